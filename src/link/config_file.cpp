@@ -1,0 +1,119 @@
+#include "link/config_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace korvex::link {
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+}  // namespace
+
+std::filesystem::path ConfigFolder() {
+    if (const char* dir = std::getenv("KORVEX_CONFIG_DIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "korvex";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "korvex";
+    return std::filesystem::current_path();
+}
+
+std::filesystem::path ConfigFilePath() { return ConfigFolder() / "korvex.conf"; }
+
+ConfigFile ConfigFile::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ConfigFile{};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path.string());
+}
+
+ConfigFile ConfigFile::Parse(const std::string& text, const std::string& origin) {
+    ConfigFile cfg;
+    std::istringstream in(text);
+    std::string line;
+    std::string section;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string t = Trim(line);
+        if (t.empty() || t[0] == '#' || t[0] == ';') continue;
+        if (t.front() == '[') {
+            if (t.back() != ']' || t.size() < 3) {
+                cfg.Warnings.push_back(origin + ":" + std::to_string(number) +
+                                       ": a section header must look like [name]");
+                continue;
+            }
+            section = Lower(Trim(t.substr(1, t.size() - 2)));
+            continue;
+        }
+        const std::size_t eq = t.find('=');
+        if (eq == std::string::npos || Trim(t.substr(0, eq)).empty()) {
+            cfg.Warnings.push_back(origin + ":" + std::to_string(number) +
+                                   ": expected \"key = value\"");
+            continue;
+        }
+        cfg.m_sections[section][Lower(Trim(t.substr(0, eq)))] = Trim(t.substr(eq + 1));
+    }
+    return cfg;
+}
+
+std::optional<std::string> ConfigFile::Value(const std::string& section,
+                                             const std::string& key) const {
+    const auto* s = Section(section);
+    if (!s) return std::nullopt;
+    auto it = s->find(Lower(key));
+    if (it == s->end()) return std::nullopt;
+    return it->second;
+}
+
+const std::map<std::string, std::string>* ConfigFile::Section(const std::string& section) const {
+    auto it = m_sections.find(Lower(section));
+    return it == m_sections.end() ? nullptr : &it->second;
+}
+
+std::optional<unsigned> ParseConfigNumber(const std::string& text, unsigned max) {
+    std::string t = Trim(text);
+    int base = 10;
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        t = t.substr(2);
+        base = 16;
+    } else if (t.size() > 1 && (t.back() == 'h' || t.back() == 'H')) {
+        t.pop_back();
+        base = 16;
+    }
+    if (t.empty() || t.size() > 10) return std::nullopt;
+    unsigned long long v = 0;
+    for (char c : t) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return std::nullopt;
+        v = v * base + d;
+    }
+    if (v > max) return std::nullopt;
+    return static_cast<unsigned>(v);
+}
+
+}  // namespace korvex::link

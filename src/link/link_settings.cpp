@@ -1,0 +1,155 @@
+#include "link/link_settings.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "link/catalogue.h"
+#include "link/config_file.h"
+
+namespace korvex::link {
+
+int MakeLinkSettingsWord(int comNumber, int baudIndex, int parityCode, int dataBitsIndex,
+                         int stopBitsIndex, int framingIndex) {
+    return comNumber * 256 + baudIndex * 16 + parityCode * 4 + dataBitsIndex * 2 + stopBitsIndex +
+           framingIndex * 128;
+}
+
+int BaudIndex(int baud) {
+    for (std::size_t i = 0; i < kBaudRates.size(); ++i)
+        if (kBaudRates[i] == baud) return static_cast<int>(i);
+    return -1;
+}
+
+int DefaultLinkSettingsWord(const ComPortTable& ports) {
+    int com = 13;
+    for (int n = 0; n <= kMaxComNumber; ++n) {
+        if (ports.Ports[static_cast<std::size_t>(n)].Present) {
+            com = n;
+            break;
+        }
+    }
+    return com * 256 + 36;
+}
+
+void DecodeLinkSettings(LinkSettings& s) {
+    const int w = s.Word;
+    s.ComNumber = w >> 8;
+    const int baudIndex = (w >> 4) & 7;
+    if (baudIndex < static_cast<int>(kBaudRates.size()))
+        s.Baud = kBaudRates[static_cast<std::size_t>(baudIndex)];
+    s.DataBits = 7 + ((w >> 1) & 1);
+    s.StopBits = 1 + (w & 1);
+    s.ParityCode = (w >> 2) & 3;
+    s.Rtu = (w & 0x80) != 0;
+}
+
+std::filesystem::path SettingsFilePath() { return ConfigFolder() / kSettingsFileName; }
+
+bool LoadLinkSettings(LinkSettings& settings, const std::filesystem::path& file,
+                      std::string* problem) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (problem) *problem = file.string() + ": cannot be opened";
+        return false;
+    }
+    std::string text;
+    std::getline(in, text, '\0');
+    // "%d": leading white space, a sign, digits; anything after the number is not read.
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(begin, &end, 10);
+    if (end == begin) {
+        if (problem) *problem = file.string() + ": does not hold a number";
+        return false;
+    }
+    if (errno == ERANGE || v < INT_MIN || v > INT_MAX) {
+        if (problem) *problem = file.string() + ": the number is out of range";
+        return false;
+    }
+    settings.Word = static_cast<int>(v);
+    settings.Loaded = true;
+    return true;
+}
+
+SaveOutcome SaveLinkSettings(LinkSettings& settings, int word, const std::filesystem::path& file) {
+    SaveOutcome out;
+    if (word == settings.Word && settings.Loaded) return out;
+    settings.Word = word;
+
+    auto fail = [&](const std::string& detail) {
+        out.Failed = true;
+        out.Message = std::string(msg::SettingsCannotBeSaved);
+        out.Detail = file.string() + ": " + detail;
+        return out;
+    };
+
+    std::error_code ec;
+    const auto folder = file.parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) return fail(ec.message());
+    }
+    // Written next to the old file and renamed over it, so a full disk never leaves a
+    // half-written settings file behind.
+    const std::filesystem::path temp = file.string() + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "w");
+    if (!f) return fail(std::strerror(errno));
+    const bool wrote = std::fprintf(f, "%d", word) > 0;
+    const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    const int savedErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!wrote || !flushed || !closed) {
+        std::filesystem::remove(temp, ec);
+        return fail(std::strerror(savedErrno ? savedErrno : EIO));
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return fail(ec.message());
+    }
+    out.Written = true;
+    return out;
+}
+
+void ApplyLinkSettings(const LinkSettings& settings, SerialPort& port) {
+    PortSettings p = port.Settings();
+    p.ComNumber = settings.ComNumber;
+    p.DevicePath.clear();
+    p.Baud = settings.Baud;
+    p.DataBits = settings.DataBits;
+    p.StopBits = settings.StopBits;
+    switch (settings.ParityCode) {
+        case 0:
+            p.Parity = Parity::None;
+            break;
+        case 1:
+            p.Parity = Parity::Even;
+            break;
+        case 2:
+            p.Parity = Parity::Odd;
+            break;
+        default:
+            break;
+    }
+    port.Configure(p);
+}
+
+std::string FormatText(const LinkSettings& s) {
+    static const char parity[] = {'N', 'E', 'O', '?'};
+    std::ostringstream o;
+    o << s.Baud << ' ' << s.DataBits << parity[s.ParityCode & 3] << s.StopBits << ' '
+      << (s.Rtu ? "RTU" : "ASCII");
+    return o.str();
+}
+
+}  // namespace korvex::link

@@ -1,0 +1,147 @@
+#include "link/port1_router.h"
+
+namespace korvex::link {
+
+namespace {
+constexpr std::uint8_t kBootFrameStart = 0x01;
+constexpr std::size_t kRecorderRtuUnknownLength = 250;
+}  // namespace
+
+Port1Router::Port1Router(ProgramState& state, SerialPort& port) : m_state(state), m_port(port) {
+    m_port.OnCharactersWaiting = [this](std::span<const std::uint8_t> b) { CharactersWaiting(b); };
+    m_port.OnTimerFired = [this](SerialPort::TimerHandle t) { TimerFired(t); };
+    m_port.OnError = [this](const PortError& e) { PortFailed(e); };
+}
+
+Port1Router::~Port1Router() {
+    m_port.OnCharactersWaiting = nullptr;
+    m_port.OnTimerFired = nullptr;
+    m_port.OnError = nullptr;
+}
+
+void Port1Router::AddRecorderTimer() {
+    if (Recorder.Timer == SerialPort::kNoTimer) Recorder.Timer = m_port.AddTimer();
+}
+
+void Port1Router::AddFirmwareTimer() {
+    if (Firmware.Timer == SerialPort::kNoTimer) Firmware.Timer = m_port.AddTimer();
+}
+
+void Port1Router::ResetReceive() {
+    Buffer.Bytes.fill(0);
+    Buffer.Count = 0;
+    Buffer.Expected = 0;
+    Buffer.Last = 0;
+}
+
+void Port1Router::SendRecorderRequest(std::span<const std::uint8_t> bytes) {
+    ResetReceive();
+    AddRecorderTimer();
+    m_port.ArmTimer(Recorder.Timer, Recorder.Ticks);
+    m_port.SendRequest(bytes);
+    Recorder.Waiting = true;
+}
+
+void Port1Router::SendFirmwareRequest(std::span<const std::uint8_t> bytes) {
+    ResetReceive();
+    AddFirmwareTimer();
+    m_port.ArmTimer(Firmware.Timer, Firmware.Ticks);
+    m_port.SendRequest(bytes);
+}
+
+void Port1Router::Store(std::uint8_t c) {
+    Buffer.Last = c;
+    // Replies longer than any the program asks for are cut; the client's checks then fail.
+    if (Buffer.Count < Buffer.Bytes.size()) Buffer.Bytes[Buffer.Count++] = c;
+}
+
+void Port1Router::RecorderByte(std::uint8_t c, bool& complete) {
+    Store(c);
+    if (Recorder.Rtu) {
+        if (Buffer.Count == 1) Buffer.Expected = kRecorderRtuUnknownLength;
+        if (Buffer.Count == 2 && Buffer.Bytes[1] == 0x06) Buffer.Expected = 8;
+        if (Buffer.Count == 3 && Buffer.Bytes[1] == 0x03) Buffer.Expected = Buffer.Bytes[2] + 5u;
+        complete = Buffer.Count >= Buffer.Expected;
+    } else {
+        complete = c == '\n';
+    }
+}
+
+void Port1Router::FirmwareByte(std::uint8_t c, bool& complete) {
+    if (Firmware.Stage >= kFirmwareFirstBootStage) {
+        // Noise before the boot loader's frame start is dropped.
+        if (Buffer.Count == 0 && c != kBootFrameStart) return;
+        Store(c);
+        const bool sixByteReply =
+            Buffer.Count >= 2 && (Buffer.Bytes[1] == 0x05 || Buffer.Bytes[1] == 0x07);
+        complete = Buffer.Count >= (sixByteReply ? 6u : 5u);
+    } else {
+        Store(c);
+        complete = c == '\n';
+    }
+}
+
+void Port1Router::CharactersWaiting(std::span<const std::uint8_t> bytes) {
+    if (Recorder.Waiting) {
+        m_port.DisarmTimer(Recorder.Timer);
+        bool complete = false;
+        for (std::uint8_t c : bytes) {
+            RecorderByte(c, complete);
+            if (complete) break;  // bytes after a complete reply belong to nothing
+        }
+        if (complete) {
+            Recorder.Waiting = false;
+            Buffer.Status = kReplyComplete;
+            if (Recorder.HandleReply) Recorder.HandleReply();
+        } else {
+            m_port.ArmTimer(Recorder.Timer, Recorder.Ticks);
+        }
+        return;
+    }
+    if (Firmware.Active) {
+        m_port.DisarmTimer(Firmware.Timer);
+        bool complete = false;
+        for (std::uint8_t c : bytes) {
+            FirmwareByte(c, complete);
+            if (complete) break;
+        }
+        if (complete) {
+            Buffer.Status = kReplyComplete;
+            if (Firmware.HandleReply) Firmware.HandleReply();
+        } else {
+            m_port.ArmTimer(Firmware.Timer, Firmware.Ticks);
+        }
+    }
+}
+
+void Port1Router::TimerFired(SerialPort::TimerHandle timer) {
+    if (timer == SerialPort::kNoTimer) return;
+    if (timer == Recorder.Timer) {
+        m_port.DisarmTimer(Recorder.Timer);
+        Buffer.Status = (Recorder.Rtu && Buffer.Count >= 1) ? kReplyComplete : kReplyTimeOut;
+        Recorder.Waiting = false;
+        if (Recorder.HandleReply) Recorder.HandleReply();
+        return;
+    }
+    if (timer == Firmware.Timer) {
+        m_port.DisarmTimer(Firmware.Timer);
+        if (Firmware.RtuFraming && Buffer.Count >= 1 && Firmware.Stage < kFirmwareFirstBootStage) {
+            Buffer.Status = kReplyComplete;
+        } else {
+            Buffer.Status = kReplyTimeOut;
+            if (Firmware.Stage == kFirmwareEraseStage &&
+                Firmware.EraseAllowance < kEraseAllowanceLimit)
+                Firmware.EraseAllowance += kEraseAllowanceStep;
+        }
+        if (Firmware.HandleReply) Firmware.HandleReply();
+    }
+}
+
+void Port1Router::PortFailed(const PortError& error) {
+    Recorder.Waiting = false;
+    if (m_state.PortOwner == owner::Recorder || m_state.PortOwner == owner::Firmware)
+        m_state.PortOwner = owner::None;
+    if (PortLost) PortLost(error);
+}
+
+}  // namespace korvex::link

@@ -1,0 +1,91 @@
+// Events of the main window's recorder/firmware port (ApdComPort1): reply assembly by end
+// character, expected length or silence, for the recorder and the firmware update.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "link/program_state.h"
+#include "link/serial_port.h"
+
+namespace korvex::link {
+
+// Reply status the link hands to the recorder and the firmware update.
+inline constexpr int kReplyComplete = 0;
+inline constexpr int kReplyTimeOut = 15;
+
+inline constexpr int kEraseAllowanceStep = 1080;
+inline constexpr int kEraseAllowanceLimit = 2160;
+
+// First firmware stage that talks the boot loader's binary frames.
+inline constexpr int kFirmwareFirstBootStage = 3;
+inline constexpr int kFirmwareEraseStage = 4;
+
+struct Port1ReceiveBuffer {
+    static constexpr std::size_t kCapacity = 256;
+    std::uint8_t Last = 0;  // the last character read
+    std::array<std::uint8_t, kCapacity> Bytes{};
+    std::size_t Count = 0;
+    std::size_t Expected = 0;  // RTU recorder replies: the length that completes the reply
+    int Status = kReplyComplete;
+
+    std::span<const std::uint8_t> Received() const { return {Bytes.data(), Count}; }
+};
+
+class Port1Router {
+  public:
+    Port1Router(ProgramState& state, SerialPort& port);
+    Port1Router(const Port1Router&) = delete;
+    Port1Router& operator=(const Port1Router&) = delete;
+    ~Port1Router();
+
+    SerialPort& Port() { return m_port; }
+
+    struct RecorderClient {
+        bool Waiting = false;  // a recorder request is outstanding
+        bool Rtu = false;
+        int Ticks = 15;
+        SerialPort::TimerHandle Timer = SerialPort::kNoTimer;
+        std::function<void()> HandleReply;  // HandleSampleReply
+    };
+    struct FirmwareClient {
+        bool Active = false;  // the firmware window is shown: its replies are routed to it
+        int Stage = 0;
+        bool RtuFraming = false;  // the link settings' framing, for replies ending by silence
+        int Ticks = 18;
+        int EraseAllowance = 0;  // grows after erase time-outs, kept for the whole run
+        SerialPort::TimerHandle Timer = SerialPort::kNoTimer;
+        std::function<void()> HandleReply;  // HandleUpdateReply
+    };
+
+    RecorderClient Recorder;
+    FirmwareClient Firmware;
+    Port1ReceiveBuffer Buffer;
+
+    // Adds the client's timer once, right after the client opened the port.
+    void AddRecorderTimer();
+    void AddFirmwareTimer();
+    // Count 0, buffer zeroed; done before every request.
+    void ResetReceive();
+    // ResetReceive, arm the client's timer with its ticks, send; the recorder is then waiting.
+    void SendRecorderRequest(std::span<const std::uint8_t> bytes);
+    void SendFirmwareRequest(std::span<const std::uint8_t> bytes);
+
+    void CharactersWaiting(std::span<const std::uint8_t> bytes);
+    void TimerFired(SerialPort::TimerHandle timer);
+    void PortFailed(const PortError& error);
+
+    std::function<void(const PortError&)> PortLost;
+
+  private:
+    void Store(std::uint8_t c);
+    void RecorderByte(std::uint8_t c, bool& complete);
+    void FirmwareByte(std::uint8_t c, bool& complete);
+
+    ProgramState& m_state;
+    SerialPort& m_port;
+};
+
+}  // namespace korvex::link

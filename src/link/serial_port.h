@@ -1,0 +1,98 @@
+// The serial port as the program's windows and engines use it: configure, open and close,
+// write a block, one event with every waiting byte, and one-shot reply timers counted in
+// ticks of 55 ms. All events arrive on the one thread that drives the port.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace korvex::link {
+
+// One tick of a reply timer: 55 ms, 18.2 ticks a second.
+inline constexpr int kTickMs = 55;
+
+enum class Parity { None, Even, Odd };
+
+struct PortSettings {
+    int ComNumber = 0;       // 1..12 through the COM table; 0 = none
+    std::string DevicePath;  // when set, used instead of the COM table
+    int Baud = 9600;
+    int DataBits = 8;
+    int StopBits = 1;
+    link::Parity Parity = link::Parity::None;
+
+    bool operator==(const PortSettings&) const = default;
+};
+
+enum class PortErrorKind {
+    None,
+    NoSuchDevice,      // the COM number maps to nothing, or the device is absent
+    Busy,              // another program holds the device
+    PermissionDenied,  // the user may not open the device (not in the dialout group)
+    BadSettings,       // the device refused the baud rate or character format
+    DeviceLost,        // the device went away while open (adapter pulled, pty peer closed)
+    Other,
+};
+
+struct PortError {
+    PortErrorKind Kind = PortErrorKind::None;
+    std::string Device;   // the device path (or the COM label when nothing is mapped)
+    std::string Message;  // a complete sentence for the operator, naming the device
+};
+
+const char* PortErrorKindName(PortErrorKind kind);
+
+class SerialPort {
+  public:
+    using TimerHandle = int;
+    static constexpr TimerHandle kNoTimer = -1;
+
+    virtual ~SerialPort() = default;
+
+    const PortSettings& Settings() const { return m_settings; }
+    // Stores the settings; an open port takes them at once (the firmware update switches
+    // an open port to the boot loader's 38400 8N1). Returns false when the device refuses.
+    virtual bool Configure(const PortSettings& settings) {
+        m_settings = settings;
+        return true;
+    }
+
+    // Opens the device the settings name. On failure the port stays closed and `error`
+    // (when given) says which device and why.
+    virtual bool Open(PortError* error) = 0;
+    // Closes the device; every timer is disarmed. Closing a closed port does nothing.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // The device path the port opens (or has open), for messages.
+    virtual std::string DeviceName() const = 0;
+
+    virtual void Write(std::span<const std::uint8_t> bytes) = 0;
+    // Drops bytes that arrived but were not yet handed out, so that a reply that came after
+    // its time-out is never taken as the answer to the next request.
+    virtual void DiscardInput() = 0;
+
+    // Timers live as long as the port; closing disarms them.
+    virtual TimerHandle AddTimer() = 0;
+    // Arms (or re-arms, restarting the count) a one-shot timer of `ticks` ticks.
+    virtual void ArmTimer(TimerHandle timer, int ticks) = 0;
+    virtual void DisarmTimer(TimerHandle timer) = 0;
+    virtual bool TimerArmed(TimerHandle timer) const = 0;
+
+    // Events. OnError is raised once, after the port has closed itself.
+    std::function<void(std::span<const std::uint8_t>)> OnCharactersWaiting;
+    std::function<void(TimerHandle)> OnTimerFired;
+    std::function<void(const PortError&)> OnError;
+
+    // Discards stale input, then writes: the way every client sends a request.
+    void SendRequest(std::span<const std::uint8_t> bytes) {
+        DiscardInput();
+        Write(bytes);
+    }
+
+  protected:
+    PortSettings m_settings;
+};
+
+}  // namespace korvex::link

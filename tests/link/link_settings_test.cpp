@@ -1,0 +1,190 @@
+#include "link/link_settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "link/catalogue.h"
+
+namespace korvex::link {
+namespace {
+
+class SettingsFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/korvex-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        m_file = m_dir / kSettingsFileName;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    std::string ReadFile() const {
+        std::ifstream in(m_file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void WriteFile(const std::string& text) const {
+        std::ofstream(m_file, std::ios::binary) << text;
+    }
+
+    std::filesystem::path m_dir;
+    std::filesystem::path m_file;
+};
+
+TEST(LinkSettingsWord, DecodesTheExampleWords) {
+    struct Case {
+        int word, com, baud, dataBits, stopBits, parity;
+        bool rtu;
+    };
+    const Case cases[] = {
+        {548, 2, 9600, 7, 1, 1, false},    // COM2 9600 7E1 ASCII
+        {930, 3, 9600, 8, 1, 0, true},     // COM3 9600 8N1 RTU
+        {3364, 13, 9600, 7, 1, 1, false},  // the default without a port
+        {0x0C4B, 12, 38400, 8, 2, 2, false},
+    };
+    for (const auto& c : cases) {
+        LinkSettings s;
+        s.Word = c.word;
+        DecodeLinkSettings(s);
+        EXPECT_EQ(s.ComNumber, c.com) << c.word;
+        EXPECT_EQ(s.Baud, c.baud) << c.word;
+        EXPECT_EQ(s.DataBits, c.dataBits) << c.word;
+        EXPECT_EQ(s.StopBits, c.stopBits) << c.word;
+        EXPECT_EQ(s.ParityCode, c.parity) << c.word;
+        EXPECT_EQ(s.Rtu, c.rtu) << c.word;
+    }
+    EXPECT_EQ(MakeLinkSettingsWord(3, 2, 0, 1, 0, 1), 930);
+}
+
+TEST(LinkSettingsWord, BaudIndexFiveToSevenKeepsThePreviousRate) {
+    LinkSettings s;
+    s.Word = 0x0140;  // COM1, 38400
+    DecodeLinkSettings(s);
+    ASSERT_EQ(s.Baud, 38400);
+    s.Word = 0x0150;  // baud index 5
+    DecodeLinkSettings(s);
+    EXPECT_EQ(s.Baud, 38400);
+}
+
+TEST(LinkSettingsWord, DefaultWordTakesTheFirstPresentPort) {
+    ComPortTable none;
+    EXPECT_EQ(DefaultLinkSettingsWord(none), 3364);
+    ComPortTable two;
+    two.Ports[3].Present = true;
+    two.Ports[7].Present = true;
+    EXPECT_EQ(DefaultLinkSettingsWord(two), 3 * 256 + 36);
+}
+
+TEST_F(SettingsFolder, LoadReadsOneSignedNumber) {
+    LinkSettings s;
+    EXPECT_FALSE(LoadLinkSettings(s, m_file));
+    EXPECT_FALSE(s.Loaded);
+
+    WriteFile("-548");
+    ASSERT_TRUE(LoadLinkSettings(s, m_file));
+    EXPECT_EQ(s.Word, -548);
+    EXPECT_TRUE(s.Loaded);
+
+    LinkSettings garbled;
+    std::string problem;
+    WriteFile("COM2");
+    EXPECT_FALSE(LoadLinkSettings(garbled, m_file, &problem));
+    EXPECT_FALSE(garbled.Loaded);
+    EXPECT_NE(problem.find("number"), std::string::npos);
+    WriteFile("99999999999");
+    EXPECT_FALSE(LoadLinkSettings(garbled, m_file, &problem));
+}
+
+TEST_F(SettingsFolder, SavingAnUnchangedLoadedWordDoesNotRewriteTheFile) {
+    WriteFile("548");
+    LinkSettings s;
+    ASSERT_TRUE(LoadLinkSettings(s, m_file));
+    // Mark the file so that a rewrite would show.
+    WriteFile("548 ");
+    auto out = SaveLinkSettings(s, 548, m_file);
+    EXPECT_FALSE(out.Written);
+    EXPECT_FALSE(out.Failed);
+    EXPECT_EQ(ReadFile(), "548 ");
+
+    out = SaveLinkSettings(s, 930, m_file);
+    EXPECT_TRUE(out.Written);
+    EXPECT_EQ(ReadFile(), "930");
+    EXPECT_EQ(s.Word, 930);
+}
+
+TEST_F(SettingsFolder, SavingAfterAMissingFileWritesEvenTheSameWord) {
+    LinkSettings s;
+    ASSERT_FALSE(LoadLinkSettings(s, m_file));
+    s.Word = 3364;
+    auto out = SaveLinkSettings(s, 3364, m_file);
+    EXPECT_TRUE(out.Written);
+    EXPECT_EQ(ReadFile(), "3364");
+    // Nothing but the number: no line end, no temporary file left behind.
+    EXPECT_FALSE(std::filesystem::exists(m_file.string() + ".tmp"));
+}
+
+TEST_F(SettingsFolder, AFolderThatCannotBeWrittenKeepsTheWordInMemoryWithTheMessage) {
+    if (geteuid() == 0) {
+        // root writes anywhere; a path below a regular file fails for everybody.
+        WriteFile("1");
+        const auto blocked = m_file / "SETKV.$$$";
+        LinkSettings s;
+        auto out = SaveLinkSettings(s, 548, blocked);
+        EXPECT_TRUE(out.Failed);
+        EXPECT_EQ(out.Message, msg::SettingsCannotBeSaved);
+        EXPECT_EQ(s.Word, 548);
+        EXPECT_EQ(ReadFile(), "1");
+        return;
+    }
+    WriteFile("548");
+    LinkSettings s;
+    ASSERT_TRUE(LoadLinkSettings(s, m_file));
+    std::filesystem::permissions(
+        m_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    auto out = SaveLinkSettings(s, 930, m_file);
+    EXPECT_TRUE(out.Failed);
+    EXPECT_EQ(out.Message, "资料无法储存 !!! 磁盘已满或写保护保护.");
+    EXPECT_EQ(s.Word, 930);
+    EXPECT_EQ(ReadFile(), "548");
+}
+
+TEST(LinkSettingsApply, ConfiguresThePortAndKeepsParityForCodeThree) {
+    struct Port : SerialPort {
+        bool Open(PortError*) override { return true; }
+        void Close() override {}
+        bool IsOpen() const override { return false; }
+        std::string DeviceName() const override { return {}; }
+        void Write(std::span<const std::uint8_t>) override {}
+        void DiscardInput() override {}
+        TimerHandle AddTimer() override { return 0; }
+        void ArmTimer(TimerHandle, int) override {}
+        void DisarmTimer(TimerHandle) override {}
+        bool TimerArmed(TimerHandle) const override { return false; }
+    } port;
+    LinkSettings s;
+    s.Word = 548;
+    DecodeLinkSettings(s);
+    ApplyLinkSettings(s, port);
+    EXPECT_EQ(port.Settings().ComNumber, 2);
+    EXPECT_EQ(port.Settings().Baud, 9600);
+    EXPECT_EQ(port.Settings().DataBits, 7);
+    EXPECT_EQ(port.Settings().StopBits, 1);
+    EXPECT_EQ(port.Settings().Parity, Parity::Even);
+
+    s.Word = 548 | 0x0C;  // parity code 3
+    DecodeLinkSettings(s);
+    ApplyLinkSettings(s, port);
+    EXPECT_EQ(port.Settings().Parity, Parity::Even);
+    EXPECT_EQ(FormatText(s), "9600 7?1 ASCII");
+}
+
+}  // namespace
+}  // namespace korvex::link

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include "link/catalogue.h"
+#include "link/clock.h"
+#include "link/frame_codec.h"
+#include "link/main_port_router.h"
+#include "link/port1_router.h"
+#include "link/program_state.h"
+#include "sim/sim_port.h"
+
+namespace korvex::link {
+namespace {
+
+using sim::SimPort;
+
+// The tester's side of ApdComPortMain, against an in-process port and a manual clock.
+struct MainPortFixture : ::testing::Test {
+    ManualClock clock;
+    ProgramState state;
+    SimPort port{clock, "sim:main"};
+    MainPortRouter router{state, port};
+    std::vector<std::string> shown;
+    std::vector<bool> ended;  // timedOut per ended exchange
+    int toolBarEnabled = 0;
+
+    void SetUp() override {
+        router.ShowReceive = [this](const std::string& t) { shown.push_back(t); };
+        router.TesterExchangeEnded = [this](bool timedOut) { ended.push_back(timedOut); };
+        router.EnableToolBar = [this] { ++toolBarEnabled; };
+    }
+    void StartTesterExchange(bool rtu) {
+        state.LinkSettings.Rtu = rtu;
+        PortError error;
+        ASSERT_TRUE(router.OpenFor(owner::Tester, &error));
+        state.ReceiveText.clear();
+        router.TesterWaiting = true;
+        const std::string request = ":010347010001B3\r\n";
+        port.SendRequest(std::vector<std::uint8_t>(request.begin(), request.end()));
+        port.ArmTimer(router.TesterTimer(), kTesterTimerTicks);
+    }
+};
+
+TEST_F(MainPortFixture, AsciiReplySplitOverSeveralEventsCompletesOnlyAtLineFeed) {
+    StartTesterExchange(false);
+    port.DeliverToProgram(":0103", 100);
+    port.DeliverToProgram("0200FA", 600);
+    port.DeliverToProgram("02\r",
+                          1200);  // more than 18 ticks after the request, less after the last chunk
+    port.DeliverToProgram("\n", 1300);
+    clock.AdvanceTo(1299);
+    EXPECT_TRUE(ended.empty());
+    EXPECT_TRUE(port.TimerArmed(router.TesterTimer()));
+    EXPECT_TRUE(router.TesterWaiting);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), ":01030200FA02");
+
+    clock.AdvanceTo(1300);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(ended[0]);
+    EXPECT_EQ(shown.back(), ":01030200FA02");
+    EXPECT_FALSE(router.TesterWaiting);
+    EXPECT_FALSE(port.TimerArmed(router.TesterTimer()));
+    // Not repeating: the exchange closes the port and frees it.
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(state.PortOwner, owner::None);
+    EXPECT_EQ(toolBarEnabled, 1);
+    clock.AdvanceBy(5000);
+    EXPECT_EQ(ended.size(), 1u);
+}
+
+TEST_F(MainPortFixture, AsciiReplyWithoutLineFeedEndsInTheTimeOutText) {
+    StartTesterExchange(false);
+    port.DeliverToProgram(":01030200FA02\r", 50);
+    clock.AdvanceTo(50 + 18 * kTickMs - 1);
+    EXPECT_TRUE(ended.empty());
+    clock.AdvanceBy(1);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(ended[0]);
+    EXPECT_EQ(shown.back(), "接收资料愈时 !");
+    EXPECT_EQ(state.PortOwner, owner::None);
+}
+
+TEST_F(MainPortFixture, RtuReplyGrowsInTheFieldAndEnds18TicksAfterTheLastByte) {
+    StartTesterExchange(true);
+    port.DeliverToProgram(std::vector<std::uint8_t>{0x01, 0x03}, 10);
+    port.DeliverToProgram(std::vector<std::uint8_t>{0x02, 0x00, 0xFA}, 400);
+    port.DeliverToProgram(std::vector<std::uint8_t>{0x38, 0x0B}, 1200);
+    clock.AdvanceTo(1200);
+    EXPECT_EQ(shown, (std::vector<std::string>{"0103", "01030200FA", "01030200FA380B"}));
+    clock.AdvanceTo(1200 + 18 * kTickMs - 1);
+    EXPECT_TRUE(ended.empty());
+    clock.AdvanceBy(1);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(ended[0]);
+    EXPECT_EQ(shown.back(), "01030200FA380B");
+}
+
+TEST_F(MainPortFixture, RtuWithNothingReceivedIsATimeOut) {
+    StartTesterExchange(true);
+    clock.AdvanceBy(18 * kTickMs);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(ended[0]);
+    EXPECT_EQ(shown.back(), msg::TesterReceiveTimeOut);
+}
+
+TEST_F(MainPortFixture, RepeatSendingKeepsThePortOpenAfterTheReply) {
+    router.TesterRepeating = true;
+    StartTesterExchange(false);
+    port.DeliverToProgram(":01030200FA02\r\n", 30);
+    clock.AdvanceBy(100);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(state.PortOwner, owner::Tester);
+}
+
+TEST_F(MainPortFixture, LinkSetupClientGetsItsReplyAfterTwoTicksOfSilence) {
+    int replies = 0;
+    std::string got;
+    router.HandleLinkSetupReply = [&] {
+        ++replies;
+        got = state.ReceiveText;
+    };
+    state.MainPortClient = MainPortClientKind::LinkSetup;
+    state.LinkSettings.Rtu = true;
+    ASSERT_TRUE(router.OpenFor(owner::LinkSetup, nullptr));
+    port.ArmTimer(router.LinkSetupTimer(), kLinkSetupChunkTicks);
+    port.DeliverToProgram(std::vector<std::uint8_t>{0x01, 0x03}, 20);
+    port.DeliverToProgram(std::vector<std::uint8_t>{0x02}, 120);
+    clock.AdvanceTo(120 + 2 * kTickMs - 1);
+    EXPECT_EQ(replies, 0);
+    clock.AdvanceBy(1);
+    EXPECT_EQ(replies, 1);
+    EXPECT_EQ(got, "010302");
+    EXPECT_TRUE(ended.empty());  // nothing reaches the tester
+}
+
+TEST_F(MainPortFixture, APortThatCannotBeOpenedIsNotLeftOwned) {
+    port.FailOpenWith(PortErrorKind::Busy);
+    PortError error;
+    EXPECT_FALSE(router.OpenFor(owner::Tester, &error));
+    EXPECT_EQ(error.Kind, PortErrorKind::Busy);
+    EXPECT_NE(error.Message.find("sim:main"), std::string::npos);
+    EXPECT_EQ(state.PortOwner, owner::None);
+}
+
+TEST_F(MainPortFixture, ADeviceThatDisappearsReleasesTheOwnerAndTheWaitingFlag) {
+    std::vector<PortError> lost;
+    router.PortLost = [&](const PortError& e) { lost.push_back(e); };
+    StartTesterExchange(false);
+    port.DeliverToProgram(":0103", 10);
+    clock.AdvanceBy(20);
+    port.Disconnect();
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].Kind, PortErrorKind::DeviceLost);
+    EXPECT_FALSE(router.TesterWaiting);
+    EXPECT_EQ(state.PortOwner, owner::None);
+    EXPECT_FALSE(port.IsOpen());
+    clock.AdvanceBy(5000);  // the disarmed timer never fires
+    EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(MainPortFixture, BytesWaitingFromAnEarlierExchangeAreDroppedBeforeTheNextRequest) {
+    router.TesterRepeating = true;
+    StartTesterExchange(false);
+    clock.AdvanceBy(18 * kTickMs);  // time-out
+    ASSERT_EQ(ended.size(), 1u);
+    port.DeliverToProgram(":0103020001F9\r\n", 0);  // the late reply
+    ASSERT_TRUE(clock.RunNext());                   // it is in the port, not yet handed out
+    StartTesterExchange(false);                     // the next request drops it
+    port.DeliverToProgram(":0103020002F8\r\n", 30);
+    clock.AdvanceBy(100);
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_FALSE(ended[1]);
+    EXPECT_EQ(shown.back(), ":0103020002F8");
+}
+
+// The recorder and firmware side of the main window's second port.
+struct Port1Fixture : ::testing::Test {
+    ManualClock clock;
+    ProgramState state;
+    SimPort port{clock, "sim:port1"};
+    Port1Router router{state, port};
+    int replies = 0;
+    std::vector<std::vector<std::uint8_t>> got;
+    std::vector<int> statuses;
+
+    void SetUp() override {
+        ASSERT_TRUE(port.Open(nullptr));
+        auto record = [this] {
+            ++replies;
+            got.emplace_back(router.Buffer.Received().begin(), router.Buffer.Received().end());
+            statuses.push_back(router.Buffer.Status);
+        };
+        router.Recorder.HandleReply = record;
+        router.Firmware.HandleReply = record;
+    }
+    void RecorderRequest(bool rtu) {
+        router.Recorder.Rtu = rtu;
+        router.Recorder.Ticks = rtu ? 2 : 15;
+        router.SendRecorderRequest(MakeRtuFrame(MakeRequestBody(1, 3, 0x4700, 2)));
+    }
+    void FirmwareRequest(int stage, int ticks) {
+        router.Firmware.Active = true;
+        router.Firmware.Stage = stage;
+        router.Firmware.Ticks = ticks;
+        router.SendFirmwareRequest(std::vector<std::uint8_t>{0x01, 0x05, 0x00, 0x06});
+    }
+};
+
+TEST_F(Port1Fixture, RtuReadReplyToTheRecorderCompletesAtItsByteCountPlusFive) {
+    RecorderRequest(true);
+    // byte count 4: station, function, count, 4 data bytes, CRC = 9 bytes
+    const auto reply =
+        MakeRtuFrame(std::vector<std::uint8_t>{0x01, 0x03, 0x04, 0x00, 0xFA, 0x00, 0x00});
+    ASSERT_EQ(reply.size(), 9u);
+    port.DeliverToProgram(std::vector<std::uint8_t>(reply.begin(), reply.begin() + 2), 5);
+    port.DeliverToProgram(std::vector<std::uint8_t>(reply.begin() + 2, reply.end()), 40);
+    clock.AdvanceTo(40);
+    ASSERT_EQ(replies, 1);
+    EXPECT_EQ(got[0], reply);
+    EXPECT_EQ(statuses[0], kReplyComplete);
+    EXPECT_FALSE(router.Recorder.Waiting);
+    EXPECT_FALSE(port.TimerArmed(router.Recorder.Timer));
+}
+
+TEST_F(Port1Fixture, RecorderRtuLengthsByFunction) {
+    // A write echo completes at 8 bytes; an exception reply ends by silence with status 0.
+    RecorderRequest(true);
+    const auto echo = MakeRtuFrame(MakeRequestBody(1, 6, 0x4701, 10));
+    port.DeliverToProgram(echo, 5);
+    clock.AdvanceTo(5);
+    ASSERT_EQ(replies, 1);
+    EXPECT_EQ(got[0].size(), 8u);
+
+    RecorderRequest(true);
+    port.DeliverToProgram(MakeRtuFrame(std::vector<std::uint8_t>{0x01, 0x83, 0x02}), 5);
+    clock.AdvanceBy(5 + 2 * kTickMs - 1);
+    EXPECT_EQ(replies, 1);
+    clock.AdvanceBy(1);
+    ASSERT_EQ(replies, 2);
+    EXPECT_EQ(got[1].size(), 5u);
+    EXPECT_EQ(statuses[1], kReplyComplete);
+}
+
+TEST_F(Port1Fixture, RecorderTimeOutsByFraming) {
+    RecorderRequest(false);
+    port.DeliverToProgram(":0103", 5);  // no LF
+    clock.AdvanceBy(5 + 15 * kTickMs);
+    ASSERT_EQ(replies, 1);
+    EXPECT_EQ(statuses[0], kReplyTimeOut);
+
+    RecorderRequest(true);
+    clock.AdvanceBy(2 * kTickMs);
+    ASSERT_EQ(replies, 2);
+    EXPECT_EQ(statuses[1], kReplyTimeOut);
+
+    RecorderRequest(false);
+    port.DeliverToProgram(":010304000A0000EE\r\n", 5);
+    clock.AdvanceBy(10);
+    ASSERT_EQ(replies, 3);
+    EXPECT_EQ(statuses[2], kReplyComplete);
+    EXPECT_EQ(router.Buffer.Last, '\n');
+}
+
+TEST_F(Port1Fixture, BootLoaderReplyIsReadFromItsFrameStartAndEndsAtItsLength) {
+    FirmwareRequest(3, 9);
+    port.DeliverToProgram(std::vector<std::uint8_t>{0x00, 0xFF, 0x01, 0x05, 0x02}, 5);
+    port.DeliverToProgram(std::vector<std::uint8_t>{0xAA, 0x55, 0x07}, 30);
+    clock.AdvanceTo(30);
+    ASSERT_EQ(replies, 1);
+    EXPECT_EQ(got[0], (std::vector<std::uint8_t>{0x01, 0x05, 0x02, 0xAA, 0x55, 0x07}));
+
+    FirmwareRequest(6, 180);  // a record write answers 5 bytes
+    port.DeliverToProgram(std::vector<std::uint8_t>{0x01, 0x01, 0x01, 0x00, 0x03}, 5);
+    clock.AdvanceBy(5);
+    ASSERT_EQ(replies, 2);
+    EXPECT_EQ(got[1].size(), 5u);
+}
+
+TEST_F(Port1Fixture, EraseTimeOutsRaiseTheAllowanceUpTo2160Ticks) {
+    for (int expected : {1080, 2160, 2160}) {
+        FirmwareRequest(4, 1080 + router.Firmware.EraseAllowance);
+        clock.AdvanceBy(static_cast<std::int64_t>(router.Firmware.Ticks) * kTickMs);
+        EXPECT_EQ(statuses.back(), kReplyTimeOut);
+        EXPECT_EQ(router.Firmware.EraseAllowance, expected);
+    }
+}
+
+TEST_F(Port1Fixture, ModbusStagesOfTheFirmwareUpdateEndByLineFeedOrBySilenceWithRtu) {
+    FirmwareRequest(0, 36);
+    port.DeliverToProgram(":01064");
+    port.DeliverToProgram("72A1234\r\n", 10);
+    clock.AdvanceBy(10);
+    ASSERT_EQ(replies, 1);
+    EXPECT_EQ(statuses[0], kReplyComplete);
+
+    router.Firmware.RtuFraming = true;
+    FirmwareRequest(1, 36);
+    port.DeliverToProgram(std::vector<std::uint8_t>{0x01, 0x06}, 10);
+    clock.AdvanceBy(10 + 36 * kTickMs);
+    ASSERT_EQ(replies, 2);
+    EXPECT_EQ(statuses[1], kReplyComplete);
+    EXPECT_EQ(router.Firmware.EraseAllowance, 0);
+}
+
+TEST_F(Port1Fixture, RepliesAreIgnoredWhenNoClientWaits) {
+    port.DeliverToProgram(std::vector<std::uint8_t>{0x01, 0x03, 0x02}, 1);
+    clock.AdvanceBy(10);
+    EXPECT_EQ(replies, 0);
+}
+
+}  // namespace
+}  // namespace korvex::link
