@@ -1,0 +1,55 @@
+#include "platform/com_ports.h"
+
+#include <QSerialPortInfo>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace korvex::platform {
+
+namespace {
+
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+std::vector<link::DetectedPort> DetectPorts() {
+    std::vector<link::DetectedPort> detected;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        detected.push_back({info.systemLocation().toStdString(), info.description().toStdString()});
+    return detected;
+}
+
+}  // namespace
+
+ComPortListing ListComPorts(const link::ConfigFile& config) {
+    ComPortListing listing;
+    std::map<int, std::string> overrides;
+    if (const auto* ports = config.Section("ports")) {
+        for (const auto& [key, path] : *ports) {
+            const int com = link::ParseComName(key);
+            if (com == 0) {
+                listing.Warnings.push_back("[ports] " + key +
+                                           ": not a COM port name (COM1 to COM12); ignored");
+            } else if (path.empty()) {
+                listing.Warnings.push_back("[ports] " + key + ": no device path given; ignored");
+            } else if (!overrides.emplace(com, path).second) {
+                listing.Warnings.push_back("[ports] " + key + ": COM" + std::to_string(com) +
+                                           " is mapped by another entry already; ignored");
+            }
+        }
+    }
+    listing.Table = link::BuildComPortTable(DetectPorts(), overrides, &PathExists);
+    return listing;
+}
+
+ComPortListing ListComPorts() {
+    const link::ConfigFile config = link::ConfigFile::Load(link::ConfigFilePath());
+    ComPortListing listing = ListComPorts(config);
+    listing.Warnings.insert(listing.Warnings.begin(), config.Warnings.begin(),
+                            config.Warnings.end());
+    return listing;
+}
+
+}  // namespace korvex::platform

@@ -1,0 +1,312 @@
+#include "platform/qt_serial_port.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/timer_host.h"
+
+namespace korvex::platform {
+
+namespace {
+
+bool ValidLineSettings(const link::PortSettings& s) {
+    const bool parityKnown = s.Parity == link::Parity::None || s.Parity == link::Parity::Even ||
+                             s.Parity == link::Parity::Odd;
+    return s.Baud > 0 && s.DataBits >= 5 && s.DataBits <= 8 &&
+           (s.StopBits == 1 || s.StopBits == 2) && parityKnown;
+}
+
+bool SameLine(const link::PortSettings& a, const link::PortSettings& b) {
+    return a.Baud == b.Baud && a.DataBits == b.DataBits && a.StopBits == b.StopBits &&
+           a.Parity == b.Parity;
+}
+
+std::string DescribeLine(const link::PortSettings& s) {
+    const char* parity = s.Parity == link::Parity::Even  ? "even parity"
+                         : s.Parity == link::Parity::Odd ? "odd parity"
+                                                         : "no parity";
+    return std::to_string(s.Baud) + " baud, " + std::to_string(s.DataBits) + " data bits, " +
+           parity + ", " + std::to_string(s.StopBits) +
+           (s.StopBits == 1 ? " stop bit" : " stop bits");
+}
+
+bool IsPseudoTerminal(int fd) {
+    // The slaves of /dev/ptmx have majors 136 to 143.
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) >= 136 &&
+           ::major(st.st_rdev) <= 143;
+}
+
+std::string ComName(int comNumber) { return "COM" + std::to_string(comNumber); }
+
+link::PortError Failure(link::PortErrorKind kind, const std::string& device, std::string message) {
+    return {kind, device, std::move(message)};
+}
+
+link::PortError BusyFailure(const std::string& path) {
+    return Failure(link::PortErrorKind::Busy, path, path + " is in use by another program");
+}
+
+// Why QSerialPort::open failed, in the operator's terms. Qt reports a device that another
+// program holds (its lock file, or the kernel's exclusive mode) as a permission error too,
+// so the device's own access bits decide between "in use" and "not allowed".
+link::PortError OpenFailure(const QSerialPort& port, const std::string& path) {
+    switch (port.error()) {
+        case QSerialPort::DeviceNotFoundError:
+            return Failure(link::PortErrorKind::NoSuchDevice, path, path + " does not exist");
+        case QSerialPort::PermissionError:
+            if (::access(path.c_str(), R_OK | W_OK) == 0) return BusyFailure(path);
+            if (errno == ENOENT)
+                return Failure(link::PortErrorKind::NoSuchDevice, path, path + " does not exist");
+            return Failure(link::PortErrorKind::PermissionDenied, path,
+                           "permission denied on " + path +
+                               ": add your user to the dialout group (sudo usermod -aG dialout "
+                               "$USER) and log in again");
+        default:
+            return Failure(
+                link::PortErrorKind::Other, path,
+                path + " cannot be opened as a serial port: " + port.errorString().toStdString());
+    }
+}
+
+}  // namespace
+
+// Marks the span of one of the port's own calls into QSerialPort.
+class QtSerialPort::OwnCall {
+  public:
+    explicit OwnCall(QtSerialPort& port) : m_port(port) { ++m_port.m_ownCalls; }
+    ~OwnCall() { --m_port.m_ownCalls; }
+    OwnCall(const OwnCall&) = delete;
+    OwnCall& operator=(const OwnCall&) = delete;
+
+  private:
+    QtSerialPort& m_port;
+};
+
+template <typename Handler, typename... Args>
+void QtSerialPort::Raise(const Handler& handler, Args&&... args) {
+    if (!handler) return;
+    // A copy, because the handler may replace itself or destroy the port.
+    const Handler call = handler;
+    const std::shared_ptr<bool> alive = m_alive;
+    ++m_raising;
+    call(std::forward<Args>(args)...);
+    if (*alive) --m_raising;
+}
+
+QtSerialPort::QtSerialPort(const link::ComPortTable& table)
+    : m_table(table),
+      m_host(std::make_unique<TimerHost>([this](int timerId) { HandleTimer(timerId); })),
+      m_port(new QSerialPort(m_host.get())) {
+    QObject::connect(m_port, &QSerialPort::readyRead, m_host.get(), [this] { HandleReadyRead(); });
+    QObject::connect(m_port, &QSerialPort::errorOccurred, m_host.get(),
+                     [this](QSerialPort::SerialPortError error) { HandleError(error); });
+}
+
+QtSerialPort::~QtSerialPort() {
+    *m_alive = false;
+    StopTimers();
+    QObject::disconnect(m_port, nullptr, m_host.get(), nullptr);
+    if (m_port->isOpen()) m_port->close();
+    // Destroyed from inside one of its own events: Qt is still in the middle of handing that
+    // event out, so its objects go once control is back in the event loop.
+    if (m_raising > 0) m_host.release()->deleteLater();
+}
+
+bool QtSerialPort::Configure(const link::PortSettings& settings) {
+    if (!ValidLineSettings(settings)) return false;
+    if (IsOpen() && !SameLine(settings, m_settings) && !ApplyLineSettings(settings)) {
+        ApplyLineSettings(m_settings);
+        return false;
+    }
+    m_settings = settings;
+    return true;
+}
+
+bool QtSerialPort::Open(link::PortError* error) {
+    if (IsOpen()) return true;
+    link::PortError failure;
+    if (OpenDevice(failure)) return true;
+    if (error) *error = std::move(failure);
+    return false;
+}
+
+bool QtSerialPort::OpenDevice(link::PortError& failure) {
+    const std::string path = ResolvePath(failure);
+    if (path.empty()) return false;
+
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        failure = Failure(link::PortErrorKind::NoSuchDevice, path, path + " does not exist");
+        return false;
+    }
+
+    OwnCall call(*this);
+    m_port->setPortName(QString::fromStdString(path));
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        failure = OpenFailure(*m_port, path);
+        return false;
+    }
+    m_pseudoTerminal = IsPseudoTerminal(static_cast<int>(m_port->handle()));
+    // A lock on the open device itself, whatever name reached it; a device that knows no
+    // locks is used with Qt's lock file alone.
+    if (::flock(static_cast<int>(m_port->handle()), LOCK_EX | LOCK_NB) != 0 &&
+        errno == EWOULDBLOCK) {
+        m_port->close();
+        failure = BusyFailure(path);
+        return false;
+    }
+    if (!ApplyLineSettings(m_settings)) {
+        m_port->close();
+        failure = Failure(link::PortErrorKind::BadSettings, path,
+                          path + " refused the line settings " + DescribeLine(m_settings));
+        return false;
+    }
+    m_openPath = path;
+    return true;
+}
+
+std::string QtSerialPort::ResolvePath(link::PortError& failure) const {
+    if (!m_settings.DevicePath.empty()) return m_settings.DevicePath;
+    if (m_settings.ComNumber == 0) {
+        failure = Failure(link::PortErrorKind::NoSuchDevice, "", "no serial port is selected");
+        return {};
+    }
+    std::string path = m_table.DevicePath(m_settings.ComNumber);
+    if (path.empty()) {
+        const std::string com = ComName(m_settings.ComNumber);
+        failure = Failure(link::PortErrorKind::NoSuchDevice, com,
+                          com + ": no serial device is mapped to this port");
+    }
+    return path;
+}
+
+bool QtSerialPort::ApplyLineSettings(const link::PortSettings& s) {
+    OwnCall call(*this);
+    const QSerialPort::Parity parity = s.Parity == link::Parity::Even  ? QSerialPort::EvenParity
+                                       : s.Parity == link::Parity::Odd ? QSerialPort::OddParity
+                                                                       : QSerialPort::NoParity;
+    const bool line =
+        m_port->setBaudRate(s.Baud) &&
+        m_port->setStopBits(s.StopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+        m_port->setFlowControl(QSerialPort::NoFlowControl);
+    const bool format = m_port->setDataBits(static_cast<QSerialPort::DataBits>(s.DataBits)) &&
+                        m_port->setParity(parity);
+    // A pseudo-terminal (korvex-sim, another program's virtual line) has no wire: its driver
+    // keeps 8 data bits without parity whatever is asked, and the bytes pass unchanged, so a
+    // 7E1 line must not be refused there.
+    return line && (format || m_pseudoTerminal);
+}
+
+void QtSerialPort::Close() {
+    StopTimers();
+    if (!m_port->isOpen()) return;
+    OwnCall call(*this);
+    m_port->close();
+}
+
+bool QtSerialPort::IsOpen() const { return m_port->isOpen(); }
+
+std::string QtSerialPort::DeviceName() const {
+    if (IsOpen()) return m_openPath;
+    if (!m_settings.DevicePath.empty()) return m_settings.DevicePath;
+    std::string mapped = m_table.DevicePath(m_settings.ComNumber);
+    if (!mapped.empty()) return mapped;
+    return m_settings.ComNumber > 0 ? ComName(m_settings.ComNumber) : std::string();
+}
+
+void QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || !IsOpen()) return;
+    // Qt keeps what the device cannot take yet and sends it from the event loop; a write
+    // that fails there arrives as an error event and closes the port.
+    OwnCall call(*this);
+    m_port->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+void QtSerialPort::DiscardInput() {
+    if (!IsOpen()) return;
+    OwnCall call(*this);
+    // Both Qt's buffer and what the kernel holds for the device.
+    m_port->clear(QSerialPort::Input);
+}
+
+link::SerialPort::TimerHandle QtSerialPort::AddTimer() {
+    m_timerIds.push_back(0);
+    return static_cast<TimerHandle>(m_timerIds.size() - 1);
+}
+
+void QtSerialPort::ArmTimer(TimerHandle timer, int ticks) {
+    if (timer < 0 || static_cast<std::size_t>(timer) >= m_timerIds.size() || !IsOpen()) return;
+    int& id = m_timerIds[static_cast<std::size_t>(timer)];
+    m_host->Stop(id);
+    id = m_host->StartOneShot(static_cast<std::int64_t>(std::max(ticks, 0)) * link::kTickMs);
+}
+
+void QtSerialPort::DisarmTimer(TimerHandle timer) {
+    if (timer < 0 || static_cast<std::size_t>(timer) >= m_timerIds.size()) return;
+    int& id = m_timerIds[static_cast<std::size_t>(timer)];
+    m_host->Stop(id);
+    id = 0;
+}
+
+bool QtSerialPort::TimerArmed(TimerHandle timer) const {
+    if (timer < 0 || static_cast<std::size_t>(timer) >= m_timerIds.size()) return false;
+    return m_timerIds[static_cast<std::size_t>(timer)] != 0;
+}
+
+void QtSerialPort::StopTimers() {
+    for (int& id : m_timerIds) {
+        m_host->Stop(id);
+        id = 0;
+    }
+}
+
+void QtSerialPort::HandleTimer(int timerId) {
+    // Only the current arming of a handle counts; a firing that belongs to an arming since
+    // restarted or stopped matches no handle.
+    const auto it = std::find(m_timerIds.begin(), m_timerIds.end(), timerId);
+    if (it == m_timerIds.end()) return;
+    *it = 0;
+    Raise(OnTimerFired, static_cast<TimerHandle>(it - m_timerIds.begin()));
+}
+
+void QtSerialPort::HandleReadyRead() {
+    if (!IsOpen()) return;
+    const QByteArray data = m_port->readAll();
+    if (data.isEmpty()) return;
+    Raise(OnCharactersWaiting,
+          std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                        static_cast<std::size_t>(data.size())));
+}
+
+void QtSerialPort::HandleError(QSerialPort::SerialPortError error) {
+    if (m_ownCalls > 0 || !IsOpen()) return;
+    switch (error) {
+        case QSerialPort::NoError:
+        case QSerialPort::TimeoutError:
+        case QSerialPort::NotOpenError:
+        case QSerialPort::UnsupportedOperationError:
+            return;
+        default:
+            break;
+    }
+    // A device that went away (an adapter pulled, the far end of a pseudo-terminal closed)
+    // stays open in Qt and reports the same error again at every turn of the event loop,
+    // so the first report ends the session. Qt's text for it is the last system error of the
+    // dead descriptor ("Inappropriate ioctl for device"), which tells the operator nothing.
+    const link::PortError lost{link::PortErrorKind::DeviceLost, m_openPath,
+                               m_openPath + ": the device was disconnected"};
+    Close();
+    Raise(OnError, lost);
+}
+
+}  // namespace korvex::platform

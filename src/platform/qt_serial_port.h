@@ -1,0 +1,81 @@
+// The program's serial port on Linux: a QSerialPort for the line and Qt timers for the
+// reply time-outs, all driven by the Qt event loop of the thread that created the port.
+//
+// The device is held exclusively: besides Qt's lock file (which names the device by path)
+// the open descriptor carries an advisory flock, so a second opener gets "in use" even when
+// it reaches the same device through another name (a /dev/serial/by-id link, a symlink to a
+// pseudo-terminal) or runs as root, for whom the kernel's exclusive-tty mode is no barrier.
+#pragma once
+
+#include <QSerialPort>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "link/com_port_table.h"
+#include "link/serial_port.h"
+
+namespace korvex::platform {
+
+class TimerHost;
+
+class QtSerialPort final : public link::SerialPort {
+  public:
+    // The table resolves Settings().ComNumber at each Open; it must outlive the port.
+    explicit QtSerialPort(const link::ComPortTable& table);
+    ~QtSerialPort() override;
+    QtSerialPort(const QtSerialPort&) = delete;
+    QtSerialPort& operator=(const QtSerialPort&) = delete;
+
+    // Settings the line cannot take (data bits outside 5..8, stop bits other than 1 or 2, a
+    // baud rate of 0 or less) are refused and nothing changes. An open port switches to the
+    // new line settings at once; when the device refuses them it goes back to the old ones
+    // and Configure returns false. A new COM number or path takes effect at the next Open.
+    // A pseudo-terminal takes the baud rate and stop bits; its driver keeps 8 data bits
+    // without parity whatever is asked, and that is accepted, since no wire carries them.
+    bool Configure(const link::PortSettings& settings) override;
+    // Opening an open port does nothing and succeeds.
+    bool Open(link::PortError* error) override;
+    void Close() override;
+    bool IsOpen() const override;
+    std::string DeviceName() const override;
+
+    void Write(std::span<const std::uint8_t> bytes) override;
+    void DiscardInput() override;
+
+    TimerHandle AddTimer() override;
+    // Arming a timer of a closed port does nothing: a closed port has no reply to wait for.
+    void ArmTimer(TimerHandle timer, int ticks) override;
+    void DisarmTimer(TimerHandle timer) override;
+    bool TimerArmed(TimerHandle timer) const override;
+
+  private:
+    class OwnCall;
+    bool OpenDevice(link::PortError& failure);
+    std::string ResolvePath(link::PortError& failure) const;
+    bool ApplyLineSettings(const link::PortSettings& settings);
+    void HandleReadyRead();
+    void HandleError(QSerialPort::SerialPortError error);
+    void HandleTimer(int timerId);
+    void StopTimers();
+    template <typename Handler, typename... Args>
+    void Raise(const Handler& handler, Args&&... args);
+
+    const link::ComPortTable& m_table;
+    std::unique_ptr<TimerHost> m_host;  // parent of m_port
+    QSerialPort* m_port = nullptr;
+    std::string m_openPath;
+    bool m_pseudoTerminal = false;
+    // The Qt timer id of each handle's current arming, 0 while disarmed.
+    std::vector<int> m_timerIds;
+    // Errors Qt reports from inside the port's own calls (open, configure, discard) are
+    // answered by those calls; only errors that arrive from the event loop close the port.
+    int m_ownCalls = 0;
+    // A handler may destroy the port; these keep the Qt objects alive until it returns.
+    int m_raising = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace korvex::platform
