@@ -1,0 +1,42 @@
+#include <QCoreApplication>
+
+#include "cli/cli_common.h"
+#include "cli/verbs.h"
+
+namespace korvex::cli {
+
+namespace {
+
+QString GeneralHelp() {
+    return "Usage: korvex-cli VERB [options]\n"
+           "Talks to Korvex KVL, KVM, KVN and KV7 controllers on a serial line.\n\n"
+           "Verbs:\n"
+           "  ports   list COM1..COM12 and the serial devices behind them\n"
+           "  send    send one hand-built Modbus request and print the raw reply\n\n"
+           "Link options (every verb that talks to a line): --port COMn|PATH, --baud, --parity,\n"
+           "--data-bits, --stop-bits, --framing; each defaults to the settings file SETKV.$$$.\n"
+           "--json prints one JSON object per line.\n\n"
+           "korvex-cli VERB --help tells more; korvex-cli --version prints the version.\n"
+           "Exit status: 0 done, 1 failure on the line or in a file, 2 bad usage.";
+}
+
+}  // namespace
+
+int RunCli(const QStringList& arguments) {
+    if (arguments.size() < 2 || arguments[1] == "--help" || arguments[1] == "-h" ||
+        arguments[1] == "help") {
+        PrintLine(GeneralHelp());
+        return arguments.size() < 2 ? kExitUsage : kExitOk;
+    }
+    const QString verb = arguments[1];
+    if (verb == "--version" || verb == "-v") {
+        PrintLine("korvex-cli " + QCoreApplication::applicationVersion());
+        return kExitOk;
+    }
+    if (verb == "ports") return RunPorts(arguments);
+    if (verb == "send") return RunSend(arguments);
+    PrintError("unknown verb '" + verb + "'; korvex-cli --help lists the verbs");
+    return kExitUsage;
+}
+
+}  // namespace korvex::cli

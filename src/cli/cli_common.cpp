@@ -1,0 +1,133 @@
+#include "cli/cli_common.h"
+
+#include <QJsonDocument>
+#include <cstdio>
+#include <filesystem>
+
+#include "link/config_file.h"
+#include "link/controller_words.h"
+#include "link/link_settings.h"
+#include "platform/com_ports.h"
+
+namespace korvex::cli {
+
+QString FromStd(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+QString FromStd(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void PrintLine(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void PrintError(const QString& text) {
+    const QByteArray bytes = ("korvex-cli: " + text).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void PrintJson(const QJsonObject& object) {
+    PrintLine(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+void AddLinkOptions(QCommandLineParser& parser) {
+    parser.addOption({"port", "COM1..COM12 (through the COM table) or a device path.", "port"});
+    parser.addOption({"baud", "2400, 4800, 9600, 19200 or 38400.", "baud"});
+    parser.addOption({"parity", "none, even or odd.", "parity"});
+    parser.addOption({"data-bits", "7 or 8.", "bits"});
+    parser.addOption({"stop-bits", "1 or 2.", "bits"});
+    parser.addOption({"framing", "ascii or rtu.", "framing"});
+}
+
+void AddJsonOption(QCommandLineParser& parser) {
+    parser.addOption({"json", "Print one JSON object per line."});
+}
+
+std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& setup) {
+    const link::ConfigFile config = link::ConfigFile::Load(link::ConfigFilePath());
+    for (const auto& w : config.Warnings) setup.Warnings << FromStd(w);
+    platform::ComPortListing listing = platform::ListComPorts(config);
+    setup.State.ComPorts = listing.Table;
+    for (const auto& w : listing.Warnings) setup.Warnings << FromStd(w);
+    std::vector<std::string> wordWarnings;
+    setup.State.ControllerWords = link::LoadControllerWords(config, &wordWarnings);
+    for (const auto& w : wordWarnings) setup.Warnings << FromStd(w);
+
+    link::LinkSettings& s = setup.State.LinkSettings;
+    std::string problem;
+    if (!link::LoadLinkSettings(s, link::SettingsFilePath(), &problem)) {
+        if (std::filesystem::exists(link::SettingsFilePath()))
+            setup.Warnings << FromStd(problem) + "; using the default link settings";
+        s.Word = link::DefaultLinkSettingsWord(setup.State.ComPorts);
+        s.Loaded = false;
+    }
+    link::DecodeLinkSettings(s);
+
+    if (parser.isSet("port")) {
+        const QString port = parser.value("port");
+        const int com = link::ParseComName(port.toStdString());
+        if (com != 0) {
+            s.ComNumber = com;
+        } else if (port.startsWith('/')) {
+            setup.DevicePath = port.toStdString();
+        } else {
+            return QString("--port: '%1' is neither COM1..COM12 nor a device path").arg(port);
+        }
+    }
+    if (parser.isSet("baud")) {
+        bool ok = false;
+        const int baud = parser.value("baud").toInt(&ok);
+        if (!ok || link::BaudIndex(baud) < 0)
+            return QString("--baud: '%1' is not one of 2400, 4800, 9600, 19200, 38400")
+                .arg(parser.value("baud"));
+        s.Baud = baud;
+    }
+    if (parser.isSet("parity")) {
+        const QString p = parser.value("parity").toLower();
+        if (p == "none")
+            s.ParityCode = 0;
+        else if (p == "even")
+            s.ParityCode = 1;
+        else if (p == "odd")
+            s.ParityCode = 2;
+        else
+            return QString("--parity: '%1' is not none, even or odd").arg(parser.value("parity"));
+    }
+    if (parser.isSet("data-bits")) {
+        const QString v = parser.value("data-bits");
+        if (v != "7" && v != "8") return QString("--data-bits: '%1' is not 7 or 8").arg(v);
+        s.DataBits = v.toInt();
+    }
+    if (parser.isSet("stop-bits")) {
+        const QString v = parser.value("stop-bits");
+        if (v != "1" && v != "2") return QString("--stop-bits: '%1' is not 1 or 2").arg(v);
+        s.StopBits = v.toInt();
+    }
+    if (parser.isSet("framing")) {
+        const QString f = parser.value("framing").toLower();
+        if (f == "ascii")
+            s.Rtu = false;
+        else if (f == "rtu")
+            s.Rtu = true;
+        else
+            return QString("--framing: '%1' is not ascii or rtu").arg(parser.value("framing"));
+    }
+    return std::nullopt;
+}
+
+QString PortLabel(const LinkSetup& setup) {
+    if (setup.DevicePath) {
+        const int com = setup.State.ComPorts.FindByPath(*setup.DevicePath);
+        if (com != 0) return FromStd(setup.State.ComPorts.Label(com));
+        return FromStd(*setup.DevicePath);
+    }
+    return FromStd(setup.State.ComPorts.Label(setup.State.LinkSettings.ComNumber));
+}
+
+}  // namespace korvex::cli

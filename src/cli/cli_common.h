@@ -1,0 +1,51 @@
+// What every korvex-cli verb shares: the link options, the program state they produce, output
+// as text or JSON lines, and the exit codes (0 done, 1 failure on the line or in a file,
+// 2 bad usage).
+#pragma once
+
+#include <QCommandLineParser>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+#include "link/program_state.h"
+
+namespace korvex::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Thrown nowhere: verbs return these codes.
+struct UsageError {
+    QString Message;
+};
+
+void AddLinkOptions(QCommandLineParser& parser);
+void AddJsonOption(QCommandLineParser& parser);
+
+struct LinkSetup {
+    link::ProgramState State;
+    // Set when --port names a device path rather than COM1..COM12.
+    std::optional<std::string> DevicePath;
+    QStringList Warnings;  // configuration problems worth telling the operator
+};
+
+// Fills the COM table, reads the settings file (its default word when missing) and applies
+// the link options on top. Returns a usage message on bad option values.
+std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& setup);
+
+// "COM3 (/dev/ttyS2)" or the device path given with --port.
+QString PortLabel(const LinkSetup& setup);
+
+// Output helpers: standard output for results, standard error for problems.
+void PrintLine(const QString& text);
+void PrintError(const QString& text);
+void PrintJson(const QJsonObject& object);
+
+QString FromStd(const std::string& s);
+QString FromStd(std::string_view s);
+
+}  // namespace korvex::cli

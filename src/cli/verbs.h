@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+namespace korvex::cli {
+
+// Each verb takes the whole argument list (program name, verb, options) and returns the exit code.
+int RunPorts(const QStringList& arguments);
+int RunSend(const QStringList& arguments);
+
+// The command-line front end: dispatches to the verbs, --help and --version.
+int RunCli(const QStringList& arguments);
+
+}  // namespace korvex::cli

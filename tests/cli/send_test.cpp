@@ -1,0 +1,288 @@
+// korvex-cli send against a pseudo-terminal: the test is the controller on the far side.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/frame_codec.h"
+
+namespace {
+
+struct CliRun {
+    int Exit = -1;
+    std::string Out;
+    std::string Err;
+};
+
+class Pty {
+  public:
+    Pty() {
+        char name[256] = {};
+        struct termios raw {};
+        cfmakeraw(&raw);
+        if (openpty(&m_master, &m_slave, name, &raw, nullptr) == 0) m_path = name;
+    }
+    ~Pty() {
+        if (m_master >= 0) ::close(m_master);
+        if (m_slave >= 0) ::close(m_slave);
+    }
+    const std::string& Path() const { return m_path; }
+    int Master() const { return m_master; }
+
+    // Reads until `done` holds for what was read, or `ms` pass.
+    std::string ReadUntil(const std::function<bool(const std::string&)>& done,
+                          int ms = 5000) const {
+        std::string got;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done(got) && std::chrono::steady_clock::now() < end) {
+            pollfd p{m_master, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0 && (p.revents & POLLIN)) {
+                char buf[256];
+                const ssize_t n = ::read(m_master, buf, sizeof buf);
+                if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+        return got;
+    }
+    std::string ReadLine() const {
+        return ReadUntil([](const std::string& s) { return !s.empty() && s.back() == '\n'; });
+    }
+    std::string ReadBytes(std::size_t n) const {
+        return ReadUntil([n](const std::string& s) { return s.size() >= n; });
+    }
+    void Write(const std::string& bytes) const {
+        ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+
+  private:
+    int m_master = -1;
+    int m_slave = -1;  // held open so that the device stays up between runs
+    std::string m_path;
+};
+
+std::string ReadAll(int fd) {
+    std::string s;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
+    return s;
+}
+
+class SendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/korvex-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_config = tmpl;
+        ASSERT_FALSE(m_pty.Path().empty());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(m_config, ec);
+    }
+
+    // Runs korvex-cli with `args`; `peer` plays the far side while it runs.
+    CliRun Run(std::vector<std::string> args,
+               const std::function<void(const Pty&, pid_t)>& peer = {}) {
+        int out[2], err[2];
+        if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            ::close(out[0]);
+            ::close(err[0]);
+            ::setenv("KORVEX_CONFIG_DIR", m_config.c_str(), 1);
+            std::vector<char*> argv;
+            static std::string program = KORVEX_CLI_PATH;
+            argv.push_back(program.data());
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        if (peer) peer(m_pty, pid);
+        CliRun r;
+        r.Out = ReadAll(out[0]);
+        r.Err = ReadAll(err[0]);
+        ::close(out[0]);
+        ::close(err[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return r;
+    }
+    std::vector<std::string> Args(std::vector<std::string> more) const {
+        std::vector<std::string> a = {"send", "--port", m_pty.Path()};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    }
+    static std::string Ascii(const std::string& body) { return korvex::link::MakeAsciiFrame(body); }
+
+    std::filesystem::path m_config;
+    Pty m_pty;
+};
+
+TEST_F(SendTest, AsciiReadGoesOutAsTheTesterBuildsItAndPrintsTheReply) {
+    std::string wire;
+    const auto r =
+        Run(Args({"--station", "01", "--function", "03", "--register", "4701", "--count", "1"}),
+            [&](const Pty& pty, pid_t) {
+                wire = pty.ReadLine();
+                pty.Write(Ascii(":01030200FA"));
+            });
+    EXPECT_EQ(wire, ":010347010001B3\r\n");
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_NE(r.Out.find("sent: :010347010001B3\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("checksum: B3\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("reply: " + Ascii(":01030200FA").substr(0, 13)), std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find(m_pty.Path()), std::string::npos) << "the device path is shown";
+}
+
+TEST_F(SendTest, FieldsBecomeTheTestersFrames) {
+    struct Case {
+        std::vector<std::string> fields;
+        std::string body;  // the frame without its LRC
+    };
+    const Case cases[] = {
+        {{"--station", "1", "--function", "05", "--register", "10", "--count", "0"},
+         ":010500100000"},
+        {{"--station", "01", "--function", "05", "--register", "0010", "--count", "3"},
+         ":01050010FF00"},
+        {{"--station", "01", "--function", "10", "--register", "4700", "--count", "9", "--data",
+          "1111,2222,3333,4444,5555,6666,7777,8888"},
+         ":0110470000091011112222333344445555666677778888"},
+        {{"--station", "01", "--function", "10", "--register", "4700", "--count", "3", "--data",
+          "a"},
+         ":01104700000306000A00000000"},
+        {{"--station", "0a", "--function", "41", "--register", "4701", "--data", "0001,0002,,0004"},
+         ":0A41470100010002"},
+    };
+    for (const auto& c : cases) {
+        std::string wire;
+        const auto r = Run(Args(c.fields), [&](const Pty& pty, pid_t) {
+            wire = pty.ReadLine();
+            pty.Write(wire);  // echo it back as the reply
+        });
+        EXPECT_EQ(wire, Ascii(c.body)) << c.body;
+        EXPECT_EQ(r.Exit, 0) << c.body << ": " << r.Err;
+    }
+}
+
+TEST_F(SendTest, NoReplyPrintsTheTimeOutTextAndFails) {
+    std::string wire;
+    const auto r =
+        Run(Args({"--station", "01", "--function", "03", "--register", "4700", "--count", "1"}),
+            [&](const Pty& pty, pid_t) { wire = pty.ReadLine(); });
+    EXPECT_FALSE(wire.empty());
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_NE(r.Out.find("接收资料愈时 !"), std::string::npos) << r.Out;
+}
+
+TEST_F(SendTest, RtuFramingSendsBytesWithTheirCrcAndShowsTheReplyInHex) {
+    std::string wire;
+    const auto r = Run(Args({"--framing", "rtu", "--json", "--station", "01", "--function", "03",
+                             "--register", "4701", "--count", "1"}),
+                       [&](const Pty& pty, pid_t) {
+                           wire = pty.ReadBytes(8);
+                           const auto reply = korvex::link::MakeRtuFrame(
+                               std::vector<std::uint8_t>{1, 3, 2, 0, 0xFA});
+                           pty.Write(std::string(reply.begin(), reply.end()));
+                       });
+    EXPECT_EQ(wire, std::string("\x01\x03\x47\x01\x00\x01\xC1\x7E", 8));
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    const auto reply = korvex::link::MakeRtuFrame(std::vector<std::uint8_t>{1, 3, 2, 0, 0xFA});
+    EXPECT_NE(r.Out.find("\"reply\":\"" + korvex::link::BytesToHex(reply) + "\""),
+              std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("\"checksum\":\"C17E\""), std::string::npos) << r.Out;
+}
+
+TEST_F(SendTest, AFrameIsSentAsTypedWithItsOldChecksum) {
+    std::string wire;
+    const auto r = Run(Args({"--frame", ":010347010002b3"}), [&](const Pty& pty, pid_t) {
+        wire = pty.ReadLine();
+        pty.Write(Ascii(":01030400010002"));
+    });
+    EXPECT_EQ(wire, ":010347010002B3\r\n");
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+}
+
+TEST_F(SendTest, RepeatSendsAgainEvery1500MsUntilInterrupted) {
+    std::vector<std::string> frames;
+    std::vector<std::chrono::steady_clock::time_point> times;
+    const auto r = Run(Args({"--repeat", "--station", "01", "--function", "03", "--register",
+                             "4701", "--count", "1"}),
+                       [&](const Pty& pty, pid_t pid) {
+                           for (int i = 0; i < 3; ++i) {
+                               frames.push_back(pty.ReadLine());
+                               times.push_back(std::chrono::steady_clock::now());
+                               pty.Write(Ascii(":01030200FA"));
+                           }
+                           ::kill(pid, SIGINT);
+                       });
+    ASSERT_EQ(frames.size(), 3u);
+    for (const auto& f : frames) EXPECT_EQ(f, ":010347010001B3\r\n");
+    // The repeat timer runs from the first send, so no two sends are much closer than 1500 ms.
+    EXPECT_GE(times[2] - times[0], std::chrono::milliseconds(2 * 1500 - 100));
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    std::size_t replies = 0;
+    for (std::size_t at = r.Out.find("reply: "); at != std::string::npos;
+         at = r.Out.find("reply: ", at + 1))
+        ++replies;
+    EXPECT_GE(replies, 3u) << r.Out;
+}
+
+TEST_F(SendTest, BadUsageAndPortFailuresHaveTheirExitCodes) {
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"send", "--station", "G1", "--function", "03", "--register", "4701", "--count", "1"},
+         2,
+         "--station"},
+        {{"send", "--station", "01", "--function", "03", "--count", "1"}, 2, "--register"},
+        {{"send", "--station", "01", "--function", "03", "--register", "4701", "--count", "12"},
+         2,
+         "--count"},
+        {{"send", "--station", "01", "--function", "10", "--register", "4701", "--count", "A",
+          "--data", "1"},
+         2,
+         "decimal"},
+        {{"send", "--baud", "1200", "--frame", ":01"}, 2, "--baud"},
+        {{"send", "--port", "COM99", "--frame", ":01"}, 2, "--port"},
+        {{"frobnicate"}, 2, "unknown verb"},
+        {{"send", "--port", "/dev/korvex-no-such-device", "--frame", ":010347010001B3"},
+         1,
+         "/dev/korvex-no-such-device"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Run(c.args);
+        EXPECT_EQ(r.Exit, c.exit) << c.args[0] << " " << r.Err;
+        EXPECT_NE(r.Err.find(c.err), std::string::npos) << r.Err;
+    }
+    EXPECT_EQ(Run({"--help"}).Exit, 0);
+    EXPECT_EQ(Run({"send", "--help"}).Exit, 0);
+    const auto version = Run({"--version"});
+    EXPECT_EQ(version.Exit, 0);
+    EXPECT_NE(version.Out.find("1.0.17"), std::string::npos);
+}
+
+}  // namespace
