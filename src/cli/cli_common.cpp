@@ -45,6 +45,23 @@ void AddLinkOptions(QCommandLineParser& parser) {
     parser.addOption({"framing", "ascii or rtu.", "framing"});
 }
 
+std::optional<int> ParseVerbOptions(QCommandLineParser& parser, const QStringList& arguments) {
+    if (!parser.parse(arguments)) {
+        PrintError(parser.errorText());
+        return kExitUsage;
+    }
+    if (parser.isSet("help")) {
+        PrintLine(parser.helpText());
+        return kExitOk;
+    }
+    const QStringList extra = parser.positionalArguments().mid(1);
+    if (!extra.isEmpty()) {
+        PrintError(arguments.value(1) + " takes options only; unexpected: " + extra.join(' '));
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
 void AddJsonOption(QCommandLineParser& parser) {
     parser.addOption({"json", "Print one JSON object per line."});
 }

@@ -24,6 +24,9 @@ struct UsageError {
 };
 
 void AddLinkOptions(QCommandLineParser& parser);
+// Parses a verb's options (the verb itself is the one positional argument). Returns the exit
+// code when the verb is done already: --help printed, or bad usage reported.
+std::optional<int> ParseVerbOptions(QCommandLineParser& parser, const QStringList& arguments);
 void AddJsonOption(QCommandLineParser& parser);
 
 struct LinkSetup {

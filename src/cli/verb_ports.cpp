@@ -36,18 +36,7 @@ int RunPorts(const QStringList& arguments) {
     parser.addHelpOption();
     parser.addPositionalArgument("ports", "The verb.");
     AddJsonOption(parser);
-    if (!parser.parse(arguments)) {
-        PrintError(parser.errorText());
-        return kExitUsage;
-    }
-    if (parser.isSet("help")) {
-        PrintLine(parser.helpText());
-        return kExitOk;
-    }
-    if (parser.positionalArguments().size() > 1) {
-        PrintError("ports takes no arguments");
-        return kExitUsage;
-    }
+    if (auto done = ParseVerbOptions(parser, arguments)) return *done;
     const bool json = parser.isSet("json");
     const platform::ComPortListing listing = platform::ListComPorts();
     for (const auto& w : listing.Warnings) PrintError(FromStd(w));

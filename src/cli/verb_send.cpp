@@ -115,19 +115,7 @@ int RunSend(const QStringList& arguments) {
     AddJsonOption(parser);
     AddLinkOptions(parser);
 
-    if (!parser.parse(arguments)) {
-        PrintError(parser.errorText());
-        return kExitUsage;
-    }
-    if (parser.isSet("help")) {
-        PrintLine(parser.helpText());
-        return kExitOk;
-    }
-    if (parser.positionalArguments().size() > 1) {
-        PrintError("send takes options only; unexpected: " +
-                   parser.positionalArguments().mid(1).join(' '));
-        return kExitUsage;
-    }
+    if (auto done = ParseVerbOptions(parser, arguments)) return *done;
 
     LinkSetup setup;
     if (auto usage = PrepareLink(parser, setup)) {

@@ -54,7 +54,7 @@ int LegacyComNumber(const std::string& path) {
 
 ComPortTable BuildComPortTable(const std::vector<DetectedPort>& detected,
                                const std::map<int, std::string>& overrides,
-                               bool (*pathExists)(const std::string&)) {
+                               const std::function<bool(const std::string&)>& pathExists) {
     ComPortTable table;
     std::vector<std::string> taken;
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ class ComPortTable {
 // `pathExists` tells whether an overridden path exists now.
 ComPortTable BuildComPortTable(const std::vector<DetectedPort>& detected,
                                const std::map<int, std::string>& overrides,
-                               bool (*pathExists)(const std::string&));
+                               const std::function<bool(const std::string&)>& pathExists);
 
 // "COM7" -> 7; 0 when the text is not COM1..COM12 (case-insensitive).
 int ParseComName(const std::string& text);
