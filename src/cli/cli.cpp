@@ -12,7 +12,8 @@ QString GeneralHelp() {
            "Talks to Korvex KVL, KVM, KVN and KV7 controllers on a serial line.\n\n"
            "Verbs:\n"
            "  ports   list COM1..COM12 and the serial devices behind them\n"
-           "  send    send one hand-built Modbus request and print the raw reply\n\n"
+           "  send    send one hand-built Modbus request and print the raw reply\n"
+           "  sim     simulate a line of controllers on a pseudo-terminal (as korvex-sim)\n\n"
            "Link options (every verb that talks to a line): --port COMn|PATH, --baud, --parity,\n"
            "--data-bits, --stop-bits, --framing; each defaults to the settings file SETKV.$$$.\n"
            "--json prints one JSON object per line.\n\n"
@@ -35,6 +36,7 @@ int RunCli(const QStringList& arguments) {
     }
     if (verb == "ports") return RunPorts(arguments);
     if (verb == "send") return RunSend(arguments);
+    if (verb == "sim") return RunSim(arguments);
     PrintError("unknown verb '" + verb + "'; korvex-cli --help lists the verbs");
     return kExitUsage;
 }

@@ -7,6 +7,8 @@ namespace korvex::cli {
 // Each verb takes the whole argument list (program name, verb, options) and returns the exit code.
 int RunPorts(const QStringList& arguments);
 int RunSend(const QStringList& arguments);
+// The controller simulator on a pseudo-terminal, with korvex-sim's arguments.
+int RunSim(const QStringList& arguments);
 
 // The command-line front end: dispatches to the verbs, --help and --version.
 int RunCli(const QStringList& arguments);
