@@ -38,6 +38,16 @@ void TesterSession::FieldsChanged() {
     Changed();
 }
 
+void TesterSession::SCmdBoxSelect(std::optional<TesterCommand> command) {
+    Fields.Command = command;
+    // The field keeps no more characters than the new command takes, as its edit does.
+    if (command) {
+        const std::size_t limit = DataLenLimit(*command);
+        if (Fields.DataLen.size() > limit) Fields.DataLen.resize(limit);
+    }
+    FieldsChanged();
+}
+
 bool TesterSession::OpenPort(link::PortError* error) {
     link::SerialPort& port = m_router.Port();
     if (!port.IsOpen()) {

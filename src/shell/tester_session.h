@@ -26,6 +26,9 @@ class TesterSession {
     // The operator's fields; FieldsChanged rebuilds the frame after every change.
     TesterFields Fields;
     void FieldsChanged();
+    // SCmdBoxSelect: the command list's choice (nullopt: none); the label and the limit of the
+    // count/value field follow it (TesterPanelView), then the frame is rebuilt.
+    void SCmdBoxSelect(std::optional<TesterCommand> command);
 
     // The panel's fields as the engine keeps them.
     std::string SendEdit;  // editable: SetSendEdit keeps the old checksum

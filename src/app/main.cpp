@@ -1,0 +1,154 @@
+// korvex: the program's windows. Start-up in the order the windows depend on: the title, the
+// main window (which lists the COM ports), then the long-lived windows, then the event loop.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/demo_line.h"
+#include "app/screenshots.h"
+#include "link/config_file.h"
+#include "link/controller_words.h"
+#include "link/link_settings.h"
+#include "platform/com_ports.h"
+#include "platform/qt_scheduler.h"
+#include "platform/routed_serial_port.h"
+#include "platform/widgets/message_sink.h"
+#include "shell/ui/main_form.h"
+#include "shell/ui/window_shells.h"
+
+namespace {
+
+using namespace korvex;
+
+// An exception that escapes an event handler is shown to the operator, and the program goes
+// on with the next event.
+class KorvexApplication final : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            QMessageBox::critical(activeWindow(), applicationDisplayName(),
+                                  QString::fromUtf8(e.what()));
+        }
+        return false;
+    }
+};
+
+int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
+    link::ProgramState state;
+    const link::ConfigFile config = link::ConfigFile::Load(link::ConfigFilePath());
+    std::vector<std::string> wordWarnings;
+    state.ControllerWords = link::LoadControllerWords(config, &wordWarnings);
+
+    platform::QtScheduler scheduler;
+    std::unique_ptr<app::DemoLine> demo;
+    if (demoMode) demo = std::make_unique<app::DemoLine>(scheduler);
+    platform::RoutedSerialPort mainPort(state.ComPorts, demo ? &demo->MainPort() : nullptr);
+    platform::RoutedSerialPort port1(state.ComPorts, demo ? &demo->Port1() : nullptr);
+
+    platform::QtMessageSink boxes;
+    app::StderrMessageSink printed;
+    platform::MessageSink& messages =
+        screenshots.isEmpty() ? static_cast<platform::MessageSink&>(boxes) : printed;
+    const std::filesystem::path settingsFile =
+        demo ? app::DemoSettingsFile() : link::SettingsFilePath();
+
+    shell::MainFormContext context{state, mainPort, port1, scheduler, messages, settingsFile, {}};
+    context.ListComPorts = [&] {
+        platform::ComPortListing listing = platform::ListComPorts();
+        listing.Warnings.insert(listing.Warnings.end(), wordWarnings.begin(), wordWarnings.end());
+        if (demo) {
+            const int com = demo->AddTo(listing.Table);
+            if (com == 0) {
+                listing.Warnings.push_back(
+                    "COM1 to COM12 are all taken: the demo line has no COM number");
+            } else {
+                const std::string problem = app::PointSettingsAtDemoLine(settingsFile, com);
+                if (!problem.empty()) listing.Warnings.push_back(problem);
+            }
+        }
+        return listing;
+    };
+
+    shell::TMainForm mainForm(context);
+    shell::TKVNPassword password(&mainForm);
+    shell::TRampSoak rampSoak(&mainForm);
+    shell::TPMonitor monitor(&mainForm);
+    shell::TLevelAndHide levelAndHide(&mainForm);
+    mainForm.SetMonitor(&monitor);
+
+    if (!screenshots.isEmpty())
+        return app::TakeScreenshots(screenshots, mainForm, state, settingsFile, messages);
+    mainForm.showMaximized();
+    return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The command line is read before the windowing system is reached, so that --help and
+    // --version work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Communication program for the Korvex KVL, KVM, KVN and KV7 temperature controllers.");
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption demo(
+        "demo",
+        "Adds a simulated line of controllers as a COM port of its own, with settings kept "
+        "apart from the real ones.");
+    parser.addOption(demo);
+    QCommandLineOption screenshots("screenshots", "Renders every window into DIR and ends.", "DIR");
+    screenshots.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(screenshots);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "korvex: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::printf("%s", qPrintable(parser.helpText().replace("<executable_name>", "korvex")));
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("korvex %s\n", KORVEX_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "korvex: unexpected argument %s\n",
+                     qPrintable(parser.positionalArguments().first()));
+        return 2;
+    }
+
+    const QString screenshotFolder = parser.value(screenshots);
+    // Screenshots are taken on the demo line with settings of their own, the same every time.
+    QTemporaryDir scratch;
+    if (!screenshotFolder.isEmpty()) {
+        if (!scratch.isValid()) {
+            std::fprintf(stderr, "korvex: cannot create a temporary folder\n");
+            return 1;
+        }
+        qputenv("KORVEX_CONFIG_DIR", scratch.path().toUtf8());
+        // No display is needed to draw the windows into pictures.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    KorvexApplication app(argc, argv);
+    QApplication::setApplicationName("korvex");
+    QApplication::setApplicationVersion(KORVEX_VERSION);
+    QApplication::setApplicationDisplayName("Korvex温控器通讯程序");
+    try {
+        return Run(app, parser.isSet(demo) || !screenshotFolder.isEmpty(), screenshotFolder);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
+                              QString::fromUtf8(e.what()));
+        return 1;
+    }
+}

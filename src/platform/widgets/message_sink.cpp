@@ -1,0 +1,16 @@
+#include "platform/widgets/message_sink.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/widgets/text.h"
+
+namespace korvex::platform {
+
+void QtMessageSink::Show(QWidget* parent, std::string_view text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), ToQt(text),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace korvex::platform

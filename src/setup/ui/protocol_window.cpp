@@ -1,0 +1,201 @@
+#include "setup/ui/protocol_window.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/widgets/text.h"
+
+namespace korvex::setup {
+
+using platform::ToQt;
+
+TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
+                     std::filesystem::path settingsFile, LinkSetupMode mode,
+                     platform::MessageSink& messages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_engine(state, router, std::move(settingsFile), mode),
+      m_messages(messages) {
+    setObjectName("Protocol");
+    setWindowTitle("Korvex控制器通讯协议设定");
+    setModal(true);
+
+    auto* outer = new QGridLayout(this);
+    m_settingsArea = new QWidget(this);
+    outer->addWidget(m_settingsArea, 0, 0);
+    // The discovery panel of the search for controllers lies over the groups and buttons.
+    auto* detect = new QWidget(this);
+    detect->setObjectName("DetectPL");
+    detect->hide();
+    outer->addWidget(detect, 0, 0);
+
+    auto* area = new QVBoxLayout(m_settingsArea);
+    auto* comBox = new QGroupBox("通讯端口", m_settingsArea);
+    comBox->setObjectName("COMPort");
+    auto* comGrid = new QGridLayout(comBox);
+    m_comGroup = new QButtonGroup(this);
+    for (int n = 1; n <= link::kMaxComNumber; ++n) {
+        auto* b = new QRadioButton(QString("COM%1").arg(n), comBox);
+        b->setObjectName(QString("COM%1").arg(n));
+        m_com[static_cast<std::size_t>(n)] = b;
+        m_comGroup->addButton(b, n);  // the id is the button's tag, its COM number
+        comGrid->addWidget(b, (n - 1) / 4, (n - 1) % 4);
+    }
+    connect(m_comGroup, &QButtonGroup::idClicked, this, [this](int tag) { COM1Click(tag); });
+    area->addWidget(comBox);
+
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(RadioGroup("Baudrate", "传输速度", kBaudrateItems, m_baudrate));
+    groups->addWidget(RadioGroup("Parity", "同位位", kParityItems, m_parity));
+    m_dataLenBox = RadioGroup("DataLen", "位长度", kDataLenItems, m_dataLen);
+    groups->addWidget(m_dataLenBox);
+    groups->addWidget(RadioGroup("StopBit", "停止位", kStopBitItems, m_stopBit));
+    groups->addWidget(RadioGroup("Format", "通讯格式", kFormatItems, m_format));
+    area->addLayout(groups);
+    connect(m_baudrate, &QButtonGroup::idClicked, this,
+            [this](int p) { m_engine.BaudrateClick(p); });
+    connect(m_parity, &QButtonGroup::idClicked, this, [this](int p) { m_engine.ParityClick(p); });
+    connect(m_dataLen, &QButtonGroup::idClicked, this, [this](int p) {
+        m_engine.DataLenClick(p);
+        Render();
+    });
+    connect(m_stopBit, &QButtonGroup::idClicked, this, [this](int p) { m_engine.StopBitClick(p); });
+    connect(m_format, &QButtonGroup::idClicked, this, [this](int p) { FormatClick(p); });
+
+    auto* buttons = new QHBoxLayout;
+    m_okBt = new QPushButton("储存", m_settingsArea);
+    m_okBt->setObjectName("OKBt");
+    auto* cancelBt = new QPushButton(ToQt(link::msg::CaptionCancel), m_settingsArea);
+    cancelBt->setObjectName("CancelBt");
+    auto* detectBt = new QPushButton("侦测通讯协议", m_settingsArea);
+    detectBt->setObjectName("AutoDetectBt");
+    // The search for controllers comes with the discovery panel; until then the button is
+    // there but cannot be pressed.
+    detectBt->setEnabled(false);
+    buttons->addWidget(detectBt);
+    buttons->addStretch();
+    buttons->addWidget(m_okBt);
+    buttons->addWidget(cancelBt);
+    area->addLayout(buttons);
+    for (QPushButton* b : {m_okBt, cancelBt, detectBt}) b->setAutoDefault(false);
+    connect(m_okBt, &QPushButton::clicked, this, [this] { OKBtClick(); });
+    connect(cancelBt, &QPushButton::clicked, this, [this] { CancelBtClick(); });
+
+    if (mode == LinkSetupMode::Controller) {
+        // The controller's re-configuration panel comes with its own issue; until then the
+        // window shows the PC's settings and only closes.
+        for (QWidget* w : {static_cast<QWidget*>(comBox), static_cast<QWidget*>(m_okBt)})
+            w->setEnabled(false);
+        for (QButtonGroup* g : {m_baudrate, m_parity, m_dataLen, m_stopBit, m_format})
+            for (QAbstractButton* b : g->buttons()) b->setEnabled(false);
+    }
+}
+
+QGroupBox* TProtocol::RadioGroup(const char* name, const char* title, auto items,
+                                 QButtonGroup*& group) {
+    auto* box = new QGroupBox(title, m_settingsArea);
+    box->setObjectName(name);
+    auto* layout = new QVBoxLayout(box);
+    group = new QButtonGroup(this);
+    int position = 0;
+    for (std::string_view item : items) {
+        auto* b = new QRadioButton(ToQt(item), box);
+        b->setObjectName(QString("%1%2").arg(name).arg(position));
+        group->addButton(b, position++);
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+    return box;
+}
+
+void TProtocol::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TProtocol::FormShow() {
+    m_engine.FormShow();
+    Render();
+    if (!m_engine.Message.empty()) m_messages.Show(this, m_engine.Message);
+}
+
+void TProtocol::COM1Click(int tag) {
+    m_engine.COM1Click(tag);
+    Render();
+}
+
+void TProtocol::FormatClick(int position) {
+    m_engine.FormatClick(position);
+    Render();
+}
+
+void TProtocol::OKBtClick() {
+    const link::SaveOutcome outcome = m_engine.OKBtClick();
+    if (outcome.Failed) m_messages.Show(this, outcome.Message);
+    CloseBy(QDialog::Accepted);
+}
+
+void TProtocol::CancelBtClick() {
+    m_engine.CancelBtClick();
+    CloseBy(QDialog::Rejected);
+}
+
+void TProtocol::CloseBy(int result) {
+    m_closing = true;
+    done(result);
+    m_closing = false;
+}
+
+void TProtocol::Render() {
+    auto check = [](QButtonGroup* g, int id) {
+        if (QAbstractButton* b = g->button(id)) {
+            b->setChecked(true);
+            return;
+        }
+        // A position no button has (a baud index of 5 to 7 in the word): nothing is checked.
+        g->setExclusive(false);
+        for (QAbstractButton* b : g->buttons()) b->setChecked(false);
+        g->setExclusive(true);
+    };
+    const bool pcMode = m_engine.Mode() == LinkSetupMode::Pc;
+    for (int n = 1; n <= link::kMaxComNumber; ++n) {
+        QRadioButton* b = m_com[static_cast<std::size_t>(n)];
+        b->setEnabled(pcMode && m_engine.ComEnabled[static_cast<std::size_t>(n)]);
+        b->setToolTip(ToQt(m_engine.ComLabel(n)));
+    }
+    check(m_comGroup, m_engine.ComChecked());
+    check(m_baudrate, m_engine.Positions.Baudrate);
+    check(m_parity, m_engine.Positions.Parity);
+    check(m_dataLen, m_engine.Positions.DataLen);
+    check(m_stopBit, m_engine.Positions.StopBit);
+    check(m_format, m_engine.Positions.Format);
+    m_dataLenBox->setEnabled(m_engine.DataLenEnabled);
+}
+
+void TProtocol::keyPressEvent(QKeyEvent* event) {
+    // Escape would close the window past its buttons.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TProtocol::closeEvent(QCloseEvent* event) {
+    if (m_closing)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void TProtocol::reject() {
+    if (m_closing) QDialog::reject();
+}
+
+}  // namespace korvex::setup

@@ -1,0 +1,64 @@
+// TProtocol: the link settings window, modal, created for one use. In PC mode it edits the
+// PC's link settings word; the discovery panel DetectPL will lie over its groups. It has no
+// title-bar buttons: it closes through its own buttons only.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <filesystem>
+
+#include "link/main_port_router.h"
+#include "link/program_state.h"
+#include "platform/widgets/message_sink.h"
+#include "setup/link_setup_mode.h"
+#include "setup/pc_link_settings.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace korvex::setup {
+
+class TProtocol final : public QDialog {
+  public:
+    TProtocol(link::ProgramState& state, link::MainPortRouter& router,
+              std::filesystem::path settingsFile, LinkSetupMode mode,
+              platform::MessageSink& messages, QWidget* parent = nullptr);
+
+    PcLinkSettings& Engine() { return m_engine; }
+
+    void FormShow();
+    void COM1Click(int tag);
+    void FormatClick(int position);
+    void OKBtClick();
+    void CancelBtClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+  private:
+    QGroupBox* RadioGroup(const char* name, const char* title, auto items, QButtonGroup*& group);
+    void Render();
+    void CloseBy(int result);
+
+    PcLinkSettings m_engine;
+    platform::MessageSink& m_messages;
+    std::array<QRadioButton*, link::kMaxComNumber + 1> m_com{};
+    QButtonGroup* m_comGroup = nullptr;
+    QButtonGroup* m_baudrate = nullptr;
+    QButtonGroup* m_parity = nullptr;
+    QButtonGroup* m_dataLen = nullptr;
+    QButtonGroup* m_stopBit = nullptr;
+    QButtonGroup* m_format = nullptr;
+    QGroupBox* m_dataLenBox = nullptr;
+    QWidget* m_settingsArea = nullptr;
+    QPushButton* m_okBt = nullptr;
+    bool m_closing = false;
+};
+
+}  // namespace korvex::setup

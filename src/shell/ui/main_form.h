@@ -1,0 +1,95 @@
+// TMainForm: the program's frame. Its menu and tool bar open the other windows under the
+// port-ownership rules, it owns the two port components ApdComPortMain (tester and link
+// setup) and ApdComPort1 (recorder and firmware update), the 1500 ms Timer1, and the
+// first-start rule that takes the operator through the PC link settings dialog.
+#pragma once
+
+#include <QMainWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "link/clock.h"
+#include "link/main_port_router.h"
+#include "link/port1_router.h"
+#include "link/program_state.h"
+#include "platform/com_ports.h"
+#include "platform/widgets/message_sink.h"
+#include "shell/main_form_rules.h"
+#include "shell/tester_session.h"
+#include "shell/window_timer.h"
+
+class QAction;
+class QDialog;
+class QToolBar;
+
+namespace korvex::shell {
+
+class TesterPanel;
+
+// What the main window is built on; main() makes the real ones, tests their own.
+struct MainFormContext {
+    link::ProgramState& State;
+    link::SerialPort& ApdComPortMain;
+    link::SerialPort& ApdComPort1;
+    // Runs Timer1 (the event loop's clock in the program, a manual clock in tests).
+    link::Scheduler& Scheduler;
+    platform::MessageSink& Messages;
+    std::filesystem::path SettingsFile;
+    // The COM ports present, with what could not be used of the configuration.
+    std::function<platform::ComPortListing()> ListComPorts;
+};
+
+class TMainForm final : public QMainWindow {
+  public:
+    explicit TMainForm(const MainFormContext& context, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The monitor is created after the main window and lives as long.
+    void SetMonitor(QWidget* monitor) { m_monitor = monitor; }
+
+    void FormActivate();
+    void PROTOCOL1Click();
+    void KVNSET1Click();
+    void MONITOR1Click();
+    void ToolButton3Click();
+    void ToolButton4Click();
+    void FWUPDATE1Click();
+    void EXIT1Click();
+    void ABOUT1Click();
+    void Timer1Timer();
+
+    // Runs the handler of the entry (menu entry or tool button).
+    void Open(MainEntry entry);
+
+    TesterSession& Tester() { return m_tester; }
+    MainFormRules& Rules() { return m_rules; }
+    link::MainPortRouter& MainPortRouter() { return m_mainRouter; }
+    link::Port1Router& Port1Router() { return m_port1Router; }
+    TesterPanel& TESTPL() { return *m_testPanel; }
+
+    WindowTimer Timer1;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void RunModal(QDialog& window);
+    void SetToolBarEnabled(bool enabled);
+    void ShowPortError(const link::PortError& error);
+
+    link::ProgramState& m_state;
+    platform::MessageSink& m_messages;
+    link::MainPortRouter m_mainRouter;
+    link::Port1Router m_port1Router;
+    TesterSession m_tester;
+    MainFormRules m_rules;
+    TesterPanel* m_testPanel = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QWidget* m_monitor = nullptr;
+    // While the tester panel is open the tool bar stays disabled, whatever an exchange says.
+    bool m_testerOpen = false;
+};
+
+}  // namespace korvex::shell
