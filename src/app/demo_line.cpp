@@ -6,7 +6,10 @@
 namespace korvex::app {
 
 DemoLine::DemoLine(link::Scheduler& scheduler)
-    : m_line(scheduler), m_main(scheduler, kDemoDevice), m_port1(scheduler, kDemoDevice) {
+    : m_line(scheduler),
+      m_main(scheduler, kDemoDevice),
+      m_port1(scheduler, kDemoDevice),
+      m_monitor(scheduler, kDemoDevice) {
     using sim::Family;
     const Family families[] = {Family::KVL, Family::KVM, Family::KVN, Family::KV7};
     std::uint8_t station = 1;
@@ -22,15 +25,15 @@ DemoLine::DemoLine(link::Scheduler& scheduler)
     timing.TurnaroundMs = 5;
     m_line.SetTiming(timing);
 
-    // Both components reach the one line; only one of them is open at a time (PortOwner), and
-    // the line's replies go to the one that is.
-    for (sim::SimPort* p : {&m_main, &m_port1})
+    // Every component reaches the one line; only one of them is open at a time (PortOwner),
+    // and the line's replies go to the one that is.
+    for (sim::SimPort* p : {&m_main, &m_port1, &m_monitor})
         p->OnProgramWrite = [this](std::span<const std::uint8_t> bytes,
                                    const link::PortSettings& settings) {
             m_line.Receive(bytes, settings);
         };
     m_line.Transmit = [this](std::vector<std::uint8_t> bytes, std::int64_t delayMs) {
-        for (sim::SimPort* p : {&m_main, &m_port1})
+        for (sim::SimPort* p : {&m_main, &m_port1, &m_monitor})
             if (p->IsOpen()) p->DeliverToProgram(bytes, delayMs);
     };
 }

@@ -27,15 +27,18 @@ class DemoLine {
     // number, 0 when all twelve are taken.
     int AddTo(link::ComPortTable& table) const;
 
-    // One port for each of the main window's port components.
+    // One port for each of the program's port components: the main window's two and the
+    // monitor's own.
     sim::SimPort& MainPort() { return m_main; }
     sim::SimPort& Port1() { return m_port1; }
+    sim::SimPort& MonitorPort() { return m_monitor; }
     sim::SimLine& Line() { return m_line; }
 
   private:
     sim::SimLine m_line;
     sim::SimPort m_main;
     sim::SimPort m_port1;
+    sim::SimPort m_monitor;
 };
 
 // The settings file of demo mode, apart from the operator's own.

@@ -13,6 +13,7 @@
 #include "link/config_file.h"
 #include "link/controller_words.h"
 #include "link/link_settings.h"
+#include "monitor/ui/tp_monitor.h"
 #include "platform/com_ports.h"
 #include "platform/qt_scheduler.h"
 #include "platform/routed_serial_port.h"
@@ -51,6 +52,8 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     if (demoMode) demo = std::make_unique<app::DemoLine>(scheduler);
     platform::RoutedSerialPort mainPort(state.ComPorts, demo ? &demo->MainPort() : nullptr);
     platform::RoutedSerialPort port1(state.ComPorts, demo ? &demo->Port1() : nullptr);
+    // The monitor has a port component of its own.
+    platform::RoutedSerialPort monitorPort(state.ComPorts, demo ? &demo->MonitorPort() : nullptr);
 
     platform::QtMessageSink boxes;
     app::StderrMessageSink printed;
@@ -79,13 +82,15 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     shell::TMainForm mainForm(context);
     shell::TKVNPassword password(&mainForm);
     shell::TRampSoak rampSoak(&mainForm);
-    shell::TPMonitor monitor(&mainForm);
+    monitor::TPMonitor monitor(state, monitorPort, scheduler, &messages, &mainForm);
     shell::TLevelAndHide levelAndHide(&mainForm);
     mainForm.SetMonitor(&monitor);
 
     if (!screenshots.isEmpty())
-        return app::TakeScreenshots(screenshots, mainForm, state, settingsFile, messages);
+        return app::TakeScreenshots(screenshots, mainForm, monitor, state, settingsFile, messages);
     mainForm.showMaximized();
+    // The monitor's display sizes follow the main window's height.
+    monitor.Engine().SetScaleHeight(mainForm.height());
     return app.exec();
 }
 

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
 #include <cstdio>
 
 #include "setup/ui/protocol_window.h"
@@ -43,7 +45,7 @@ void Type(QWidget& root, const char* name, const char* text) {
 
 }  // namespace
 
-int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm,
+int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm, QWidget& monitor,
                     link::ProgramState& state, const std::filesystem::path& settingsFile,
                     platform::MessageSink& messages) {
     QDir folder(folderPath);
@@ -74,6 +76,23 @@ int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm,
         dialog.show();
         ok &= Save(dialog, folder, "protocol.png");
         dialog.CancelBtClick();
+    }
+    {
+        // A KVM (station 3) and a KV7 (station 7) of the demonstration line.
+        mainForm.MONITOR1Click();
+        monitor.resize(1024, 700);
+        const std::pair<const char*, int> watched[] = {{"0", 3}, {"1", 7}};
+        for (const auto& [slot, station] : watched) {
+            if (auto* spin = monitor.findChild<QSpinBox*>(QString("ComAddr") + slot))
+                spin->setValue(station);
+            if (auto* run = monitor.findChild<QPushButton*>(QString("RunBt") + slot)) run->click();
+        }
+        RunUntil([] { return false; }, 4000);
+        ok &= Save(monitor, folder, "monitor.png");
+        for (const auto& [slot, station] : watched)
+            if (auto* run = monitor.findChild<QPushButton*>(QString("RunBt") + slot)) run->click();
+        RunUntil([&] { return state.PortOwner == link::owner::None; }, 2000);
+        monitor.hide();
     }
     {
         shell::TABOUT about(&mainForm);

@@ -20,7 +20,9 @@ class StderrMessageSink final : public platform::MessageSink {
 };
 
 // Returns the exit status: 0 when every picture was written.
-int TakeScreenshots(const QString& folder, shell::TMainForm& mainForm, link::ProgramState& state,
-                    const std::filesystem::path& settingsFile, platform::MessageSink& messages);
+// The monitor is shown polling two stations of the demonstration line.
+int TakeScreenshots(const QString& folder, shell::TMainForm& mainForm, QWidget& monitor,
+                    link::ProgramState& state, const std::filesystem::path& settingsFile,
+                    platform::MessageSink& messages);
 
 }  // namespace korvex::app

@@ -7,6 +7,7 @@ namespace korvex::cli {
 // Each verb takes the whole argument list (program name, verb, options) and returns the exit code.
 int RunPorts(const QStringList& arguments);
 int RunSend(const QStringList& arguments);
+int RunMonitor(const QStringList& arguments);
 // The controller simulator on a pseudo-terminal, with korvex-sim's arguments.
 int RunSim(const QStringList& arguments);
 

@@ -23,9 +23,12 @@ std::optional<std::size_t> BootLoader::FrameLength(std::span<const std::uint8_t>
 
 std::vector<std::uint8_t> BootLoader::MakeFrame(std::uint8_t command,
                                                 std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> frame{kBootFrameStart, command,
-                                    static_cast<std::uint8_t>(data.size())};
-    frame.insert(frame.end(), data.begin(), data.end());
+    std::vector<std::uint8_t> frame;
+    frame.reserve(data.size() + kHeadBytes + 1);
+    frame.push_back(kBootFrameStart);
+    frame.push_back(command);
+    frame.push_back(static_cast<std::uint8_t>(data.size()));
+    for (std::uint8_t b : data) frame.push_back(b);
     frame.push_back(Checksum(frame));
     return frame;
 }

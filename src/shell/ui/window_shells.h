@@ -23,13 +23,6 @@ class TRampSoak final : public QWidget {
     }
 };
 
-class TPMonitor final : public QWidget {
-  public:
-    explicit TPMonitor(QWidget* parent = nullptr) : QWidget(parent, Qt::Window) {
-        setObjectName("PMonitor");
-    }
-};
-
 class TLevelAndHide final : public QWidget {
   public:
     explicit TLevelAndHide(QWidget* parent = nullptr) : QWidget(parent, Qt::Window) {

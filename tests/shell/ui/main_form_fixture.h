@@ -28,7 +28,8 @@ struct MainFormFixture : ::testing::Test {
     sim::SimPort port1{clock, "sim:port1"};
     RecordingSink messages;
     std::unique_ptr<shell::TMainForm> form;
-    std::unique_ptr<shell::TPMonitor> monitor;
+    // The main window only shows its monitor: any window stands in for it here.
+    std::unique_ptr<QWidget> monitor;
 
     std::filesystem::path SettingsFile() const {
         return std::filesystem::path(folder.path().toStdString()) / link::kSettingsFileName;
@@ -54,7 +55,7 @@ struct MainFormFixture : ::testing::Test {
     void MakeForm() {
         shell::MainFormContext c{state, mainPort, port1, clock, messages, SettingsFile(), &Ports};
         form = std::make_unique<shell::TMainForm>(c);
-        monitor = std::make_unique<shell::TPMonitor>(form.get());
+        monitor = std::make_unique<QWidget>(form.get(), Qt::Window);
         form->SetMonitor(monitor.get());
     }
     void TearDown() override {

@@ -1,0 +1,110 @@
+// How many poll cycles a second the monitor's engine runs against simulated controllers when
+// the line costs no time (ManualClock, no wire time), next to how many the wire allows at 9600
+// and 38400 baud for the same frames (10 bits a character: 7E1 or 8N1). A ratio far above 1
+// means the engine never holds the line up; the line, not the program, sets the pace.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "link/clock.h"
+#include "link/program_state.h"
+#include "monitor/monitor_engine.h"
+#include "sim/line.h"
+#include "sim/sim_port.h"
+
+namespace {
+
+using namespace korvex;
+
+constexpr double kBitsPerCharacter = 10.0;
+
+struct Bench {
+    Bench(bool rtu, int stations) {
+        auto& s = state.LinkSettings;
+        s.ComNumber = 1;
+        s.Baud = 9600;
+        s.DataBits = rtu ? 8 : 7;
+        s.ParityCode = rtu ? 0 : 1;
+        s.StopBits = 1;
+        s.Rtu = rtu;
+        sim::Attach(port, line);
+        // Count what the line sends back, so that the wire's share is computed from the frames.
+        auto transmit = line.Transmit;
+        line.Transmit = [this, transmit](std::vector<std::uint8_t> bytes, std::int64_t delayMs) {
+            replyBytes += bytes.size();
+            transmit(std::move(bytes), delayMs);
+        };
+        auto heard = port.OnProgramWrite;
+        port.OnProgramWrite = [this, heard](std::span<const std::uint8_t> bytes,
+                                            const link::PortSettings& settings) {
+            requestBytes += bytes.size();
+            heard(bytes, settings);
+        };
+        const sim::LineFormat format{9600, s.DataBits,
+                                     rtu ? link::Parity::None : link::Parity::Even, 1, rtu};
+        const sim::Family families[] = {sim::Family::KVM, sim::Family::KV7, sim::Family::KVN,
+                                        sim::Family::KVL};
+        engine.CycleCompleted = [this] { ++cycles; };
+        engine.FormShow();
+        for (int i = 0; i < stations; ++i) {
+            line.Add(families[i % 4], static_cast<std::uint8_t>(i + 1), format);
+            engine.ComAddr0Change(i, i + 1);
+            engine.RunBt0Click(i);
+        }
+        RunCycles(3);  // identified, capability read, parameter block read once
+    }
+    void RunCycles(std::uint64_t n) {
+        const std::uint64_t target = cycles + n;
+        clock.RunUntil([&] { return cycles >= target; }, 3'600'000);
+    }
+    std::uint64_t LineBytes() const { return requestBytes + replyBytes; }
+
+    link::ManualClock clock;
+    link::ProgramState state;
+    sim::SimPort port{clock};
+    sim::SimLine line{clock};
+    monitor::MonitorEngine engine{state, port, clock};
+    std::uint64_t cycles = 0;
+    std::uint64_t requestBytes = 0;
+    std::uint64_t replyBytes = 0;
+};
+
+// Arguments: framing (0 ASCII, 1 RTU), number of stations.
+void BM_PollCycles(benchmark::State& st) {
+    Bench bench(st.range(0) != 0, static_cast<int>(st.range(1)));
+    const std::uint64_t cyclesBefore = bench.cycles;
+    const std::uint64_t bytesBefore = bench.LineBytes();
+    double seconds = 0;
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        bench.RunCycles(1);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // The port keeps every write for the tests; a long run must not grow without end.
+        if (bench.port.Writes.size() > 100'000) bench.port.Writes.clear();
+    }
+    const double cycles = static_cast<double>(bench.cycles - cyclesBefore);
+    const double bytesPerCycle =
+        cycles > 0 ? static_cast<double>(bench.LineBytes() - bytesBefore) / cycles : 0;
+    const double engineRate = seconds > 0 ? cycles / seconds : 0;
+    st.counters["cycles_per_s"] = engineRate;
+    st.counters["chars_per_cycle"] = bytesPerCycle;
+    for (const double baud : {9600.0, 38400.0}) {
+        const double wireRate = baud / kBitsPerCharacter / bytesPerCycle;
+        const char* wireName = baud < 10000 ? "wire_cycles_per_s_9600" : "wire_cycles_per_s_38400";
+        const char* ratioName = baud < 10000 ? "ratio_9600" : "ratio_38400";
+        st.counters[wireName] = wireRate;
+        st.counters[ratioName] = wireRate > 0 ? engineRate / wireRate : 0;
+    }
+}
+BENCHMARK(BM_PollCycles)
+    ->ArgNames({"rtu", "stations"})
+    ->Args({0, 1})
+    ->Args({0, 4})
+    ->Args({1, 1})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

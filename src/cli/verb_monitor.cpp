@@ -1,0 +1,273 @@
+// korvex-cli monitor: the monitor's poll cycle on the command line, one report per cycle.
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "cli/cli_common.h"
+#include "cli/interrupt.h"
+#include "cli/verbs.h"
+#include "link/frame_codec.h"
+#include "link/link_settings.h"
+#include "link/register_map.h"
+#include "monitor/control_names.h"
+#include "monitor/monitor_engine.h"
+#include "monitor/scaled_value.h"
+#include "platform/qt_scheduler.h"
+#include "platform/qt_serial_port.h"
+
+namespace korvex::cli {
+
+namespace {
+
+namespace names = monitor::names;
+
+struct WriteOption {
+    std::uint16_t Register = 0;
+    std::uint16_t Value = 0;
+};
+
+std::optional<std::uint16_t> ParseHexWord(const QString& text) {
+    bool ok = false;
+    const uint v = text.trimmed().toUInt(&ok, 16);
+    if (!ok || v > 0xFFFF || text.trimmed().isEmpty() || text.trimmed().size() > 4)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(v);
+}
+
+// One slot as the monitor shows it, from its display data and decoded status.
+struct SlotReport {
+    int Slot = 0;
+    int Station = 0;
+    QString Model;
+    QString Pv, Sv, Unit, Program, Lamp, Message;
+    std::optional<int> Output1, Output2;
+    bool Alarms[3] = {false, false, false};
+    std::uint32_t Requests = 0, Errors = 0;
+};
+
+SlotReport Report(const monitor::MonitorEngine& engine, int slot) {
+    const monitor::DisplayData& d = engine.Display();
+    const monitor::MonitorStation& station = engine.Station(slot);
+    auto text = [&](const std::string& name) { return FromStd(d.At(name).Text.value_or("")); };
+    auto gauge = [&](const std::string& name) -> std::optional<int> {
+        const monitor::ControlView& v = d.At(name);
+        if (!v.Visible.value_or(false)) return std::nullopt;
+        return v.Value.value_or(0);
+    };
+    SlotReport r;
+    r.Slot = slot;
+    r.Station = station.Address;
+    r.Model = FromStd(link::ModelName(station.Status.Model));
+    r.Pv = text(names::Pv(slot));
+    r.Sv = FromStd(monitor::FormatScaledValue(static_cast<int>(station.Status.SvRaw),
+                                              station.Status.DecimalPoint));
+    if (station.Status.ProgramFlag != 0) r.Program = text(names::Sv(slot));
+    r.Unit = text(names::DegLb(slot));
+    r.Output1 = gauge(names::Out1(slot));
+    r.Output2 = gauge(names::Out2(slot));
+    for (int a = 1; a <= 3; ++a) {
+        const monitor::ControlView& lamp = d.At(names::AlmLed(a, slot));
+        r.Alarms[a - 1] = lamp.Visible.value_or(false) && lamp.Colour == monitor::Colour::Red;
+    }
+    const auto lamp = d.At(names::RunLed(slot)).Colour;
+    r.Lamp = lamp ? FromStd(monitor::ColourName(*lamp)) : QString();
+    // The message line belongs to the slot whose lamp shows the failure.
+    if (lamp == monitor::Colour::Red) r.Message = text(names::ErrMessage);
+    r.Requests = station.RequestCount;
+    r.Errors = station.ErrorCount;
+    return r;
+}
+
+QString Percent(std::optional<int> level) {
+    if (!level) return "-";
+    return FromStd(monitor::FormatScaledValue(*level, 1)) + "%";
+}
+
+void PrintReport(const SlotReport& r, int cycle, bool json) {
+    if (json) {
+        QJsonObject o;
+        o["cycle"] = cycle;
+        o["slot"] = r.Slot;
+        o["station"] = r.Station;
+        o["model"] = r.Model;
+        o["pv"] = r.Pv;
+        o["sv"] = r.Sv;
+        o["unit"] = r.Unit;
+        o["output1"] = r.Output1 ? QJsonValue(*r.Output1) : QJsonValue();
+        o["output2"] = r.Output2 ? QJsonValue(*r.Output2) : QJsonValue();
+        o["alarms"] = QJsonArray{r.Alarms[0], r.Alarms[1], r.Alarms[2]};
+        o["program"] = r.Program.isEmpty() ? QJsonValue() : QJsonValue(r.Program);
+        o["lamp"] = r.Lamp;
+        o["error"] = r.Message.isEmpty() ? QJsonValue() : QJsonValue(r.Message);
+        o["requests"] = static_cast<qint64>(r.Requests);
+        o["errors"] = static_cast<qint64>(r.Errors);
+        PrintJson(o);
+        return;
+    }
+    QStringList alarms;
+    for (int a = 0; a < 3; ++a)
+        if (r.Alarms[a]) alarms << "AL" + QString::number(a + 1);
+    QString line = QString("cycle %1 slot %2 station %3 %4  PV %5  SV %6 %7  out1 %8  out2 %9")
+                       .arg(cycle)
+                       .arg(r.Slot)
+                       .arg(r.Station)
+                       .arg(r.Model, r.Pv, r.Sv, r.Unit, Percent(r.Output1), Percent(r.Output2));
+    line += "  alarms " + (alarms.isEmpty() ? QString("-") : alarms.join(','));
+    if (!r.Program.isEmpty()) line += "  program " + r.Program;
+    line += QString("  lamp %1  requests %2  errors %3").arg(r.Lamp).arg(r.Requests).arg(r.Errors);
+    if (!r.Message.isEmpty()) line += "  error: " + r.Message;
+    PrintLine(line);
+}
+
+}  // namespace
+
+int RunMonitor(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Poll up to four stations as the monitor does and print, per poll cycle, each slot's PV "
+        "and SV, output levels, alarm lamps, program status, error state and counters.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("monitor", "The verb.");
+    parser.addOption({"station", "Station address 1..247 (decimal); up to four times.", "ADDR"});
+    parser.addOption({"count", "Stop after N poll cycles (default: until interrupted).", "N"});
+    parser.addOption({"write",
+                      "After the first cycle, write one register of the first station "
+                      "(function 06), hexadecimal register=value, e.g. 4701=01F4.",
+                      "REG=VALUE"});
+    parser.addOption({"guarded", "Send the unlock word to the guard register before --write."});
+    AddJsonOption(parser);
+    AddLinkOptions(parser);
+    if (auto done = ParseVerbOptions(parser, arguments)) return *done;
+
+    std::vector<int> stations;
+    for (const QString& value : parser.values("station")) {
+        bool ok = false;
+        const int address = value.trimmed().toInt(&ok, 10);
+        if (!ok || address < 1 || address > 247) {
+            PrintError("--station: '" + value + "' is not a station address 1..247");
+            return kExitUsage;
+        }
+        stations.push_back(address);
+    }
+    if (stations.empty() || stations.size() > 4) {
+        PrintError("--station: give one to four station addresses");
+        return kExitUsage;
+    }
+    int cycles = 0;
+    if (parser.isSet("count")) {
+        bool ok = false;
+        cycles = parser.value("count").toInt(&ok);
+        if (!ok || cycles < 1) {
+            PrintError("--count: '" + parser.value("count") + "' is not a positive number");
+            return kExitUsage;
+        }
+    }
+    std::optional<WriteOption> write;
+    if (parser.isSet("write")) {
+        const QStringList parts = parser.value("write").split('=');
+        const auto reg = parts.size() == 2 ? ParseHexWord(parts[0]) : std::nullopt;
+        const auto value = parts.size() == 2 ? ParseHexWord(parts[1]) : std::nullopt;
+        if (!reg || !value) {
+            PrintError("--write: '" + parser.value("write") +
+                       "' is not REG=VALUE in hexadecimal (4701=01F4)");
+            return kExitUsage;
+        }
+        write = WriteOption{*reg, *value};
+    }
+    if (parser.isSet("guarded") && !write) {
+        PrintError("--guarded goes with --write");
+        return kExitUsage;
+    }
+
+    LinkSetup setup;
+    if (auto usage = PrepareLink(parser, setup)) {
+        PrintError(*usage);
+        return kExitUsage;
+    }
+    for (const auto& w : setup.Warnings) PrintError(w);
+    const bool json = parser.isSet("json");
+
+    platform::QtScheduler scheduler;
+    platform::QtSerialPort port(setup.State.ComPorts);
+    monitor::MonitorEngine engine(setup.State, port, scheduler);
+    engine.DevicePathOverride = setup.DevicePath;
+    engine.FormShow();
+
+    int exitCode = kExitOk;
+    int cycle = 0;
+    bool stopping = false;
+    auto finish = [&](int code) {
+        if (stopping) return;
+        stopping = true;
+        exitCode = code;
+        // A request on the line is finished first.
+        if (engine.Close2Click()) QCoreApplication::exit(exitCode);
+    };
+    engine.CloseWindow = [&] { QCoreApplication::exit(exitCode); };
+    engine.PortFailed = [&](const link::PortError& error) {
+        PrintError(FromStd(error.Message));
+        stopping = true;
+        exitCode = kExitFailure;
+        QCoreApplication::exit(exitCode);
+    };
+    engine.WriteDone = [&](const monitor::WriteOutcome& o) {
+        const bool good = o.Result == link::ExchangeResult::Good;
+        const QString what = QString("%1=%2")
+                                 .arg(o.Register, 4, 16, QChar('0'))
+                                 .arg(o.Value, 4, 16, QChar('0'))
+                                 .toUpper();
+        if (json) {
+            QJsonObject j;
+            j["write"] = what;
+            j["echoed"] = good;
+            if (!good) j["error"] = FromStd(link::ExchangeResultText(o.Result));
+            PrintJson(j);
+        } else {
+            PrintLine("write " + what +
+                      (good ? ": echoed" : ": " + FromStd(link::ExchangeResultText(o.Result))));
+        }
+        if (!good) exitCode = kExitFailure;
+    };
+    engine.CycleCompleted = [&] {
+        ++cycle;
+        for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot)
+            if (engine.Station(slot).Running) PrintReport(Report(engine, slot), cycle, json);
+        if (cycle == 1 && write)
+            engine.RequestParameterWrite(write->Register, write->Value, parser.isSet("guarded"));
+        if (cycles > 0 && cycle >= cycles) finish(exitCode);
+    };
+    // A station that stopped answering is dropped after four time-outs in a row; with every
+    // one dropped nothing is left to monitor.
+    std::vector<bool> running(stations.size(), false);
+    engine.DisplayChanged = [&] {
+        engine.Display().TakeChanges();
+        for (std::size_t slot = 0; slot < stations.size(); ++slot) {
+            const bool now = engine.Station(static_cast<int>(slot)).Running;
+            if (running[slot] && !now && !stopping)
+                PrintError(
+                    QString("slot %1 station %2: no reply, dropped").arg(slot).arg(stations[slot]));
+            running[slot] = now;
+        }
+        if (!stopping && engine.State().ActiveSlotCount == 0) {
+            PrintError("no station answers on " + PortLabel(setup));
+            finish(kExitFailure);
+            QCoreApplication::exit(exitCode);
+        }
+    };
+    OnInterrupt([&] { finish(exitCode); });
+
+    if (!json)
+        PrintLine("port: " + PortLabel(setup) + "  " +
+                  FromStd(link::FormatText(setup.State.LinkSettings)));
+    for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot) {
+        engine.ComAddr0Change(slot, stations[static_cast<std::size_t>(slot)]);
+        engine.RunBt0Click(slot);
+        if (stopping) return exitCode;
+    }
+    return QCoreApplication::exec();
+}
+
+}  // namespace korvex::cli

@@ -1,0 +1,306 @@
+// The monitor's exchange engine: four station slots on the monitor's own serial port, one
+// request outstanding at a time, each reply or time-out choosing the next request. Most
+// requests belong to the poll cycle (poll_table.h); the companions' conversations
+// (monitor_requests.h) are served before it. What the window must show is kept as
+// DisplayData keyed by control name; the window (or the CLI) renders it after DisplayChanged.
+//
+// The event handlers carry the names of the window events that drive them (RunBt0Click for
+// all four run buttons, with the slot as argument); the port's two events are taken here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "link/clock.h"
+#include "link/frame_codec.h"
+#include "link/program_state.h"
+#include "link/serial_port.h"
+#include "monitor/display_data.h"
+#include "monitor/monitor_requests.h"
+#include "monitor/station_status.h"
+#include "monitor/status_decoder.h"
+
+namespace korvex::monitor {
+
+// Ticks of the reply timer.
+inline constexpr int kAsciiTimeOutTicks = 18;
+inline constexpr int kAsciiWriteTimeOutTicks = 50;
+inline constexpr int kBroadcastTimeOutTicks = 5;
+inline constexpr int kRtuLongWriteTimeOutTicks = 10;
+// Requests to different stations on one RTU line are kept more than 20 ms apart.
+inline constexpr int kRtuGapMs = 21;
+inline constexpr std::size_t kReceiveBufferSize = 100;
+// More than this many exception replies in a row abandon the write or transfer.
+inline constexpr int kExceptionLimit = 3;
+// More than this many time-outs in a row drop the slot.
+inline constexpr int kTimeOutLimit = 3;
+
+// Function bytes of the replies that report a refusal: a failed read (03 or the controllers'
+// own 0x67) and a failed write (06 or the controllers' own 0x68).
+inline constexpr std::uint8_t kReadException = 0x83;
+inline constexpr std::uint8_t kControllerReadException = 0xE7;
+inline constexpr std::uint8_t kWriteException = 0x86;
+inline constexpr std::uint8_t kControllerWriteException = 0xE8;
+// An RTU reply's length before its header tells more.
+inline constexpr std::size_t kRtuUnknownReplyLength = 250;
+
+// Which conversation the outstanding request belongs to; its reply goes back there.
+enum class RequestKind {
+    None,
+    Poll,
+    GuardedWrite,
+    ParameterWrite,
+    ParameterUpload,
+    ProgramUpload,
+    Menu,
+};
+
+struct GuardedWriteState {
+    bool Pending = false;
+    bool Acknowledged = false;
+};
+
+struct ParameterWriteState {
+    bool Pending = false;
+    std::uint16_t Register = 0;
+    std::uint16_t Value = 0;
+};
+
+// The monitor-wide state (one set for the window).
+struct MonitorState {
+    std::uint16_t ActiveSlotCount = 0;
+    std::uint8_t SelectedSlot = 0;
+    int PollStep = 0;
+    int PollSlot = 0;
+    int TargetAddress = 0;
+    bool RequestOutstanding = false;
+    bool CloseRequested = false;
+    link::ExchangeResult ExchangeResult = link::ExchangeResult::Good;
+    int ConsecutiveTimeOuts = 0;
+    int WriteExceptions = 0;
+    int ReadExceptions = 0;
+    bool RereadParameters = true;
+    bool ReidentifySelected = false;
+    GuardedWriteState GuardedWrite;
+    ParameterWriteState ParameterWrite;
+    // Conversations of the companions (their clients hold the rest of their state).
+    bool UploadRequested = false;
+    bool UploadInProgress = false;
+    std::uint16_t UploadRegister = 0;
+    bool ProgramUploadRequested = false;
+    bool ProgramUploadInProgress = false;
+    std::uint16_t ProgramUploadRegister = 0;
+    bool ProgramDownloadInProgress = false;
+    bool LongWrite = false;
+    bool BulkDownload = false;
+    bool Broadcast = false;
+    bool MenuSequence = false;
+    bool AdjustmentMode = false;
+    // A KVN password write is on its way; its echo makes the station be identified again.
+    bool PasswordWrite = false;
+    // The parameter panel and the trend chart views (the "检视" menu).
+    bool ParameterPanelShown = false;
+    bool TrendView = false;
+    bool CountersPanelShown = false;
+    int TimeOutTicks = kAsciiTimeOutTicks;
+};
+
+// The exchange in flight: the request as sent and the reply as it arrives.
+struct ExchangeBuffers {
+    std::vector<std::uint8_t> RequestFrame;  // the bytes on the wire
+    // The request's bytes in binary with their check (ASCII: converted from hex), for the echo
+    // comparison of a write.
+    std::vector<std::uint8_t> RequestBytes;
+    std::array<std::uint8_t, kReceiveBufferSize> Receive{};
+    std::size_t ReceiveLength = 0;
+    // Bytes that came beyond the buffer: the reply is refused as a format error.
+    bool Overflow = false;
+    std::size_t ReceivedTotal = 0;
+    std::size_t ExpectedFromRequest = 0;
+    std::size_t ExpectedFromHeader = 0;  // RTU
+    bool RtuGrace = false;
+    std::uint8_t LastByte = 0;
+};
+
+class MonitorEngine {
+  public:
+    // The engine talks to controllers through `port` only (the monitor's own port component)
+    // and marks it as the monitor's in state.PortOwner while it is open.
+    MonitorEngine(link::ProgramState& state, link::SerialPort& port, link::Scheduler& scheduler);
+    ~MonitorEngine();
+    MonitorEngine(const MonitorEngine&) = delete;
+    MonitorEngine& operator=(const MonitorEngine&) = delete;
+
+    // --- the window's events -------------------------------------------------------------
+    // ResetMonitorState and a fresh display.
+    void FormShow();
+    // Starts or stops a slot (its run button or its "监控" menu item).
+    void RunBt0Click(int slot);
+    // Selects a running slot for the large display and the parameter panel.
+    void Adr0LbClick(int slot);
+    // The slot's spin edit took a new address (1..247).
+    void ComAddr0Change(int slot, int address);
+    // "关闭监控程序": true when the window closes now; else it closes at the outstanding reply
+    // or its time-out, through CloseWindow.
+    bool Close2Click();
+    void FormClose();
+    void ClrBt0MouseDown(int slot);
+    // The window's height (fonts scale with it).
+    void SetScaleHeight(int height);
+
+    // --- what the companions and the hidden commands set ---------------------------------
+    // A single-register write (function 06) to the selected station, before the next poll
+    // request; `guarded` sends the unlock word to the guard register first. A second request
+    // before the first went out replaces it. False when no running station is selected.
+    bool RequestParameterWrite(std::uint16_t reg, std::uint16_t value, bool guarded = false);
+    void RequestGuardedWrite();
+    void StartParameterUpload(UploadSink& sink, std::uint16_t firstRegister, bool guardFirst);
+    void SetUploadRegister(std::uint16_t reg) { m_state.UploadRegister = reg; }
+    void EndParameterUpload();
+    void StartBulkDownload(DownloadSource& source, bool broadcast);
+    void EndBulkDownload();
+    void StartProgramDownload(ProgramWriter& writer);
+    void EndProgramDownload();
+    // The next request gets the long RTU reply timer (the KV7's end-of-program write).
+    void RequestLongWrite() { m_state.LongWrite = true; }
+    void StartProgramUpload(ProgramReader& reader, std::uint16_t firstRegister);
+    void SetProgramUploadRegister(std::uint16_t reg) { m_state.ProgramUploadRegister = reg; }
+    void EndProgramUpload();
+    void StartMenuSequence(MenuClient& client);
+    void EndMenuSequence();
+    void SetParameterBlockClient(ParameterBlockClient* client) { m_parameterBlock = client; }
+    void SetAdjustmentMode(bool on);
+    void SetPasswordWrite(bool on) { m_state.PasswordWrite = on; }
+    // The counters panel DebugPL and the message line ErrMessage (the hidden commands).
+    void SetCountersPanelVisible(bool visible);
+    // Opens this device instead of the COM port of the link settings (korvex-cli --port PATH).
+    std::optional<std::string> DevicePathOverride;
+
+    // --- state ---------------------------------------------------------------------------
+    const MonitorStation& Station(int slot) const { return m_stations.at(Index(slot)); }
+    MonitorStation& Station(int slot) { return m_stations.at(Index(slot)); }
+    const MonitorState& State() const { return m_state; }
+    const ExchangeBuffers& Exchange() const { return m_exchange; }
+    DisplayData& Display() { return m_display; }
+    const DisplayData& Display() const { return m_display; }
+    // The spin edit's value of a slot (its address once re-read).
+    int SpinAddress(int slot) const { return m_spinAddress.at(Index(slot)); }
+
+    // --- what the window (or the CLI) does about it --------------------------------------
+    // Controls changed: render Display().TakeChanges().
+    std::function<void()> DisplayChanged;
+    // The deferred close came due: the window hides now (FormClose has run).
+    std::function<void()> CloseWindow;
+    // The trend timer Timer1 on or off.
+    std::function<void(bool on)> SetTrendTimer;
+    // A slot started, or the selected slot's address changed: its trend starts again.
+    std::function<void(int slot)> RestartTrend;
+    // The port could not be opened or went away; the message names the device.
+    std::function<void(const link::PortError&)> PortFailed;
+    // The slot walk passed the last status step: every running slot has been polled once.
+    std::function<void()> CycleCompleted;
+    // A parameter write's echo came (or did not match).
+    std::function<void(const WriteOutcome&)> WriteDone;
+    // A KVN's protection word was read (steps 1 and 7): its protection state is shown anew.
+    std::function<void(int slot)> ProtectionRead;
+
+  private:
+    static std::size_t Index(int slot) { return static_cast<std::size_t>(slot & 3); }
+    bool SlotRunning(int slot) const {
+        return slot >= 0 && slot < kSlotCount && m_stations[Index(slot)].Running;
+    }
+    bool SelectedValid() const { return SlotRunning(m_state.SelectedSlot); }
+    MonitorStation& Selected() { return m_stations[Index(m_state.SelectedSlot)]; }
+    std::uint8_t SelectedModel() const;
+
+    // monitor_engine.cpp: slots and the window's state.
+    void ResetMonitorState();
+    void ApplySlotRunState(int slot);
+    void UpdateSlotSelection(int slot);
+    void ReadAddresses();
+    void ShowSelectedModel();
+    void ClearSelectionFlags();
+    void HideAdjustmentItems();
+    void SetMenusEnabled(bool enabled);
+    void ClearTransfers(bool notify);
+    bool OpenMonitorPort();
+    void CloseMonitorPort();
+    void CloseNow();
+    void OnPortError(const link::PortError& error);
+    void Publish();
+
+    // monitor_exchange.cpp: frames on the wire and replies off it.
+    void SendRequest(std::uint8_t function, std::uint16_t reg, std::uint16_t countOrValue);
+    void WriteRequest();
+    void OnCharactersWaiting(std::span<const std::uint8_t> bytes);
+    void OnTimerFired(link::SerialPort::TimerHandle timer);
+    void ReplyComplete();
+    void HandleReply();
+    void DispatchData(std::span<const std::uint8_t> bytes);
+    void DispatchWriteReply(std::span<const std::uint8_t> reply);
+    bool EchoMatches(std::span<const std::uint8_t> reply) const;
+
+    // monitor_cycle.cpp: the next request, the poll cycle and the accounting.
+    void SendNextRequest();
+    bool SendCompanionRequest();
+    void SendPollRequest();
+    void AdvancePoll();
+    void WalkSlots();
+    bool EndOfStatusSteps();
+    void RestartStatusSteps();
+    void ReportExchangeResult();
+    void DropSlot(int slot);
+    void AbandonOnExceptions(int slot);
+    Colour GoodLampColour(int slot) const;
+    void DecodePollReply(std::uint8_t function, std::span<const std::uint16_t> words);
+    void ApplyOutcome(int slot, const DecodeOutcome& outcome);
+    std::string ErrorText() const;
+
+    link::ProgramState& m_programState;
+    link::SerialPort& m_port;
+    link::Scheduler& m_scheduler;
+    link::SerialPort::TimerHandle m_timer = link::SerialPort::kNoTimer;
+    std::array<MonitorStation, kSlotCount> m_stations{};
+    std::array<int, kSlotCount> m_spinAddress{1, 1, 1, 1};
+    MonitorState m_state;
+    ExchangeBuffers m_exchange;
+    DisplayData m_display;
+    int m_scaleHeight = 658;
+
+    // The outstanding request: what it was, for whom, and which poll step of which slot.
+    RequestKind m_requestKind = RequestKind::None;
+    int m_requestSlot = 0;
+    int m_requestStep = 0;
+    std::uint16_t m_requestRegister = 0;
+    std::uint16_t m_requestCount = 0;
+    std::uint8_t m_requestFunction = 0;
+    // Bumped whenever the poll cycle starts over from a slot start, so that the reply to a
+    // request sent before it is not taken as an answer of the new cycle.
+    unsigned m_cycleEpoch = 0;
+    unsigned m_requestEpoch = 0;
+    // The reply that failed: its function byte and exception code, and whether only the
+    // station differed.
+    std::uint8_t m_replyFunction = 0;
+    std::uint8_t m_replyCode = 0;
+    bool m_wrongStation = false;
+    // The RTU gap's deferred write.
+    link::Scheduler::TaskId m_gapTask = link::Scheduler::kNoTask;
+    // The KVN reduced panel is laid out once per selection.
+    bool m_reducedPanelShown = false;
+    int m_publishDepth = 0;
+
+    DownloadSource* m_download = nullptr;
+    UploadSink* m_upload = nullptr;
+    ProgramWriter* m_programWriter = nullptr;
+    ProgramReader* m_programReader = nullptr;
+    MenuClient* m_menu = nullptr;
+    ParameterBlockClient* m_parameterBlock = nullptr;
+};
+
+}  // namespace korvex::monitor

@@ -1,0 +1,109 @@
+// How the monitor's companions talk to controllers: they never own a port. Each conversation
+// registers a client with the MonitorEngine; the engine's next-request chooser serves them in
+// a fixed priority before its poll cycle (bulk download, program download, guarded write,
+// parameter write, parameter upload, program upload, menu sequence, polling) and hands every
+// reply back to the client that asked for it. A client gives up nothing by itself: time-outs
+// and failed checks are counted by the engine and the same request goes out again; after
+// repeated exception replies, or when its station stops or is deselected, the engine ends the
+// conversation and tells the client so.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "link/frame_codec.h"
+#include "monitor/status_decoder.h"
+
+namespace korvex::monitor {
+
+class MonitorEngine;
+
+// The parameter download to the selected station, or the broadcast of the same writes.
+class DownloadSource {
+  public:
+    virtual ~DownloadSource() = default;
+    // Called before anything else is chosen while the download runs: sets the next write with
+    // MonitorEngine::RequestParameterWrite, or only RequestGuardedWrite when the item needs the
+    // guard first (it is then prepared again after the guard's echo).
+    virtual void PrepareDownloadItem(MonitorEngine& engine) = 0;
+    // After a good echo of a download write, and in broadcast mode after each request's
+    // time-out (nothing answers a broadcast). Ends the download with EndBulkDownload.
+    virtual void AdvanceDownload(MonitorEngine& engine) = 0;
+    virtual void DownloadAbandoned() {}
+};
+
+// The parameter upload: one word per request (function 03, count 1).
+class UploadSink {
+  public:
+    virtual ~UploadSink() = default;
+    // One data word; sets the next register with SetUploadRegister, or ends the upload with
+    // EndParameterUpload.
+    virtual void StoreUploadWord(MonitorEngine& engine, std::uint16_t word) = 0;
+    virtual void UploadAbandoned() {}
+};
+
+// The ramp/soak program download: one register write per item.
+class ProgramWriter {
+  public:
+    virtual ~ProgramWriter() = default;
+    // Sets the write of the current item with RequestParameterWrite (and RequestLongWrite for
+    // the one write that takes the controller longer).
+    virtual void PrepareProgramWrite(MonitorEngine& engine) = 0;
+    // The echo of the current item matched: the next item, or EndProgramDownload.
+    virtual void ProgramWriteEchoed(MonitorEngine& engine) = 0;
+    virtual void ProgramDownloadAbandoned() {}
+};
+
+// The ramp/soak program upload: one word per request from SetProgramUploadRegister's register.
+class ProgramReader {
+  public:
+    virtual ~ProgramReader() = default;
+    virtual void StoreProgramWord(MonitorEngine& engine, std::uint16_t word) = 0;
+    virtual void ProgramUploadAbandoned() {}
+};
+
+// A request of the KV7 menu attribute sequences (select, read level, read hide, write).
+struct MenuRequest {
+    std::uint8_t Function = link::fn::ReadRegisters;
+    std::uint16_t Register = 0;
+    std::uint16_t CountOrValue = 1;
+};
+
+// The KV7 menu level and visibility sequences: single item read, read all, write all.
+class MenuClient {
+  public:
+    virtual ~MenuClient() = default;
+    // The next request of the running sequence; nullopt lets polling go on meanwhile.
+    virtual std::optional<MenuRequest> NextMenuRequest(MonitorEngine& engine) = 0;
+    // The echo of a menu write matched.
+    virtual void MenuEcho(MonitorEngine& engine) = 0;
+    // The word of a menu read.
+    virtual void MenuWord(MonitorEngine& engine, std::uint16_t word) = 0;
+    virtual void MenuAbandoned() {}
+};
+
+// The selected station's parameter block (poll steps 15 to 32) and the panel it fills.
+class ParameterBlockClient {
+  public:
+    virtual ~ParameterBlockClient() = default;
+    // Steps 15 to 24 and 27 to 32.
+    virtual void DecodeParameterBlock(MonitorEngine& engine, int step, const ReplyWords& words) = 0;
+    // Steps 25 and 26, the adjustment block.
+    virtual void DecodeAdjustBlock(MonitorEngine& engine, int step, const ReplyWords& words) = 0;
+    // A KVN with a reduced register set has no parameter block: its panel is laid out from
+    // the status alone, once.
+    virtual void LayoutReducedPanel(MonitorEngine& engine) = 0;
+    // The adjustment items of the panel go away (selection, address change, adjustment off).
+    virtual void HideAdjustmentItems() {}
+    // The selected slot's family face was shown; the panel brings its family's lists up.
+    virtual void ModelShown(std::uint8_t model) { (void)model; }
+};
+
+// How a single write ended, for whoever asked for it.
+struct WriteOutcome {
+    std::uint16_t Register = 0;
+    std::uint16_t Value = 0;
+    link::ExchangeResult Result = link::ExchangeResult::Good;
+};
+
+}  // namespace korvex::monitor

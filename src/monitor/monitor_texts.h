@@ -1,0 +1,40 @@
+// The monitor's own captions and labels (UTF-8). Texts the program shows elsewhere too come
+// from link/catalogue.h.
+#pragma once
+
+#include <string_view>
+
+namespace korvex::monitor::text {
+
+inline constexpr std::string_view FileMenu = "档案";
+inline constexpr std::string_view ParameterMenu = "参数";
+inline constexpr std::string_view ViewMenu = "检视";
+inline constexpr std::string_view MonitorMenu = "监控";
+inline constexpr std::string_view LeaveMenu = "离开";
+inline constexpr std::string_view Open = "开启旧档";
+inline constexpr std::string_view Save = "储存档案";
+inline constexpr std::string_view SaveAs = "另存新檔";
+inline constexpr std::string_view Upload = "读取监控机台设定值";
+inline constexpr std::string_view Download = "参数值写入监控机台";
+inline constexpr std::string_view WriteAll = "广播写入";
+inline constexpr std::string_view RampSoak = "过程控制规划";
+inline constexpr std::string_view LevelAndHide = "选单阶层及隐藏设定";
+inline constexpr std::string_view Setting = "参数设定";
+inline constexpr std::string_view Record = "量测值纪录图形";
+inline constexpr std::string_view CloseMonitor = "关闭监控程序";
+inline constexpr std::string_view ContinueMonitor = "继续监控";
+
+inline constexpr std::string_view StationAddress = "通讯地址";
+inline constexpr std::string_view Alarm1 = "警报一";
+inline constexpr std::string_view Alarm2 = "警报二";
+inline constexpr std::string_view Alarm3 = "警报三";
+inline constexpr std::string_view ColdJunctionTemperature = "冷接点温度";
+inline constexpr std::string_view InputVoltage = "输入电压";
+inline constexpr std::string_view ColdJunctionVoltage = "冷接点电压";
+// The program selector's items, in selector order.
+inline constexpr std::string_view ProgramPatternStep = "样式步骤";
+inline constexpr std::string_view ProgramSetValue = "设定值";
+inline constexpr std::string_view ProgramRemainingTime = "剩余时间";
+inline constexpr std::string_view Ct1Reset = "CT1 = 0A";
+
+}  // namespace korvex::monitor::text

@@ -1,0 +1,32 @@
+#include "monitor/ui/lamp.h"
+
+#include <QPainter>
+
+namespace korvex::monitor {
+
+Lamp::Lamp(const QString& name, Style style, int diameter, QWidget* parent)
+    : QWidget(parent), m_style(style), m_diameter(diameter), m_colour(Qt::gray) {
+    setObjectName(name);
+    setFixedSize(diameter, diameter);
+}
+
+void Lamp::SetColour(const QColor& colour) {
+    if (m_colour == colour) return;
+    m_colour = colour;
+    update();
+}
+
+void Lamp::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRectF r = rect();
+    if (m_style == Style::CircleOnNavy) {
+        p.fillRect(r, QColor(0, 0, 128));
+        r.adjust(2, 2, -2, -2);
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(m_colour);
+    p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+}  // namespace korvex::monitor

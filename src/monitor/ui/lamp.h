@@ -1,0 +1,27 @@
+// A lamp of the monitor: a filled circle, optionally on a navy square (the run lamps).
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace korvex::monitor {
+
+class Lamp final : public QWidget {
+  public:
+    enum class Style { Circle, CircleOnNavy };
+    Lamp(const QString& name, Style style, int diameter, QWidget* parent);
+
+    void SetColour(const QColor& colour);
+    QColor Colour() const { return m_colour; }
+    QSize sizeHint() const override { return {m_diameter, m_diameter}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Style m_style;
+    int m_diameter;
+    QColor m_colour;
+};
+
+}  // namespace korvex::monitor

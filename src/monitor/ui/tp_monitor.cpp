@@ -1,0 +1,352 @@
+#include "monitor/ui/tp_monitor.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "link/catalogue.h"
+#include "monitor/control_names.h"
+#include "monitor/monitor_texts.h"
+#include "monitor/status_view.h"
+#include "monitor/ui/face_panel.h"
+#include "monitor/ui/lamp.h"
+#include "platform/widgets/message_sink.h"
+#include "platform/widgets/text.h"
+
+namespace korvex::monitor {
+
+namespace {
+
+using platform::ToQt;
+
+// A label that answers a click (the slots' address labels select the slot).
+class ClickableLabel final : public QLabel {
+  public:
+    ClickableLabel(const QString& text, std::function<void()> clicked, QWidget* parent)
+        : QLabel(text, parent), m_clicked(std::move(clicked)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override {
+        if (m_clicked) m_clicked();
+    }
+
+  private:
+    std::function<void()> m_clicked;
+};
+
+template <typename W>
+W* Named(W* widget, const std::string& name) {
+    widget->setObjectName(ToQt(name));
+    return widget;
+}
+
+QLineEdit* ValueEdit(const std::string& name, const QColor& colour, QWidget* parent) {
+    auto* edit = Named(new QLineEdit("0", parent), name);
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Text, colour);
+    edit->setPalette(p);
+    QFont f = edit->font();
+    f.setBold(true);
+    f.setPixelSize(10);
+    edit->setFont(f);
+    return edit;
+}
+
+QProgressBar* Gauge(const std::string& name, QWidget* parent) {
+    auto* bar = Named(new QProgressBar(parent), name);
+    bar->setRange(0, 1000);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(10);
+    return bar;
+}
+
+QLabel* Label(const std::string& name, std::string_view text, QWidget* parent) {
+    return Named(new QLabel(ToQt(text), parent), name);
+}
+
+}  // namespace
+
+TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Scheduler& scheduler,
+                     platform::MessageSink* messages, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_engine(state, port, scheduler),
+      m_messages(messages),
+      m_renderer(*this) {
+    setObjectName("PMonitor");
+    setWindowTitle(ToQt(text::MonitorMenu));
+    m_timer1.setObjectName("Timer1");
+    m_timer1.setInterval(1000);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 4, 6, 6);
+    auto* bar = new QMenuBar(this);
+    BuildMenus(*bar);
+    root->setMenuBar(bar);
+
+    auto* slotRow = new QHBoxLayout;
+    for (int slot = 0; slot < kSlotCount; ++slot) slotRow->addWidget(BuildSlot(slot));
+    root->addLayout(slotRow);
+
+    auto* lower = new QHBoxLayout;
+    auto* faceColumn = new QVBoxLayout;
+    faceColumn->addWidget(BuildFacePanel(this));
+    auto* outputs = new QGridLayout;
+    outputs->addWidget(Label(names::FaceO1Lb, link::msg::Output1, this), 0, 0);
+    outputs->addWidget(Gauge(names::Out1Qty, this), 0, 1);
+    outputs->addWidget(Label(names::FaceO2Lb, link::msg::Output2, this), 1, 0);
+    outputs->addWidget(Gauge(names::Out2Qty, this), 1, 1);
+    faceColumn->addLayout(outputs);
+    faceColumn->addStretch();
+    lower->addLayout(faceColumn);
+    lower->addWidget(BuildParameterPlaceholders(), 1);
+    root->addLayout(lower, 1);
+
+    auto* message = Label(names::ErrMessage, "", this);
+    message->setAutoFillBackground(true);
+    message->hide();
+    root->addWidget(message);
+    root->addWidget(BuildCountersPanel());
+
+    m_engine.SetScaleHeight(kDesignHeight);
+    m_engine.DisplayChanged = [this] { Render(); };
+    m_engine.CloseWindow = [this] {
+        m_closing = true;
+        close();
+    };
+    m_engine.SetTrendTimer = [this](bool on) {
+        if (on)
+            m_timer1.start();
+        else
+            m_timer1.stop();
+    };
+    m_engine.PortFailed = [this](const link::PortError& error) {
+        if (m_messages) m_messages->Show(this, error.Message);
+    };
+    // What the engine set before the window existed.
+    for (const auto& name : m_renderer.Apply(m_engine.Display(), m_engine.Display().Names()))
+        m_missing.insert(name);
+    m_engine.Display().TakeChanges();
+    resize(1000, kDesignHeight);
+}
+
+TPMonitor::~TPMonitor() {
+    m_engine.DisplayChanged = nullptr;
+    m_engine.CloseWindow = nullptr;
+    m_engine.SetTrendTimer = nullptr;
+    m_engine.PortFailed = nullptr;
+}
+
+void TPMonitor::BuildMenus(QMenuBar& bar) {
+    auto menu = [&](const char* name, std::string_view title) {
+        QMenu* m = bar.addMenu(ToQt(title));
+        m->setObjectName(name);
+        return m;
+    };
+    auto item = [](QMenu* m, const std::string& name, std::string_view text) {
+        QAction* a = m->addAction(ToQt(text));
+        a->setObjectName(ToQt(name));
+        return a;
+    };
+    QMenu* file = menu(names::FileMenu, text::FileMenu);
+    item(file, names::Open1, text::Open);
+    item(file, names::Save1, text::Save);
+    item(file, names::SaveAs1, text::SaveAs);
+    QMenu* parameters = menu(names::ParameterMenu, text::ParameterMenu);
+    item(parameters, names::Upload1, text::Upload);
+    item(parameters, names::Download1, text::Download);
+    item(parameters, names::WriteAll, text::WriteAll);
+    item(parameters, names::RampSoakProgram1, text::RampSoak);
+    item(parameters, names::LevelAndHide, text::LevelAndHide)->setEnabled(false);
+    QMenu* view = menu(names::ViewMenu, text::ViewMenu);
+    item(view, names::Setting1, text::Setting)->setCheckable(true);
+    item(view, names::Record1, text::Record)->setCheckable(true);
+    QMenu* monitor = menu(names::MonitorMenu, text::MonitorMenu);
+    const Qt::Key keys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        QAction* a = item(monitor, names::MonitorItem(slot),
+                          std::string(link::msg::MonitoredUnitPrefix) + std::to_string(slot + 1));
+        a->setShortcut(QKeySequence(Qt::CTRL | keys[slot]));
+        connect(a, &QAction::triggered, this, [this, slot] { m_engine.RunBt0Click(slot); });
+    }
+    QMenu* leave = menu(names::LeaveMenu, text::LeaveMenu);
+    connect(item(leave, names::Close2, text::CloseMonitor), &QAction::triggered, this,
+            [this] { close(); });
+    item(leave, names::Continue1, text::ContinueMonitor);
+}
+
+QWidget* TPMonitor::BuildSlot(int slot) {
+    auto* frame = Named(new QFrame(this), names::SelPanel(slot));
+    frame->setAutoFillBackground(true);
+    auto* outer = new QVBoxLayout(frame);
+    outer->setContentsMargins(3, 3, 3, 3);
+    auto* inner = new QWidget(frame);
+    inner->setAutoFillBackground(true);
+    outer->addWidget(inner);
+    auto* grid = new QGridLayout(inner);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(3);
+
+    auto* address = new ClickableLabel(
+        ToQt(text::StationAddress), [this, slot] { m_engine.Adr0LbClick(slot); }, inner);
+    address->setObjectName(ToQt(names::AdrLb(slot)));
+    address->setAutoFillBackground(true);
+    auto* spin = Named(new QSpinBox(inner), names::ComAddr(slot));
+    spin->setRange(1, 247);
+    spin->setValue(1);
+    connect(spin, &QSpinBox::valueChanged, this,
+            [this, slot](int value) { m_engine.ComAddr0Change(slot, value); });
+    auto* runLed = new Lamp(ToQt(names::RunLed(slot)), Lamp::Style::CircleOnNavy, 16, inner);
+    grid->addWidget(address, 0, 0);
+    grid->addWidget(spin, 0, 1);
+    grid->addWidget(runLed, 0, 2);
+    auto* run = Named(new QPushButton(ToQt(link::msg::CaptionConnect), inner), names::RunBt(slot));
+    connect(run, &QPushButton::clicked, this, [this, slot] { m_engine.RunBt0Click(slot); });
+    grid->addWidget(run, 1, 0, 1, 3);
+
+    grid->addWidget(new QLabel(" PV", inner), 2, 0);
+    grid->addWidget(ValueEdit(names::Pv(slot), QColor(255, 0, 0), inner), 2, 1);
+    grid->addWidget(Label(names::DegLb(slot), "", inner), 2, 2);
+    grid->addWidget(new QLabel(" SV", inner), 3, 0);
+    grid->addWidget(ValueEdit(names::Sv(slot), QColor(0, 255, 0), inner), 3, 1);
+
+    grid->addWidget(Label(names::O1Lb(slot), link::msg::Output1, inner), 4, 0);
+    grid->addWidget(Gauge(names::Out1(slot), inner), 4, 1, 1, 2);
+    grid->addWidget(Label(names::O2Lb(slot), link::msg::Output2, inner), 5, 0);
+    grid->addWidget(Gauge(names::Out2(slot), inner), 5, 1, 1, 2);
+
+    auto* alarms = Named(new QFrame(inner), names::AlarmPl(slot));
+    auto* alarmRow = new QHBoxLayout(alarms);
+    alarmRow->setContentsMargins(0, 0, 0, 0);
+    const std::string_view alarmTexts[] = {text::Alarm1, text::Alarm2, text::Alarm3};
+    for (int a = 1; a <= 3; ++a) {
+        alarmRow->addWidget(
+            new Lamp(ToQt(names::AlmLed(a, slot)), Lamp::Style::Circle, 12, alarms));
+        alarmRow->addWidget(Label(names::AlmLb(a, slot), alarmTexts[a - 1], alarms));
+    }
+    alarmRow->addStretch();
+    grid->addWidget(alarms, 6, 0, 1, 3);
+
+    auto* status = Named(new QFrame(inner), names::StatusPl(slot));
+    auto* statusGrid = new QGridLayout(status);
+    statusGrid->setContentsMargins(0, 0, 0, 0);
+    for (int e = 1; e <= 3; ++e) {
+        statusGrid->addWidget(
+            new Lamp(ToQt(names::EvLed(e, slot)), Lamp::Style::Circle, 12, status), 0, 2 * (e - 1));
+        statusGrid->addWidget(new QLabel("Event " + QString::number(e), status), 0, 2 * e - 1);
+    }
+    statusGrid->addWidget(Label(names::Ct1Dev(slot), text::Ct1Reset, status), 1, 0, 1, 3);
+    statusGrid->addWidget(Label(names::Ct2Dev(slot), "", status), 1, 3, 1, 3);
+    statusGrid->addWidget(Label(names::RemoteDev(slot), "", status), 2, 0, 1, 6);
+    status->hide();
+    grid->addWidget(status, 7, 0, 1, 3);
+    grid->setRowStretch(8, 1);
+    return frame;
+}
+
+QWidget* TPMonitor::BuildCountersPanel() {
+    auto* panel = Named(new QFrame(this), names::DebugPl);
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 2, 4, 2);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const int column = 4 * slot;
+        grid->addWidget(new QLabel(QString::number(slot + 1), panel), 0, column);
+        grid->addWidget(Label(names::ExecCnt(slot), "0", panel), 0, column + 1);
+        grid->addWidget(Label(names::ErrCnt(slot), "0", panel), 0, column + 2);
+        auto* clear = Named(new QToolButton(panel), names::ClrBt(slot));
+        clear->setFixedSize(14, 14);
+        clear->setStyleSheet("QToolButton { border-radius: 7px; background: silver; }");
+        connect(clear, &QToolButton::pressed, this,
+                [this, slot] { m_engine.ClrBt0MouseDown(slot); });
+        grid->addWidget(clear, 0, column + 3);
+    }
+    const std::pair<std::string_view, const char*> readings[] = {
+        {text::ColdJunctionTemperature, names::ColdShow},
+        {text::InputVoltage, names::Uv},
+        {text::ColdJunctionVoltage, names::ColdmVShow},
+    };
+    int column = 0;
+    for (const auto& [caption, name] : readings) {
+        grid->addWidget(new QLabel(ToQt(caption), panel), 1, column++);
+        grid->addWidget(Label(name, "", panel), 1, column++, 1, 3);
+        column += 2;
+    }
+    panel->hide();
+    return panel;
+}
+
+// The controls of the parameter panel and the trend chart that the status display touches;
+// the panel's own groups are laid out with it.
+QWidget* TPMonitor::BuildParameterPlaceholders() {
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* panel = Named(new QGroupBox(area), names::ParaPl);
+    auto* grid = new QGridLayout(panel);
+    auto* selector = Named(new QComboBox(panel), names::ProgDisp);
+    for (std::string_view item :
+         {text::ProgramPatternStep, text::ProgramSetValue, text::ProgramRemainingTime})
+        selector->addItem(ToQt(item));
+    selector->hide();
+    grid->addWidget(selector, 0, 0);
+    grid->addWidget(Named(new QLineEdit(panel), names::ParamSv), 0, 1);
+    for (int a = 1; a <= 3; ++a) {
+        grid->addWidget(Label(names::PeakHigh(a), "", panel), a, 0);
+        grid->addWidget(Label(names::PeakLow(a), "", panel), a, 1);
+    }
+    panel->hide();
+    column->addWidget(panel);
+    auto* chart = Named(new QWidget(area), names::DrawIme);
+    chart->hide();
+    column->addWidget(chart);
+    column->addStretch();
+    return area;
+}
+
+void TPMonitor::Render() {
+    const std::vector<std::string> changed = m_engine.Display().TakeChanges();
+    for (const auto& name : m_renderer.Apply(m_engine.Display(), changed)) m_missing.insert(name);
+}
+
+std::vector<std::string> TPMonitor::MissingControls() {
+    for (const auto& name : m_engine.Display().Names())
+        if (!m_renderer.Find(name)) m_missing.insert(name);
+    return {m_missing.begin(), m_missing.end()};
+}
+
+void TPMonitor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    m_closing = false;
+    m_engine.FormShow();
+}
+
+void TPMonitor::closeEvent(QCloseEvent* event) {
+    // A request on the line finishes first; the engine closes the window at its reply.
+    if (m_closing || m_engine.Close2Click()) {
+        m_closing = false;
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+}  // namespace korvex::monitor

@@ -1,0 +1,62 @@
+// The monitor window: four station slots, the large face of the selected slot, the message
+// line and the counters panel, and the menus "档案", "参数", "检视", "监控" and "离开". It
+// forwards the operator's events to its MonitorEngine and renders the engine's display data by
+// control name; everything it shows comes from there.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "link/clock.h"
+#include "link/program_state.h"
+#include "link/serial_port.h"
+#include "monitor/monitor_engine.h"
+#include "monitor/ui/display_renderer.h"
+
+class QMenuBar;
+
+namespace korvex::platform {
+class MessageSink;
+}
+
+namespace korvex::monitor {
+
+class TPMonitor final : public QWidget {
+  public:
+    // `port` is the monitor's own port component (in the program a QtSerialPort of its own);
+    // the window marks it as the monitor's in state.PortOwner while it is open. `messages`
+    // shows a port that cannot be opened or goes away (null: the message line only).
+    TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Scheduler& scheduler,
+              platform::MessageSink* messages = nullptr, QWidget* parent = nullptr);
+    ~TPMonitor() override;
+
+    MonitorEngine& Engine() { return m_engine; }
+    // Names the engine has set that no control of this window carries.
+    std::vector<std::string> MissingControls();
+    // The trend timer (its chart comes with the trend view).
+    QTimer& Timer1() { return m_timer1; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildMenus(QMenuBar& bar);
+    QWidget* BuildSlot(int slot);
+    QWidget* BuildCountersPanel();
+    QWidget* BuildParameterPlaceholders();
+    void Render();
+
+    MonitorEngine m_engine;
+    platform::MessageSink* m_messages;
+    DisplayRenderer m_renderer;
+    QTimer m_timer1;
+    std::set<std::string> m_missing;
+    bool m_closing = false;
+};
+
+}  // namespace korvex::monitor

@@ -1,0 +1,230 @@
+// The parameter block, the adjustment block and the companions' conversations as the engine
+// serves them, against simulated controllers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/clock.h"
+#include "monitor/monitor_engine.h"
+#include "monitor/monitor_requests.h"
+#include "sim/line.h"
+#include "sim/sim_port.h"
+#include "test_support.h"
+
+namespace korvex::monitor {
+namespace {
+
+using testing::Describe;
+using testing::WireRequests;
+
+struct Rig {
+    explicit Rig(bool rtu = false) : state(testing::TestProgramState(rtu)) {
+        sim::Attach(port, line);
+        engine.FormShow();
+    }
+    sim::Controller& Add(sim::Family family, std::uint8_t address) {
+        const auto& s = state.LinkSettings;
+        return line.Add(
+            family, address,
+            {s.Baud, s.DataBits, s.Rtu ? link::Parity::None : link::Parity::Even, 1, s.Rtu});
+    }
+    void Start(int slot, int address) {
+        engine.ComAddr0Change(slot, address);
+        engine.RunBt0Click(slot);
+    }
+    void RunRequests(std::size_t count) {
+        clock.RunUntil([&] { return port.Writes.size() >= count; }, 600'000);
+    }
+    std::vector<std::string> Wire(std::size_t from = 0) const {
+        std::vector<std::string> out;
+        const auto requests = WireRequests(port, state.LinkSettings.Rtu);
+        for (std::size_t i = from; i < requests.size(); ++i) out.push_back(Describe(requests[i]));
+        return out;
+    }
+
+    link::ManualClock clock;
+    link::ProgramState state;
+    sim::SimPort port{clock};
+    sim::SimLine line{clock};
+    MonitorEngine engine{state, port, clock};
+};
+
+// Records what the engine hands to the parameter panel.
+struct PanelRecorder final : ParameterBlockClient {
+    void DecodeParameterBlock(MonitorEngine&, int step, const ReplyWords& words) override {
+        steps.push_back(step);
+        if (step == 19) sv = words.At(0x4701);
+    }
+    void DecodeAdjustBlock(MonitorEngine&, int step, const ReplyWords&) override {
+        adjustSteps.push_back(step);
+    }
+    void LayoutReducedPanel(MonitorEngine&) override { ++reducedLayouts; }
+    std::vector<int> steps, adjustSteps;
+    std::uint16_t sv = 0;
+    int reducedLayouts = 0;
+};
+
+TEST(ParameterBlock, AKv7ReadsStepsFifteenToThirtyTwoInOrder) {
+    Rig rig;
+    rig.Add(sim::Family::KV7, 1);
+    PanelRecorder panel;
+    rig.engine.SetParameterBlockClient(&panel);
+    rig.Start(0, 1);
+    rig.RunRequests(2 + 8 + 18 + 1);
+    const std::vector<std::string> block = {
+        "S1 03 4720x8", "S1 03 4710x8", "S1 03 4718x8", "S1 03 4708x8", "S1 03 4701x7",
+        "S1 03 1108x6", "S1 03 1116x6", "S1 03 1120x8", "S1 03 1100x8", "S1 03 4756x1",
+        "S1 03 4730x7", "S1 03 4737x2", "S1 03 1128x8", "S1 03 4760x8", "S1 03 1180x1",
+        "S1 03 111Cx3", "S1 03 110Ex7", "S1 03 475Fx1",
+    };
+    const auto wire = rig.Wire(2 + 8);
+    ASSERT_EQ(wire.size(), block.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(wire.begin(), wire.end() - 1), block);
+    EXPECT_EQ(wire.back(), "S1 03 4717x4");  // and the status steps again
+    EXPECT_EQ(panel.steps,
+              (std::vector<int>{15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 27, 28, 29, 30, 31, 32}));
+    EXPECT_EQ(panel.adjustSteps, (std::vector<int>{25, 26}));
+    EXPECT_EQ(panel.sv, rig.line.Find(1)->Peek(0x4701));
+}
+
+TEST(ParameterBlock, AdjustmentModeReadsTheAdjustmentBlockAfterTheGuard) {
+    struct Case {
+        sim::Family family;
+        std::vector<std::string> tail;
+    } const cases[] = {
+        {sim::Family::KVM, {"S1 06 472A=5A5A", "S1 03 4730x7", "S1 03 4737x2", "S1 03 4717x4"}},
+        {sim::Family::KVL, {"S1 06 471B=5A5A", "S1 03 4720x8", "S1 03 4728x4"}},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.Add(c.family, 1);
+        PanelRecorder panel;
+        rig.engine.SetParameterBlockClient(&panel);
+        rig.Start(0, 1);
+        rig.engine.SetAdjustmentMode(true);
+        rig.RunRequests(2 + 8 + 5 + c.tail.size());
+        const auto wire = rig.Wire(2 + 8 + 5);
+        EXPECT_EQ(wire, c.tail) << sim::FamilyName(c.family);
+        EXPECT_EQ(panel.adjustSteps.size(), c.family == sim::Family::KVL ? 1u : 2u);
+        EXPECT_EQ(rig.engine.Station(0).ErrorCount, 0u);
+    }
+}
+
+TEST(ParameterBlock, AKvnWithAReducedRegisterSetHasNoParameterBlock) {
+    Rig rig;
+    sim::Controller& kvn = rig.Add(sim::Family::KVN, 1);
+    ASSERT_TRUE(kvn.SetProtection(2, 0x01));
+    PanelRecorder panel;
+    rig.engine.SetParameterBlockClient(&panel);
+    rig.Start(0, 1);
+    rig.RunRequests(2 + 8 + 8 + 1);
+    const std::vector<std::string> cycle = {
+        "S1 03 4728x1", "S1 03 4700x2", "S1 03 4728x1", "S1 03 4700x2",
+        "S1 03 4728x1", "S1 03 4751x1", "S1 03 4700x2", "S1 03 4700x1",
+    };
+    std::vector<std::string> expected = {"S1 67 0012x3", "S1 03 4751x1"};
+    expected.insert(expected.end(), cycle.begin(), cycle.end());
+    expected.insert(expected.end(), cycle.begin(), cycle.end());
+    expected.push_back(cycle[0]);
+    EXPECT_EQ(rig.Wire(), expected);
+    EXPECT_EQ(rig.engine.Station(0).Status.ProtectionCode, 2);
+    EXPECT_TRUE(panel.steps.empty());
+    EXPECT_EQ(panel.reducedLayouts, 1);
+    EXPECT_EQ(rig.engine.Display().At("ParaPL").Visible, true);
+    EXPECT_EQ(rig.engine.Display().At("UPLOAD1").Enabled, false);
+    EXPECT_EQ(rig.engine.Station(0).ErrorCount, 0u);
+}
+
+// Reads `count` words from a port one at a time, as the parameter upload does.
+struct WordCollector final : UploadSink {
+    explicit WordCollector(int count) : remaining(count) {}
+    void StoreUploadWord(MonitorEngine& engine, std::uint16_t word) override {
+        words.push_back(word);
+        if (--remaining == 0) engine.EndParameterUpload();
+    }
+    void UploadAbandoned() override { abandoned = true; }
+    int remaining;
+    std::vector<std::uint16_t> words;
+    bool abandoned = false;
+};
+
+TEST(Companions, AnUploadGoesBeforePollingAndGetsItsWordsBack) {
+    Rig rig;
+    rig.Add(sim::Family::KVM, 1);
+    rig.Start(0, 1);
+    rig.RunRequests(4);
+    WordCollector upload(3);
+    rig.engine.StartParameterUpload(upload, 0x474C, true);
+    rig.RunRequests(4 + 1 + 3 + 1);
+    const auto wire = rig.Wire(4);
+    const std::vector<std::string> expected = {"S1 06 472A=5A5A", "S1 03 474Cx1", "S1 03 474Cx1",
+                                               "S1 03 474Cx1", "S1 03 4728x8"};
+    EXPECT_EQ(wire, expected);
+    ASSERT_EQ(upload.words.size(), 3u);
+    // The image port hands out one byte a read, its index in the high byte.
+    EXPECT_EQ(upload.words[1] >> 8, (upload.words[0] >> 8) + 1);
+    EXPECT_FALSE(rig.engine.State().UploadInProgress);
+    EXPECT_FALSE(upload.abandoned);
+}
+
+TEST(Companions, StoppingTheSelectedSlotAbandonsItsUpload) {
+    Rig rig;
+    rig.Add(sim::Family::KVM, 1);
+    rig.Add(sim::Family::KVM, 2);
+    rig.Start(0, 1);
+    rig.Start(1, 2);
+    rig.RunRequests(20);
+    WordCollector upload(256);
+    rig.engine.StartParameterUpload(upload, 0x474C, false);
+    rig.RunRequests(25);
+    rig.engine.RunBt0Click(0);
+    EXPECT_TRUE(upload.abandoned);
+    EXPECT_EQ(rig.engine.State().SelectedSlot, 1);
+    rig.RunRequests(40);
+    for (const auto& r : rig.Wire(26)) EXPECT_EQ(r.substr(0, 3), "S2 ") << r;
+}
+
+// Writes a few registers to every station at once and counts the broadcast's time-outs.
+struct BroadcastWriter final : DownloadSource {
+    void PrepareDownloadItem(MonitorEngine& engine) override {
+        engine.RequestParameterWrite(static_cast<std::uint16_t>(0x4704 + item), 100 + item);
+    }
+    void AdvanceDownload(MonitorEngine& engine) override {
+        if (++item == 3) engine.EndBulkDownload();
+    }
+    int item = 0;
+};
+
+TEST(Companions, ABroadcastWriteExpectsNoReplyAndAdvancesAtEachTimeOut) {
+    Rig rig;
+    sim::Controller& a = rig.Add(sim::Family::KVM, 1);
+    sim::Controller& b = rig.Add(sim::Family::KVM, 2);
+    ASSERT_TRUE(a.Poke(0x4726, 1));
+    ASSERT_TRUE(b.Poke(0x4726, 1));
+    rig.Start(0, 1);
+    rig.RunRequests(4);
+    BroadcastWriter writer;
+    rig.engine.StartBulkDownload(writer, true);
+    rig.RunRequests(4 + 3 + 1);
+    const auto requests = WireRequests(rig.port, false);
+    const std::vector<std::string> expected = {"S0 06 4704=0064", "S0 06 4705=0065",
+                                               "S0 06 4706=0066"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(Describe(requests[4 + i]), expected[i]);
+        // Each broadcast request ends with its 5-tick time-out.
+        EXPECT_EQ(requests[5 + i].AtMs - requests[4 + i].AtMs, 5 * link::kTickMs);
+    }
+    EXPECT_EQ(Describe(requests[7]), "S1 03 4728x8");  // polling again
+    EXPECT_EQ(writer.item, 3);
+    EXPECT_FALSE(rig.engine.State().BulkDownload);
+    EXPECT_EQ(a.Peek(0x4706), 0x66);
+    EXPECT_EQ(b.Peek(0x4706), 0x66);
+    EXPECT_EQ(rig.engine.Station(0).ErrorCount, 0u);
+    // The end of the download has the parameter block read again.
+    rig.RunRequests(8 + 6);
+    EXPECT_EQ(rig.Wire(8 + 5).front(), "S1 03 4720x8");
+}
+
+}  // namespace
+}  // namespace korvex::monitor

@@ -1,0 +1,301 @@
+// Exchange edge cases with scripted stations: replies no healthy controller sends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/catalogue.h"
+#include "link/clock.h"
+#include "monitor/monitor_engine.h"
+#include "sim/sim_port.h"
+#include "test_support.h"
+
+namespace korvex::monitor {
+namespace {
+
+using testing::Describe;
+using testing::ScriptedStation;
+using testing::WireRequests;
+
+struct ScriptRig {
+    explicit ScriptRig(bool rtu = false, int baud = 9600)
+        : state(testing::TestProgramState(rtu, baud)) {
+        engine.FormShow();
+    }
+    // A KVM at `address` whose registers read as zero, except a plausible status.
+    ScriptedStation& AddKvm(std::uint8_t address) {
+        ScriptedStation& s = line.Add(address, 1);
+        s.Registers[0x4724] = 1;     // °C
+        s.Registers[0x4725] = 1;     // one decimal
+        s.Registers[0x4729] = 0x01;  // nothing changing on the front panel
+        s.Registers[0x4700] = 250;
+        s.Registers[0x4701] = 300;
+        return s;
+    }
+    void Start(int slot, int address) {
+        engine.ComAddr0Change(slot, address);
+        engine.RunBt0Click(slot);
+    }
+    void RunRequests(std::size_t count) {
+        clock.RunUntil([&] { return port.Writes.size() >= count; }, 60'000);
+    }
+    std::vector<std::string> Wire(std::size_t from = 0) const {
+        std::vector<std::string> out;
+        const auto requests = WireRequests(port, state.LinkSettings.Rtu);
+        for (std::size_t i = from; i < requests.size(); ++i) out.push_back(Describe(requests[i]));
+        return out;
+    }
+    const ControlView& View(const std::string& name) const { return engine.Display().At(name); }
+
+    link::ManualClock clock;
+    link::ProgramState state;
+    sim::SimPort port{clock};
+    MonitorEngine engine{state, port, clock};
+    testing::ScriptedLine line{port, state};
+};
+
+TEST(Exceptions, AnRtuReadExceptionIsTakenAfterTheGracePeriod) {
+    ScriptRig rig(true);
+    ScriptedStation& kvm = rig.AddKvm(1);
+    int refusals = 1;
+    kvm.Reply = [&](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+        if (r.Register == 0x4717 && refusals-- > 0) return std::vector<std::uint8_t>{0x83, 0x02};
+        return std::nullopt;
+    };
+    rig.Start(0, 1);
+    rig.RunRequests(4);
+    const auto requests = WireRequests(rig.port, true);
+    ASSERT_EQ(Describe(requests[2]), "S1 03 4717x4");
+    ASSERT_EQ(Describe(requests[3]), "S1 03 4717x4");
+    // 5 bytes of an exception: shorter than the 13 expected, so one more time-out passes
+    // before the reply is examined (2 ticks each at 9600 baud).
+    EXPECT_EQ(requests[3].AtMs - requests[2].AtMs, rig.line.ReplyDelayMs + 2 * 2 * link::kTickMs);
+    EXPECT_EQ(rig.View("ErrMessage").Text, "读取错误 : 非法功能地址 !!!");
+    EXPECT_EQ(rig.engine.Station(0).ErrorCount, 1u);
+    EXPECT_EQ(rig.engine.State().ReadExceptions, 1);
+    rig.RunRequests(6);
+    EXPECT_EQ(rig.Wire()[4], "S1 03 4700x4");  // polling goes on
+    EXPECT_EQ(rig.engine.State().ReadExceptions, 0);
+    EXPECT_EQ(rig.View("RunLED0").Colour, Colour::Lime);
+}
+
+TEST(Exceptions, MoreThanThreeRefusalsMoveTheCyclePastTheStep) {
+    ScriptRig rig;
+    ScriptedStation& kvm = rig.AddKvm(1);
+    kvm.Reply = [](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+        if (r.Register == 0x4728) return std::vector<std::uint8_t>{0x83, 0x0B};
+        return std::nullopt;
+    };
+    rig.Start(0, 1);
+    rig.RunRequests(2 + 2 + 4 + 1);
+    const auto wire = rig.Wire();
+    const std::vector<std::string> expected = {
+        "S1 67 0012x3", "S1 03 4724x2", "S1 03 4717x4", "S1 03 4700x4", "S1 03 4728x8",
+        "S1 03 4728x8", "S1 03 4728x8", "S1 03 4728x8", "S1 03 4700x4",
+    };
+    EXPECT_EQ(wire, expected);
+    EXPECT_EQ(rig.View("ErrMessage").Text, "读取错误 : 非法资料封包 !!!");
+    EXPECT_EQ(rig.engine.Station(0).ErrorCount, 4u);
+}
+
+TEST(Exceptions, AWriteRefusedFourTimesIsGivenUp) {
+    ScriptRig rig;
+    ScriptedStation& kvm = rig.AddKvm(1);
+    kvm.Reply = [](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+        if (r.Function == 0x06) return std::vector<std::uint8_t>{0xE8, 0x03};
+        return std::nullopt;
+    };
+    rig.Start(0, 1);
+    rig.RunRequests(3);
+    ASSERT_TRUE(rig.engine.RequestParameterWrite(0x4701, 10));
+    rig.RunRequests(3 + 6);
+    int writes = 0;
+    for (const auto& r : rig.Wire()) writes += r == "S1 06 4701=000A";
+    EXPECT_EQ(writes, 4);
+    EXPECT_FALSE(rig.engine.State().ParameterWrite.Pending);
+    EXPECT_EQ(rig.View("ErrMessage").Text, "写入错误 : 非法资料内容 !!!");
+}
+
+TEST(EchoCheck, AnEchoDifferingOnlyInTheValuesLowByteIsAMismatch) {
+    for (bool rtu : {false, true}) {
+        SCOPED_TRACE(rtu ? "RTU" : "ASCII");
+        ScriptRig rig(rtu);
+        ScriptedStation& kvm = rig.AddKvm(1);
+        kvm.Reply = [](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+            if (r.Function != 0x06) return std::nullopt;
+            return std::vector<std::uint8_t>{
+                0x06, static_cast<std::uint8_t>(r.Register >> 8),
+                static_cast<std::uint8_t>(r.Register),
+                static_cast<std::uint8_t>(r.CountOrValue >> 8),
+                static_cast<std::uint8_t>((r.CountOrValue + 1) & 0xFF)};
+        };
+        std::vector<WriteOutcome> outcomes;
+        rig.engine.WriteDone = [&](const WriteOutcome& o) { outcomes.push_back(o); };
+        rig.Start(0, 1);
+        rig.RunRequests(3);
+        ASSERT_TRUE(rig.engine.RequestParameterWrite(0x4701, 0x0123));
+        rig.RunRequests(5);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].Result, link::ExchangeResult::EchoMismatch);
+        EXPECT_EQ(rig.engine.State().ExchangeResult, link::ExchangeResult::EchoMismatch);
+        EXPECT_EQ(rig.View("ErrMessage").Text, std::string(link::msg::WriteEchoMismatch));
+        EXPECT_EQ(rig.engine.Station(0).ErrorCount, 1u);
+        EXPECT_FALSE(rig.engine.State().ParameterWrite.Pending);
+        EXPECT_TRUE(rig.engine.State().RereadParameters);
+        EXPECT_EQ(rig.View("RunLED0").Colour, Colour::Red);
+    }
+}
+
+TEST(ReceiveBuffer, AnOverLongReplyIsCutAndReportedAsAFormatError) {
+    for (bool rtu : {false, true}) {
+        SCOPED_TRACE(rtu ? "RTU" : "ASCII");
+        ScriptRig rig(rtu);
+        ScriptedStation& kvm = rig.AddKvm(1);
+        bool flood = true;
+        kvm.Reply = [&](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+            if (r.Register != 0x4717 || !flood) return std::nullopt;
+            flood = false;
+            // A byte count of 250: 255 bytes in RTU, 511 characters in ASCII.
+            std::vector<std::uint8_t> pdu{0x03, 250};
+            pdu.resize(252, 0x11);
+            return pdu;
+        };
+        rig.Start(0, 1);
+        rig.RunRequests(4);
+        EXPECT_LE(rig.engine.Exchange().ReceiveLength, kReceiveBufferSize);
+        EXPECT_EQ(rig.View("ErrMessage").Text, std::string(link::msg::ReplyFormatError));
+        EXPECT_EQ(rig.engine.Station(0).ErrorCount, 1u);
+        const auto wire = rig.Wire();
+        EXPECT_EQ(wire[3], "S1 03 4717x4");  // the same request again
+        rig.RunRequests(5);
+        EXPECT_EQ(rig.Wire()[4], "S1 03 4700x4");
+    }
+}
+
+TEST(ReplyAssembly, AnAsciiReplySplitOverSeveralChunksEndsAtItsLineFeed) {
+    ScriptRig rig;
+    ScriptedStation& kvm = rig.AddKvm(1);
+    kvm.Silent = true;
+    rig.Start(0, 1);
+    rig.clock.RunDue();
+    ASSERT_EQ(rig.port.Writes.size(), 1u);
+    const std::string reply = ":0167060002000100008F\r\n";
+    rig.port.DeliverToProgram(reply.substr(0, 7), 100);
+    rig.port.DeliverToProgram(reply.substr(7, 10), 900);
+    rig.port.DeliverToProgram(reply.substr(17), 1800);  // each chunk re-arms the 18 ticks
+    rig.clock.AdvanceBy(1799);
+    EXPECT_EQ(rig.port.Writes.size(), 1u);
+    rig.clock.AdvanceBy(1);
+    EXPECT_EQ(rig.port.Writes.size(), 2u);
+    EXPECT_EQ(rig.engine.Station(0).Status.Model, link::kModelKvm);
+    EXPECT_EQ(rig.engine.Station(0).ErrorCount, 0u);
+}
+
+TEST(RtuGap, RequestsOfSeveralSlotsAreMoreThanTwentyMillisecondsApart) {
+    ScriptRig rig(true);
+    rig.AddKvm(1);
+    rig.AddKvm(2);
+    rig.Start(0, 1);
+    rig.RunRequests(4);
+    // One slot: the next request follows a reply of known length at once (the identification
+    // reply before it ends in silence).
+    auto requests = WireRequests(rig.port, true);
+    EXPECT_EQ(requests[3].AtMs - requests[2].AtMs, rig.line.ReplyDelayMs);
+    rig.Start(1, 2);
+    rig.RunRequests(30);
+    requests = WireRequests(rig.port, true);
+    std::size_t twoSlots = 0;
+    for (std::size_t i = 5; i < requests.size(); ++i) {
+        const std::int64_t afterReply =
+            requests[i].AtMs - requests[i - 1].AtMs - rig.line.ReplyDelayMs;
+        EXPECT_GT(afterReply, 20) << i;
+        twoSlots += requests[i].Station == 2;
+    }
+    EXPECT_GT(twoSlots, 5u);
+    EXPECT_EQ(rig.engine.Station(1).ErrorCount, 0u);
+}
+
+TEST(RtuTimeOut, TheReplyTimerFollowsTheBaudRate) {
+    struct Case {
+        int baud, ticks;
+    } const cases[] = {{2400, 3}, {4800, 3}, {9600, 2}, {19200, 2}, {38400, 1}};
+    for (const auto& c : cases) {
+        ScriptRig rig(true, c.baud);
+        rig.AddKvm(1).Silent = true;
+        rig.Start(0, 1);
+        rig.RunRequests(2);
+        const auto requests = WireRequests(rig.port, true);
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].AtMs - requests[0].AtMs, c.ticks * link::kTickMs) << c.baud;
+    }
+}
+
+TEST(PortFailure, AStartOnAPortThatCannotOpenIsTakenBack) {
+    ScriptRig rig;
+    rig.port.FailOpenWith(link::PortErrorKind::Busy);
+    std::vector<link::PortError> failures;
+    rig.engine.PortFailed = [&](const link::PortError& e) { failures.push_back(e); };
+    rig.Start(0, 1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].Kind, link::PortErrorKind::Busy);
+    EXPECT_FALSE(rig.engine.Station(0).Running);
+    EXPECT_EQ(rig.engine.State().ActiveSlotCount, 0);
+    EXPECT_EQ(rig.View("RunBt0").Text, "开始联机");
+    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+    EXPECT_TRUE(rig.port.Writes.empty());
+}
+
+TEST(PortFailure, ADeviceThatGoesAwayStopsEverySlot) {
+    ScriptRig rig;
+    rig.AddKvm(1);
+    rig.AddKvm(2);
+    rig.Start(0, 1);
+    rig.Start(1, 2);
+    rig.RunRequests(10);
+    std::vector<link::PortError> failures;
+    rig.engine.PortFailed = [&](const link::PortError& e) { failures.push_back(e); };
+    rig.port.Disconnect();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(rig.engine.State().ActiveSlotCount, 0);
+    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+    EXPECT_EQ(rig.View("RunBt0").Text, "开始联机");
+    EXPECT_EQ(rig.View("RunBt1").Text, "开始联机");
+    rig.clock.AdvanceBy(10'000);
+    EXPECT_TRUE(rig.clock.Idle());
+}
+
+TEST(Counters, ClearingTheLastErrorsShowsAllNormal) {
+    ScriptRig rig;
+    rig.AddKvm(1).Silent = true;
+    rig.Start(0, 1);
+    rig.RunRequests(3);
+    ASSERT_EQ(rig.engine.Station(0).ErrorCount, 2u);
+    EXPECT_EQ(rig.View("ErrCnt0").Text, "2");
+    EXPECT_EQ(rig.View("ErrMessage").Colour, Colour::Red);
+    rig.engine.ClrBt0MouseDown(0);
+    EXPECT_EQ(rig.View("ErrCnt0").Text, "0");
+    EXPECT_EQ(rig.View("ExecCnt0").Text, "0");
+    EXPECT_EQ(rig.View("ErrMessage").Text, std::string(link::msg::AllNormal));
+    EXPECT_EQ(rig.View("ErrMessage").Colour, Colour::Green);
+}
+
+TEST(Lamps, ARestartedSlotDrawsItsUnchangedLampsAgain) {
+    ScriptRig rig;
+    rig.AddKvm(1).Registers[0x4728] = 0x14;  // alarm 1, °C
+    rig.Start(0, 1);
+    rig.RunRequests(8);
+    EXPECT_EQ(rig.View("ALM1LED0").Colour, Colour::Red);
+    EXPECT_EQ(rig.View("ALM1LED").Colour, Colour::Red);
+    rig.engine.RunBt0Click(0);
+    rig.clock.RunUntil([&] { return !rig.port.IsOpen(); }, 10'000);
+    EXPECT_EQ(rig.View("ALM1LED0").Colour, Colour::Silver);
+    EXPECT_EQ(rig.View("ALM1LED").Colour, Colour::Grey);
+    rig.engine.RunBt0Click(0);
+    rig.RunRequests(rig.port.Writes.size() + 6);
+    EXPECT_EQ(rig.View("ALM1LED0").Colour, Colour::Red);
+    EXPECT_EQ(rig.View("ALM1LED").Colour, Colour::Red);
+    EXPECT_EQ(rig.View("DegLb0").Text, "C");
+}
+
+}  // namespace
+}  // namespace korvex::monitor

@@ -1,0 +1,68 @@
+// Scripted stations for the exchange tests: what a controller must answer for one edge case
+// (an exception, a wrong station, a short echo, silence), on a SimPort with the manual clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/clock.h"
+#include "link/program_state.h"
+#include "sim/sim_port.h"
+
+namespace korvex::monitor::testing {
+
+// A request as it went out on the wire.
+struct WireRequest {
+    std::int64_t AtMs = 0;
+    std::uint8_t Station = 0;
+    std::uint8_t Function = 0;
+    std::uint16_t Register = 0;
+    std::uint16_t CountOrValue = 0;
+    std::vector<std::uint8_t> Bytes;
+};
+
+// Decodes what the program wrote: a 17-character ASCII request or an 8-byte RTU request.
+std::optional<WireRequest> DecodeRequest(const sim::SimPort::WriteRecord& write, bool rtu);
+std::vector<WireRequest> WireRequests(const sim::SimPort& port, bool rtu);
+// "S2 03 4700x4" / "S1 67 0012x3" / "S1 06 4701=00FA": one request as the tests compare it.
+std::string Describe(const WireRequest& r);
+
+// A station of registers: reads return its words, writes store and echo. A test changes how
+// it answers through Silent, Reply and the identification index.
+struct ScriptedStation {
+    std::uint8_t Address = 1;
+    std::uint8_t IdentIndex = 1;  // 0 KVL, 1 KVM, 2 KVN, 6 KV7
+    std::map<std::uint16_t, std::uint16_t> Registers;
+    bool Silent = false;
+    // Returns the PDU (function and data) to answer instead of the regular one; nullopt keeps
+    // the regular answer; an empty PDU answers nothing.
+    std::function<std::optional<std::vector<std::uint8_t>>(const WireRequest&)> Reply;
+};
+
+class ScriptedLine {
+  public:
+    ScriptedLine(sim::SimPort& port, link::ProgramState& state);
+    ScriptedStation& Add(std::uint8_t address, std::uint8_t identIndex);
+    ScriptedStation* Find(std::uint8_t address);
+    // Delay from the request to the reply.
+    int ReplyDelayMs = 5;
+    // Frames the bytes of `pdu` from `station` as the link settings say and delivers them.
+    void Deliver(std::uint8_t station, const std::vector<std::uint8_t>& pdu, int delayMs);
+
+  private:
+    void Heard(const WireRequest& request);
+    std::vector<std::uint8_t> Answer(ScriptedStation& station, const WireRequest& request);
+
+    sim::SimPort& m_port;
+    link::ProgramState& m_state;
+    std::vector<ScriptedStation> m_stations;
+};
+
+// Program state of a test: 9600 baud, 7E1 ASCII, or 8N1 RTU.
+link::ProgramState TestProgramState(bool rtu, int baud = 9600);
+
+}  // namespace korvex::monitor::testing

@@ -1,0 +1,115 @@
+// The monitor window offscreen against the simulator: clicks in, texts and lamp colours out.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "link/catalogue.h"
+#include "link/clock.h"
+#include "monitor/ui/lamp.h"
+#include "monitor/ui/tp_monitor.h"
+#include "sim/line.h"
+#include "sim/sim_port.h"
+#include "test_support.h"
+
+namespace korvex::monitor {
+namespace {
+
+struct WindowRig {
+    WindowRig() : state(testing::TestProgramState(false)) { sim::Attach(port, line); }
+    template <typename W>
+    W* Child(const char* name) {
+        W* w = window.findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString Text(const char* name) { return Child<QLineEdit>(name)->text(); }
+    QString ColourOf(const char* name) {
+        return Child<QWidget>(name)->property("korvexColour").toString();
+    }
+
+    link::ManualClock clock;
+    link::ProgramState state;
+    sim::SimPort port{clock};
+    sim::SimLine line{clock};
+    TPMonitor window{state, port, clock};
+};
+
+TEST(TPMonitorWindow, StartingSlotOneShowsItsValuesAndStoppingResetsIt) {
+    WindowRig rig;
+    sim::Controller& kvm = rig.line.Add(sim::Family::KVM, 3);
+    kvm.SetSetValue(42.0);
+    kvm.SetPvError(3);  // sensor not connected: a PV text the process cannot move
+    rig.window.show();
+    rig.Child<QSpinBox>("ComAddr1")->setValue(3);
+    QPushButton* run = rig.Child<QPushButton>("RunBt1");
+    run->click();
+    EXPECT_EQ(run->text(), QString::fromUtf8(link::msg::CaptionDisconnect.data()));
+    rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 12; }, 60'000);
+
+    EXPECT_EQ(rig.Text("SV1"), "42.0");
+    EXPECT_EQ(rig.Text("PV1"), QString::fromUtf8("传感器未接"));
+    EXPECT_EQ(rig.Child<QWidget>("PVDisp")->property("text").toString(),
+              QString::fromUtf8("传感器未接"));
+    // Identified and polled once: the lamp is yellow while the parameter block is read ...
+    EXPECT_EQ(rig.ColourOf("RunLED1"), "yellow");
+    rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 2 + 8 + 5 + 2; }, 60'000);
+    // ... and lime again when the status steps take over.
+    EXPECT_EQ(rig.ColourOf("RunLED1"), "lime");
+    EXPECT_EQ(rig.Child<Lamp>("RunLED1")->Colour(), ToQColor(Colour::Lime));
+    EXPECT_EQ(rig.ColourOf("SelPanel1"), "yellow");
+    EXPECT_EQ(rig.ColourOf("Adr1Lb"), "skyblue");
+    EXPECT_EQ(rig.ColourOf("ALM1LED1"), "silver");
+    EXPECT_EQ(rig.ColourOf("OUT11"), "fuchsia");
+    EXPECT_FALSE(rig.Child<QWidget>("OUT11")->isHidden());
+
+    run->click();
+    rig.clock.RunUntil([&] { return !rig.port.IsOpen(); }, 60'000);
+    EXPECT_EQ(run->text(), QString::fromUtf8("开始联机"));
+    EXPECT_EQ(rig.Text("PV1"), "0");
+    EXPECT_EQ(rig.Text("SV1"), "0");
+    EXPECT_EQ(rig.ColourOf("RunLED1"), "grey");
+    EXPECT_EQ(rig.ColourOf("SelPanel1"), "silver");
+    EXPECT_TRUE(rig.Child<QWidget>("OUT11")->isHidden());
+    EXPECT_TRUE(rig.Child<QWidget>("ALM1LED1")->isHidden());
+    EXPECT_EQ(rig.Child<QWidget>("PVDisp")->property("text").toString(), "");
+    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+}
+
+TEST(TPMonitorWindow, EveryControlTheEngineSetsExistsInTheWindow) {
+    WindowRig rig;
+    for (auto family : {sim::Family::KVL, sim::Family::KVM, sim::Family::KVN, sim::Family::KV7})
+        rig.line.Add(family, static_cast<std::uint8_t>(static_cast<int>(family) + 1));
+    rig.window.show();
+    rig.window.Engine().SetCountersPanelVisible(true);
+    for (int slot = 0; slot < 4; ++slot) {
+        rig.Child<QSpinBox>(("ComAddr" + std::to_string(slot)).c_str())->setValue(slot + 1);
+        rig.Child<QPushButton>(("RunBt" + std::to_string(slot)).c_str())->click();
+    }
+    rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 400; }, 120'000);
+    rig.window.Engine().Adr0LbClick(3);
+    rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 500; }, 120'000);
+    EXPECT_GE(rig.window.Engine().Display().Names().size(), 120u);
+    EXPECT_EQ(rig.window.MissingControls(), std::vector<std::string>{});
+    EXPECT_FALSE(rig.Child<QWidget>("DebugPL")->isHidden());
+}
+
+TEST(TPMonitorWindow, ClosingDuringAnExchangeWaitsForTheReply) {
+    WindowRig rig;
+    rig.line.Add(sim::Family::KVM, 1);
+    rig.line.SetTiming({false, 40, 0});
+    rig.window.show();
+    rig.Child<QPushButton>("RunBt0")->click();
+    rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 3; }, 60'000);
+    rig.window.close();
+    EXPECT_TRUE(rig.window.isVisible());
+    EXPECT_TRUE(rig.port.IsOpen());
+    rig.clock.AdvanceBy(50);
+    EXPECT_FALSE(rig.window.isVisible());
+    EXPECT_FALSE(rig.port.IsOpen());
+    EXPECT_EQ(rig.port.Writes.size(), 3u);
+}
+
+}  // namespace
+}  // namespace korvex::monitor
