@@ -25,35 +25,16 @@ sim::LineFormat FormatOf(const link::ProgramState& state) {
 }
 
 // The monitor on its own port, wired to a line of simulated controllers.
-struct SimRig {
-    explicit SimRig(bool rtu = false) : state(testing::TestProgramState(rtu)) {
+struct SimRig : testing::EngineRig {
+    explicit SimRig(bool rtu = false) : EngineRig(testing::TestProgramState(rtu)) {
         sim::Attach(port, line);
         engine.FormShow();
     }
     sim::Controller& Add(sim::Family family, std::uint8_t address) {
         return line.Add(family, address, FormatOf(state));
     }
-    void Start(int slot, int address) {
-        engine.ComAddr0Change(slot, address);
-        engine.RunBt0Click(slot);
-    }
-    // Runs until `count` requests went out (or a minute of line time passed).
-    void RunRequests(std::size_t count) {
-        clock.RunUntil([&] { return port.Writes.size() >= count; }, 60'000);
-    }
-    std::vector<std::string> Wire(std::size_t from = 0) const {
-        std::vector<std::string> out;
-        const auto requests = WireRequests(port, state.LinkSettings.Rtu);
-        for (std::size_t i = from; i < requests.size(); ++i) out.push_back(Describe(requests[i]));
-        return out;
-    }
-    const ControlView& View(const std::string& name) const { return engine.Display().At(name); }
 
-    link::ManualClock clock;
-    link::ProgramState state;
-    sim::SimPort port{clock};
     sim::SimLine line{clock};
-    MonitorEngine engine{state, port, clock};
 };
 
 const std::vector<std::string> kKvmStatusSteps = {

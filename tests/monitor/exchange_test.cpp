@@ -17,9 +17,9 @@ using testing::Describe;
 using testing::ScriptedStation;
 using testing::WireRequests;
 
-struct ScriptRig {
+struct ScriptRig : testing::EngineRig {
     explicit ScriptRig(bool rtu = false, int baud = 9600)
-        : state(testing::TestProgramState(rtu, baud)) {
+        : EngineRig(testing::TestProgramState(rtu, baud)) {
         engine.FormShow();
     }
     // A KVM at `address` whose registers read as zero, except a plausible status.
@@ -32,25 +32,7 @@ struct ScriptRig {
         s.Registers[0x4701] = 300;
         return s;
     }
-    void Start(int slot, int address) {
-        engine.ComAddr0Change(slot, address);
-        engine.RunBt0Click(slot);
-    }
-    void RunRequests(std::size_t count) {
-        clock.RunUntil([&] { return port.Writes.size() >= count; }, 60'000);
-    }
-    std::vector<std::string> Wire(std::size_t from = 0) const {
-        std::vector<std::string> out;
-        const auto requests = WireRequests(port, state.LinkSettings.Rtu);
-        for (std::size_t i = from; i < requests.size(); ++i) out.push_back(Describe(requests[i]));
-        return out;
-    }
-    const ControlView& View(const std::string& name) const { return engine.Display().At(name); }
 
-    link::ManualClock clock;
-    link::ProgramState state;
-    sim::SimPort port{clock};
-    MonitorEngine engine{state, port, clock};
     testing::ScriptedLine line{port, state};
 };
 

@@ -11,6 +11,8 @@
 
 #include "link/clock.h"
 #include "link/program_state.h"
+#include "monitor/display_data.h"
+#include "monitor/monitor_engine.h"
 #include "sim/sim_port.h"
 
 namespace korvex::monitor::testing {
@@ -64,5 +66,31 @@ class ScriptedLine {
 
 // Program state of a test: 9600 baud, 7E1 ASCII, or 8N1 RTU.
 link::ProgramState TestProgramState(bool rtu, int baud = 9600);
+
+// The monitor engine on its own in-process port and a manual clock, with what every engine
+// test drives it by; a test adds the far side of the port (simulated or scripted stations).
+struct EngineRig {
+    explicit EngineRig(link::ProgramState initial) : state(std::move(initial)) {}
+    void Start(int slot, int address) {
+        engine.ComAddr0Change(slot, address);
+        engine.RunBt0Click(slot);
+    }
+    // Runs until `count` requests went out (or a minute of line time passed).
+    void RunRequests(std::size_t count) {
+        clock.RunUntil([&] { return port.Writes.size() >= count; }, 60'000);
+    }
+    std::vector<std::string> Wire(std::size_t from = 0) const {
+        std::vector<std::string> out;
+        const auto requests = WireRequests(port, state.LinkSettings.Rtu);
+        for (std::size_t i = from; i < requests.size(); ++i) out.push_back(Describe(requests[i]));
+        return out;
+    }
+    const ControlView& View(const std::string& name) const { return engine.Display().At(name); }
+
+    link::ManualClock clock;
+    link::ProgramState state;
+    sim::SimPort port{clock};
+    MonitorEngine engine{state, port, clock};
+};
 
 }  // namespace korvex::monitor::testing
