@@ -5,11 +5,12 @@
 
 namespace korvex::app {
 
-DemoLine::DemoLine(link::Scheduler& scheduler)
+DemoLine::DemoLine(link::Scheduler& scheduler, const link::ControllerWords& words)
     : m_line(scheduler),
       m_main(scheduler, kDemoDevice),
       m_port1(scheduler, kDemoDevice),
       m_monitor(scheduler, kDemoDevice) {
+    m_line.SetControllerWords(words);
     using sim::Family;
     const Family families[] = {Family::KVL, Family::KVM, Family::KVN, Family::KV7};
     std::uint8_t station = 1;

@@ -8,6 +8,7 @@
 
 #include "link/clock.h"
 #include "link/com_port_table.h"
+#include "link/controller_words.h"
 #include "sim/line.h"
 #include "sim/sim_port.h"
 
@@ -19,7 +20,8 @@ class DemoLine {
   public:
     // The controllers listen at the program's default link settings (9600 7E1 ASCII), but
     // one, which answers in RTU (9600 8E1).
-    explicit DemoLine(link::Scheduler& scheduler);
+    // They expect the same controller words as the program (korvex.conf [controller]).
+    DemoLine(link::Scheduler& scheduler, const link::ControllerWords& words);
     DemoLine(const DemoLine&) = delete;
     DemoLine& operator=(const DemoLine&) = delete;
 

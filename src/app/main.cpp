@@ -49,7 +49,7 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
 
     platform::QtScheduler scheduler;
     std::unique_ptr<app::DemoLine> demo;
-    if (demoMode) demo = std::make_unique<app::DemoLine>(scheduler);
+    if (demoMode) demo = std::make_unique<app::DemoLine>(scheduler, state.ControllerWords);
     platform::RoutedSerialPort mainPort(state.ComPorts, demo ? &demo->MainPort() : nullptr);
     platform::RoutedSerialPort port1(state.ComPorts, demo ? &demo->Port1() : nullptr);
     // The monitor has a port component of its own.
