@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "link/catalogue.h"
+#include "link/clock.h"
+#include "sim/sim_port.h"
 
 namespace korvex::link {
 namespace {
@@ -157,18 +159,8 @@ TEST_F(SettingsFolder, AFolderThatCannotBeWrittenKeepsTheWordInMemoryWithTheMess
 }
 
 TEST(LinkSettingsApply, ConfiguresThePortAndKeepsParityForCodeThree) {
-    struct Port : SerialPort {
-        bool Open(PortError*) override { return true; }
-        void Close() override {}
-        bool IsOpen() const override { return false; }
-        std::string DeviceName() const override { return {}; }
-        void Write(std::span<const std::uint8_t>) override {}
-        void DiscardInput() override {}
-        TimerHandle AddTimer() override { return 0; }
-        void ArmTimer(TimerHandle, int) override {}
-        void DisarmTimer(TimerHandle) override {}
-        bool TimerArmed(TimerHandle) const override { return false; }
-    } port;
+    ManualClock clock;
+    sim::SimPort port(clock);
     LinkSettings s;
     s.Word = 548;
     DecodeLinkSettings(s);
