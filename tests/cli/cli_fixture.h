@@ -33,6 +33,10 @@ class Pty {
         struct termios raw {};
         cfmakeraw(&raw);
         if (openpty(&m_master, &m_slave, name, &raw, nullptr) == 0) m_path = name;
+        // korvex-cli runs as a child: it must not inherit our side, or closing the master
+        // would not hang its device up.
+        ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+        ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
     }
     ~Pty() {
         if (m_master >= 0) ::close(m_master);
@@ -40,6 +44,11 @@ class Pty {
     }
     const std::string& Path() const { return m_path; }
     int Master() const { return m_master; }
+    // The far side goes away: the program's device hangs up, as a pulled USB adapter does.
+    void CloseMaster() {
+        if (m_master >= 0) ::close(m_master);
+        m_master = -1;
+    }
 
     // Reads until `done` holds for what was read, or `ms` pass.
     std::string ReadUntil(const std::function<bool(const std::string&)>& done,

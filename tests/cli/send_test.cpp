@@ -131,6 +131,20 @@ TEST_F(SendTest, RepeatSendsAgainEvery1500MsUntilInterrupted) {
     EXPECT_GE(replies, 3u) << r.Out;
 }
 
+TEST_F(SendTest, ADeviceThatGoesAwayWhileRepeatingEndsWithItsMessage) {
+    const auto r = Run(Args({"--repeat", "--station", "01", "--function", "03", "--register",
+                             "4701", "--count", "1"}),
+                       [&](const Pty& pty, pid_t) {
+                           pty.ReadLine();
+                           pty.Write(Ascii(":01030200FA"));
+                           pty.ReadLine();
+                           const_cast<Pty&>(pty).CloseMaster();
+                       });
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_NE(r.Err.find(m_pty.Path() + ": the device was disconnected"), std::string::npos)
+        << r.Err;
+}
+
 TEST_F(SendTest, BadUsageAndPortFailuresHaveTheirExitCodes) {
     struct Case {
         std::vector<std::string> args;

@@ -35,6 +35,9 @@ Pty::Pty() {
         return;
     }
     m_slavePath = name;
+    // Child processes of a test must not keep our side of the pair open.
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     m_master = master;
     m_slave = slave;
