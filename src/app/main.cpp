@@ -2,7 +2,9 @@
 // main window (which lists the COM ports), then the long-lived windows, then the event loop.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
@@ -88,6 +90,9 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
 
     if (!screenshots.isEmpty())
         return app::TakeScreenshots(screenshots, mainForm, monitor, state, settingsFile, messages);
+    // Without a window manager "maximised" means nothing: take the whole screen first.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mainForm.setGeometry(screen->availableGeometry());
     mainForm.showMaximized();
     // The monitor's display sizes follow the main window's height.
     monitor.Engine().SetScaleHeight(mainForm.height());
