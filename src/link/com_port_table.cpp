@@ -72,18 +72,18 @@ ComPortTable BuildComPortTable(const std::vector<DetectedPort>& detected,
     auto isTaken = [&](const std::string& p) {
         return std::find(taken.begin(), taken.end(), p) != taken.end();
     };
+    // A device the system reports takes COM number `com`.
+    auto assign = [&](int com, const DetectedPort& d, ComPortSource source) {
+        table.Ports[static_cast<std::size_t>(com)] = {true, d.DevicePath, d.Description, source};
+        taken.push_back(d.DevicePath);
+    };
 
     std::vector<DetectedPort> others;
     for (const auto& d : detected) {
         if (isTaken(d.DevicePath)) continue;
         const int legacy = LegacyComNumber(d.DevicePath);
         if (legacy != 0 && table.Ports[legacy].Source == ComPortSource::None) {
-            ComPortEntry& e = table.Ports[legacy];
-            e.DevicePath = d.DevicePath;
-            e.Description = d.Description;
-            e.Source = ComPortSource::Legacy;
-            e.Present = true;
-            taken.push_back(d.DevicePath);
+            assign(legacy, d, ComPortSource::Legacy);
         } else {
             others.push_back(d);
         }
@@ -97,12 +97,7 @@ ComPortTable BuildComPortTable(const std::vector<DetectedPort>& detected,
         if (isTaken(d.DevicePath)) continue;
         while (next <= kMaxComNumber && table.Ports[next].Source != ComPortSource::None) ++next;
         if (next > kMaxComNumber) break;
-        ComPortEntry& e = table.Ports[next];
-        e.DevicePath = d.DevicePath;
-        e.Description = d.Description;
-        e.Source = ComPortSource::Adapter;
-        e.Present = true;
-        taken.push_back(d.DevicePath);
+        assign(next, d, ComPortSource::Adapter);
     }
     return table;
 }

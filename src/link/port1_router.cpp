@@ -55,62 +55,52 @@ void Port1Router::Store(std::uint8_t c) {
     if (Buffer.Count < Buffer.Bytes.size()) Buffer.Bytes[Buffer.Count++] = c;
 }
 
-void Port1Router::RecorderByte(std::uint8_t c, bool& complete) {
+bool Port1Router::RecorderByte(std::uint8_t c) {
     Store(c);
     if (Recorder.Rtu) {
         if (Buffer.Count == 1) Buffer.Expected = kRecorderRtuUnknownLength;
         if (Buffer.Count == 2 && Buffer.Bytes[1] == 0x06) Buffer.Expected = 8;
         if (Buffer.Count == 3 && Buffer.Bytes[1] == 0x03) Buffer.Expected = Buffer.Bytes[2] + 5u;
-        complete = Buffer.Count >= Buffer.Expected;
-    } else {
-        complete = c == '\n';
+        return Buffer.Count >= Buffer.Expected;
     }
+    return c == '\n';
 }
 
-void Port1Router::FirmwareByte(std::uint8_t c, bool& complete) {
+bool Port1Router::FirmwareByte(std::uint8_t c) {
     if (Firmware.Stage >= kFirmwareFirstBootStage) {
         // Noise before the boot loader's frame start is dropped.
-        if (Buffer.Count == 0 && c != kBootFrameStart) return;
+        if (Buffer.Count == 0 && c != kBootFrameStart) return false;
         Store(c);
         const bool sixByteReply =
             Buffer.Count >= 2 && (Buffer.Bytes[1] == 0x05 || Buffer.Bytes[1] == 0x07);
-        complete = Buffer.Count >= (sixByteReply ? 6u : 5u);
-    } else {
-        Store(c);
-        complete = c == '\n';
+        return Buffer.Count >= (sixByteReply ? 6u : 5u);
     }
+    Store(c);
+    return c == '\n';
+}
+
+bool Port1Router::Collect(std::span<const std::uint8_t> bytes, SerialPort::TimerHandle timer,
+                          int ticks, bool (Port1Router::*byte)(std::uint8_t)) {
+    m_port.DisarmTimer(timer);
+    for (std::uint8_t c : bytes)
+        if ((this->*byte)(c)) return true;  // bytes after a complete reply belong to nothing
+    m_port.ArmTimer(timer, ticks);
+    return false;
 }
 
 void Port1Router::CharactersWaiting(std::span<const std::uint8_t> bytes) {
     if (Recorder.Waiting) {
-        m_port.DisarmTimer(Recorder.Timer);
-        bool complete = false;
-        for (std::uint8_t c : bytes) {
-            RecorderByte(c, complete);
-            if (complete) break;  // bytes after a complete reply belong to nothing
-        }
-        if (complete) {
+        if (Collect(bytes, Recorder.Timer, Recorder.Ticks, &Port1Router::RecorderByte)) {
             Recorder.Waiting = false;
             Buffer.Status = kReplyComplete;
             if (Recorder.HandleReply) Recorder.HandleReply();
-        } else {
-            m_port.ArmTimer(Recorder.Timer, Recorder.Ticks);
         }
         return;
     }
-    if (Firmware.Active) {
-        m_port.DisarmTimer(Firmware.Timer);
-        bool complete = false;
-        for (std::uint8_t c : bytes) {
-            FirmwareByte(c, complete);
-            if (complete) break;
-        }
-        if (complete) {
-            Buffer.Status = kReplyComplete;
-            if (Firmware.HandleReply) Firmware.HandleReply();
-        } else {
-            m_port.ArmTimer(Firmware.Timer, Firmware.Ticks);
-        }
+    if (Firmware.Active &&
+        Collect(bytes, Firmware.Timer, Firmware.Ticks, &Port1Router::FirmwareByte)) {
+        Buffer.Status = kReplyComplete;
+        if (Firmware.HandleReply) Firmware.HandleReply();
     }
 }
 

@@ -81,8 +81,12 @@ class Port1Router {
 
   private:
     void Store(std::uint8_t c);
-    void RecorderByte(std::uint8_t c, bool& complete);
-    void FirmwareByte(std::uint8_t c, bool& complete);
+    // Each stores one byte of the client's reply; true when the reply is complete.
+    bool RecorderByte(std::uint8_t c);
+    bool FirmwareByte(std::uint8_t c);
+    // Disarms the client's timer, feeds the bytes, re-arms it when the reply is not complete.
+    bool Collect(std::span<const std::uint8_t> bytes, SerialPort::TimerHandle timer, int ticks,
+                 bool (Port1Router::*byte)(std::uint8_t));
 
     ProgramState& m_state;
     SerialPort& m_port;

@@ -32,6 +32,12 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 bool InRange(int value, int count) { return value >= 0 && value < count; }
 
+// Step k = program x steps + step, when both are in range.
+std::optional<int> StepNumber(int program, int step, int programs, int steps) {
+    if (!InRange(program, programs) || !InRange(step, steps)) return std::nullopt;
+    return program * steps + step;
+}
+
 std::optional<std::uint16_t> Offset(std::uint16_t base, int index, int count, int stride = 1) {
     if (!InRange(index, count)) return std::nullopt;
     return static_cast<std::uint16_t>(base + stride * index);
@@ -114,12 +120,12 @@ std::optional<std::uint16_t> StepTime(int k) {
     return Offset(0x4781, k, ProgramCount * StepsPerProgram, 2);
 }
 std::optional<std::uint16_t> StepSetPoint(int program, int step) {
-    if (!InRange(program, ProgramCount) || !InRange(step, StepsPerProgram)) return std::nullopt;
-    return StepSetPoint(program * StepsPerProgram + step);
+    const auto k = StepNumber(program, step, ProgramCount, StepsPerProgram);
+    return k ? StepSetPoint(*k) : std::nullopt;
 }
 std::optional<std::uint16_t> StepTime(int program, int step) {
-    if (!InRange(program, ProgramCount) || !InRange(step, StepsPerProgram)) return std::nullopt;
-    return StepTime(program * StepsPerProgram + step);
+    const auto k = StepNumber(program, step, ProgramCount, StepsPerProgram);
+    return k ? StepTime(*k) : std::nullopt;
 }
 }  // namespace shared
 
@@ -138,12 +144,12 @@ std::optional<std::uint16_t> StepTime(int k) {
     return Offset(0x1201, k, ProgramCount * StepsPerProgram, 2);
 }
 std::optional<std::uint16_t> StepSetPoint(int program, int step) {
-    if (!InRange(program, ProgramCount) || !InRange(step, StepsPerProgram)) return std::nullopt;
-    return StepSetPoint(program * StepsPerProgram + step);
+    const auto k = StepNumber(program, step, ProgramCount, StepsPerProgram);
+    return k ? StepSetPoint(*k) : std::nullopt;
 }
 std::optional<std::uint16_t> StepTime(int program, int step) {
-    if (!InRange(program, ProgramCount) || !InRange(step, StepsPerProgram)) return std::nullopt;
-    return StepTime(program * StepsPerProgram + step);
+    const auto k = StepNumber(program, step, ProgramCount, StepsPerProgram);
+    return k ? StepTime(*k) : std::nullopt;
 }
 std::optional<std::uint16_t> ProgramLastStep(int program) {
     return Offset(0x1400, program, ProgramCount);
