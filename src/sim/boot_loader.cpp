@@ -8,11 +8,11 @@ namespace {
 constexpr std::size_t kHeadBytes = 3;   // start byte, command, length
 constexpr std::size_t kRecordHead = 3;  // a record's length byte and two header bytes
 
-std::uint8_t Checksum(std::span<const std::uint8_t> bytes) {
+}  // namespace
+
+std::uint8_t BootLoader::Checksum(std::span<const std::uint8_t> bytes) {
     return static_cast<std::uint8_t>(std::accumulate(bytes.begin(), bytes.end(), 0u));
 }
-
-}  // namespace
 
 BootLoader::BootLoader(std::array<std::uint8_t, 2> optionBytes) : m_optionBytes(optionBytes) {}
 

@@ -50,6 +50,8 @@ class BootLoader {
     // A whole frame: start byte, command, length, data and checksum.
     static std::vector<std::uint8_t> MakeFrame(std::uint8_t command,
                                                std::span<const std::uint8_t> data);
+    // A frame's checksum byte: the low byte of the sum of `bytes` (every byte before it).
+    static std::uint8_t Checksum(std::span<const std::uint8_t> bytes);
 
     // One whole request frame; the reply frame, or nullopt when the frame is not one (bad
     // checksum, unknown command: the loader stays silent).

@@ -102,12 +102,13 @@ std::string FrameText(Framing framing, std::span<const std::uint8_t> bytes) {
     return s;
 }
 
+// The character format of a master's port settings (the framing is not in them).
+LineFormat CharacterFormat(const link::PortSettings& s) {
+    return {s.Baud, s.DataBits, s.Parity, s.StopBits, false};
+}
+
 std::string SettingsText(const link::PortSettings& s) {
-    const char parity = s.Parity == link::Parity::None   ? 'N'
-                        : s.Parity == link::Parity::Even ? 'E'
-                                                         : 'O';
-    return std::to_string(s.Baud) + " " + std::to_string(s.DataBits) + parity +
-           std::to_string(s.StopBits);
+    return std::to_string(s.Baud) + " " + CharacterFormat(s).FormatText();
 }
 
 }  // namespace
@@ -297,14 +298,13 @@ class SimLine::Impl {
         for (char c : digits)
             if (!link::IsUpperHexDigit(c))
                 return BadFrame(Framing::Ascii, AsBytes(frame), "not upper-case hex digits");
-        std::vector<std::uint8_t> body;
-        std::uint8_t sum = 0;
-        for (std::size_t i = 0; i < digits.size(); i += 2) {
-            body.push_back(link::HexPairToByte(digits[i], digits[i + 1]));
-            sum = static_cast<std::uint8_t>(sum + body.back());
-        }
-        if (sum != 0) return BadFrame(Framing::Ascii, AsBytes(frame), "wrong LRC");
+        // ':' and the digits: the body's bytes, the LRC last.
+        std::vector<std::uint8_t> body =
+            link::HexBodyToBytes(std::string_view(frame).substr(0, n - 2));
+        const std::uint8_t lrc = body.back();
         body.pop_back();
+        if (link::ComputeLrc(body) != lrc)
+            return BadFrame(Framing::Ascii, AsBytes(frame), "wrong LRC");
         DispatchModbus(Framing::Ascii, body, n, AsBytes(frame));
     }
 
@@ -386,10 +386,7 @@ class SimLine::Impl {
             }
             const auto length = BootLoader::FrameLength(m_boot);
             if (!length || *length > m_boot.size()) break;
-            std::uint8_t sum = 0;
-            for (std::size_t i = 0; i + 1 < *length; ++i)
-                sum = static_cast<std::uint8_t>(sum + m_boot[i]);
-            if (sum != m_boot[*length - 1]) {
+            if (BootLoader::Checksum(std::span(m_boot).first(*length - 1)) != m_boot[*length - 1]) {
                 DropBootGarbage(1);
                 continue;
             }
@@ -405,7 +402,7 @@ class SimLine::Impl {
     // has it.
     std::int64_t SilenceMs() const {
         const link::PortSettings& s = *m_settings;
-        const int bits = 1 + s.DataBits + (s.Parity == link::Parity::None ? 0 : 1) + s.StopBits;
+        const int bits = BitsPerCharacter(CharacterFormat(s));
         const double ms = s.Baud > 19200 ? 1.75 : 3.5 * bits * 1000.0 / std::max(1, s.Baud);
         return std::max<std::int64_t>(
             {static_cast<std::int64_t>(std::ceil(ms)), m_timing.MinSilenceMs, 1});
@@ -432,6 +429,32 @@ class SimLine::Impl {
     static std::string Who(const Controller& c) {
         return "station " + std::to_string(c.Station()) + " " +
                std::string(FamilyName(c.GetFamily()));
+    }
+
+    // Counts a request that `e` hears (`who` names it in the trace); false, counted as busy,
+    // while a reply is still on its way.
+    bool Hear(LineEntry& e, const std::string& who, Framing framing,
+              std::span<const std::uint8_t> wire) {
+        ++m_counters.Heard;
+        ++e.Counters.Heard;
+        if (Busy()) {
+            ++m_counters.Ignored;
+            ++m_counters.Busy;
+            ++e.Counters.Ignored;
+            ++e.Counters.Busy;
+            Log(who + " busy, ignored: " + FrameText(framing, wire));
+            return false;
+        }
+        Log(who + " heard: " + FrameText(framing, wire));
+        return true;
+    }
+
+    // A request heard and acted on that gets no reply.
+    void NoReply(LineEntry& e, const std::string& text) {
+        ++m_counters.Ignored;
+        ++e.Counters.Ignored;
+        Log(text);
+        e.Unit->AfterReply();
     }
 
     void DispatchModbus(Framing framing, std::span<const std::uint8_t> body,
@@ -479,26 +502,10 @@ class SimLine::Impl {
             return;
         }
         Controller& c = *entry->Unit;
-        ++m_counters.Heard;
-        ++entry->Counters.Heard;
-        if (Busy()) {
-            ++m_counters.Ignored;
-            ++m_counters.Busy;
-            ++entry->Counters.Ignored;
-            ++entry->Counters.Busy;
-            Log(Who(c) + " busy, ignored: " + FrameText(framing, wire));
-            return;
-        }
-        Log(Who(c) + " heard: " + FrameText(framing, wire));
+        if (!Hear(*entry, Who(c), framing, wire)) return;
         const LineFormat format = c.ListeningFormat();
         auto reply = c.HandleModbus(pdu, false);
-        if (!reply) {
-            ++m_counters.Ignored;
-            ++entry->Counters.Ignored;
-            Log(Who(c) + " does not answer");
-            c.AfterReply();
-            return;
-        }
+        if (!reply) return NoReply(*entry, Who(c) + " does not answer");
         std::vector<std::uint8_t> replyBody;
         replyBody.reserve(reply->size() + 1);
         replyBody.push_back(station);
@@ -516,26 +523,10 @@ class SimLine::Impl {
         }
         if (!entry) return;
         Controller& c = *entry->Unit;
-        ++m_counters.Heard;
-        ++entry->Counters.Heard;
-        if (Busy()) {
-            ++m_counters.Ignored;
-            ++m_counters.Busy;
-            ++entry->Counters.Ignored;
-            ++entry->Counters.Busy;
-            Log(Who(c) + " boot loader busy, ignored: " + FrameText(Framing::Boot, frame));
-            return;
-        }
-        Log(Who(c) + " boot loader heard: " + FrameText(Framing::Boot, frame));
+        if (!Hear(*entry, Who(c) + " boot loader", Framing::Boot, frame)) return;
         const LineFormat format = c.ListeningFormat();
         auto reply = c.HandleBootFrame(frame);
-        if (!reply) {
-            ++m_counters.Ignored;
-            ++entry->Counters.Ignored;
-            Log(Who(c) + " boot loader does not answer");
-            c.AfterReply();
-            return;
-        }
+        if (!reply) return NoReply(*entry, Who(c) + " boot loader does not answer");
         SendReply(*entry, Framing::Boot, format, std::move(*reply), frame.size());
     }
 
@@ -580,11 +571,7 @@ class SimLine::Impl {
         std::vector<std::string> faults;
         if (Strikes(e, FaultKind::NoReply)) {
             Injected(e, FaultKind::NoReply, faults);
-            ++m_counters.Ignored;
-            ++e.Counters.Ignored;
-            Log(Who(c) + " reply withheld (no-reply)");
-            c.AfterReply();
-            return;
+            return NoReply(e, Who(c) + " reply withheld (no-reply)");
         }
         if (framing != Framing::Boot) {
             if (FaultConfig* cfg = Strikes(e, FaultKind::WrongStation)) {
