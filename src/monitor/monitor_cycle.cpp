@@ -352,7 +352,7 @@ void MonitorEngine::DropSlot(int slot) {
     if (!station.Running) return;
     station.Running = false;
     station.Status.ProgramFlag = 0;
-    if (m_state.ActiveSlotCount > 0) --m_state.ActiveSlotCount;
+    CountActiveSlots();
     if (slot == m_state.SelectedSlot) ClearTransfers(true);
     ApplySlotRunState(slot);
     AdvancePoll();

@@ -32,6 +32,12 @@ std::uint8_t MonitorEngine::SelectedModel() const {
     return m_stations[Index(m_state.SelectedSlot)].Status.Model;
 }
 
+void MonitorEngine::CountActiveSlots() {
+    m_state.ActiveSlotCount = 0;
+    for (const auto& s : m_stations)
+        if (s.Running) ++m_state.ActiveSlotCount;
+}
+
 void MonitorEngine::Publish() {
     if (m_display.HasChanges() && DisplayChanged) DisplayChanged();
 }
@@ -84,7 +90,7 @@ void MonitorEngine::RunBt0Click(int slot) {
     if (station.Running) {
         station.Running = false;
         station.Status.ProgramFlag = 0;
-        if (m_state.ActiveSlotCount > 0) --m_state.ActiveSlotCount;
+        CountActiveSlots();
         if (slot == m_state.SelectedSlot) {
             ClearTransfers(true);
             // A KVN may have changed its protection while selected; whoever is selected next
@@ -93,7 +99,7 @@ void MonitorEngine::RunBt0Click(int slot) {
         }
     } else {
         station.Running = true;
-        ++m_state.ActiveSlotCount;
+        CountActiveSlots();
         station.NeedsIdentification = true;
         // The slot's lamps were reset: the first lamp byte read draws them again.
         station.Status.LampByte = 255;
@@ -386,6 +392,23 @@ void MonitorEngine::ClearTransfers(bool notify) {
 
 // --- the port ------------------------------------------------------------------------------
 
+void MonitorEngine::StopEverySlot() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!m_stations[Index(slot)].Running) continue;
+        m_stations[Index(slot)].Running = false;
+        ResetSlotDisplay(m_display, slot);
+    }
+    CountActiveSlots();
+    m_state.SelectedSlot = kNoSlot;
+    SetMenusEnabled(false);
+}
+
+void MonitorEngine::ShowPortFailure(const link::PortError& error) {
+    m_display.SetText(names::ErrMessage, error.Message);
+    m_display.SetColour(names::ErrMessage, Colour::Red);
+    if (PortFailed) PortFailed(error);
+}
+
 bool MonitorEngine::OpenMonitorPort() {
     if (m_port.IsOpen()) return true;
     link::ApplyLinkSettings(m_programState.LinkSettings, m_port);
@@ -397,17 +420,8 @@ bool MonitorEngine::OpenMonitorPort() {
     link::PortError error;
     if (!m_port.Open(&error)) {
         // Nothing can be sent: the start is taken back, the slot shows as not linked.
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (!m_stations[Index(slot)].Running) continue;
-            m_stations[Index(slot)].Running = false;
-            ResetSlotDisplay(m_display, slot);
-        }
-        m_state.ActiveSlotCount = 0;
-        m_state.SelectedSlot = kNoSlot;
-        SetMenusEnabled(false);
-        m_display.SetText(names::ErrMessage, error.Message);
-        m_display.SetColour(names::ErrMessage, Colour::Red);
-        if (PortFailed) PortFailed(error);
+        StopEverySlot();
+        ShowPortFailure(error);
         return false;
     }
     m_programState.PortOwner = link::owner::Monitor;
@@ -432,21 +446,12 @@ void MonitorEngine::OnPortError(const link::PortError& error) {
     m_gapTask = link::Scheduler::kNoTask;
     m_state.RequestOutstanding = false;
     ClearTransfers(true);
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!m_stations[Index(slot)].Running) continue;
-        m_stations[Index(slot)].Running = false;
-        ResetSlotDisplay(m_display, slot);
-    }
-    m_state.ActiveSlotCount = 0;
-    m_state.SelectedSlot = kNoSlot;
+    StopEverySlot();
     if (m_programState.PortOwner == link::owner::Monitor)
         m_programState.PortOwner = link::owner::None;
     if (SetTrendTimer) SetTrendTimer(false);
-    SetMenusEnabled(false);
     ClearMainDisplay(m_display);
-    m_display.SetText(names::ErrMessage, error.Message);
-    m_display.SetColour(names::ErrMessage, Colour::Red);
-    if (PortFailed) PortFailed(error);
+    ShowPortFailure(error);
     if (m_state.CloseRequested) CloseNow();
     Publish();
 }

@@ -74,6 +74,7 @@ struct ParameterWriteState {
 
 // The monitor-wide state (one set for the window).
 struct MonitorState {
+    // The slots whose Running flag is set; kept by CountActiveSlots only.
     std::uint16_t ActiveSlotCount = 0;
     std::uint8_t SelectedSlot = 0;
     int PollStep = 0;
@@ -229,6 +230,11 @@ class MonitorEngine {
     void HideAdjustmentItems();
     void SetMenusEnabled(bool enabled);
     void ClearTransfers(bool notify);
+    // After every change of a slot's Running flag.
+    void CountActiveSlots();
+    // The port failed: no slot runs, none is selected, the menus are off.
+    void StopEverySlot();
+    void ShowPortFailure(const link::PortError& error);
     bool OpenMonitorPort();
     void CloseMonitorPort();
     void CloseNow();

@@ -1,6 +1,7 @@
 // The monitor's exchange: the request frame, the reply as it arrives byte by byte, and the
 // checks that decide whose reply it is and whether it can be used.
 #include <algorithm>
+#include <string_view>
 
 #include "link/frame_codec.h"
 #include "link/register_map.h"
@@ -189,19 +190,12 @@ void MonitorEngine::HandleReply() {
     } else {
         // ":" + hex pairs + CR LF; the pairs become bytes.
         const std::size_t n = x.ReceiveLength >= 3 ? (x.ReceiveLength - 3) / 2 : 0;
-        if (x.ReceiveLength < 1 || x.Receive[0] != ':' || n < 3) {
+        const std::string_view text(reinterpret_cast<const char*>(x.Receive.data()), 2 * n + 1);
+        if (x.ReceiveLength < 1 || x.Receive[0] != ':' || n < 3 ||
+            !std::all_of(text.begin() + 1, text.end(), link::IsUpperHexDigit))
             m_state.ExchangeResult = link::ExchangeResult::FormatError;
-        } else {
-            for (std::size_t i = 0; i < n; ++i) {
-                const char hi = static_cast<char>(x.Receive[2 * i + 1]);
-                const char lo = static_cast<char>(x.Receive[2 * i + 2]);
-                if (!link::IsUpperHexDigit(hi) || !link::IsUpperHexDigit(lo)) {
-                    m_state.ExchangeResult = link::ExchangeResult::FormatError;
-                    break;
-                }
-                bytes.push_back(link::HexPairToByte(hi, lo));
-            }
-        }
+        else
+            bytes = link::HexBodyToBytes(text);
     }
     if (m_state.ExchangeResult == link::ExchangeResult::Good) {
         if (rtu) {
@@ -211,9 +205,8 @@ void MonitorEngine::HandleReply() {
                 m_state.ExchangeResult = link::ExchangeResult::ChecksumError;
         } else if (bytes[1] != link::reg::KvlIdentReply) {
             // A KVL's own identification answer carries no valid LRC.
-            std::uint8_t sum = 0;
-            for (std::uint8_t b : bytes) sum = static_cast<std::uint8_t>(sum + b);
-            if (sum != 0) m_state.ExchangeResult = link::ExchangeResult::ChecksumError;
+            if (link::ComputeLrc(std::span(bytes).first(bytes.size() - 1)) != bytes.back())
+                m_state.ExchangeResult = link::ExchangeResult::ChecksumError;
         }
     }
     if (m_state.ExchangeResult == link::ExchangeResult::Good && bytes[0] != m_state.TargetAddress) {

@@ -18,36 +18,9 @@ namespace {
 using testing::Describe;
 using testing::WireRequests;
 
-struct Rig {
-    explicit Rig(bool rtu = false) : state(testing::TestProgramState(rtu)) {
-        sim::Attach(port, line);
-        engine.FormShow();
-    }
-    sim::Controller& Add(sim::Family family, std::uint8_t address) {
-        const auto& s = state.LinkSettings;
-        return line.Add(
-            family, address,
-            {s.Baud, s.DataBits, s.Rtu ? link::Parity::None : link::Parity::Even, 1, s.Rtu});
-    }
-    void Start(int slot, int address) {
-        engine.ComAddr0Change(slot, address);
-        engine.RunBt0Click(slot);
-    }
-    void RunRequests(std::size_t count) {
-        clock.RunUntil([&] { return port.Writes.size() >= count; }, 600'000);
-    }
-    std::vector<std::string> Wire(std::size_t from = 0) const {
-        std::vector<std::string> out;
-        const auto requests = WireRequests(port, state.LinkSettings.Rtu);
-        for (std::size_t i = from; i < requests.size(); ++i) out.push_back(Describe(requests[i]));
-        return out;
-    }
-
-    link::ManualClock clock;
-    link::ProgramState state;
-    sim::SimPort port{clock};
-    sim::SimLine line{clock};
-    MonitorEngine engine{state, port, clock};
+// The companions' transfers take longer than the poll cycle alone.
+struct Rig : testing::SimRig {
+    Rig() { RequestLimitMs = 600'000; }
 };
 
 // Records what the engine hands to the parameter panel.

@@ -16,26 +16,8 @@ namespace korvex::monitor {
 namespace {
 
 using testing::Describe;
+using testing::SimRig;
 using testing::WireRequests;
-
-sim::LineFormat FormatOf(const link::ProgramState& state) {
-    const auto& s = state.LinkSettings;
-    return {s.Baud, s.DataBits, s.ParityCode == 1 ? link::Parity::Even : link::Parity::None,
-            s.StopBits, s.Rtu};
-}
-
-// The monitor on its own port, wired to a line of simulated controllers.
-struct SimRig : testing::EngineRig {
-    explicit SimRig(bool rtu = false) : EngineRig(testing::TestProgramState(rtu)) {
-        sim::Attach(port, line);
-        engine.FormShow();
-    }
-    sim::Controller& Add(sim::Family family, std::uint8_t address) {
-        return line.Add(family, address, FormatOf(state));
-    }
-
-    sim::SimLine line{clock};
-};
 
 const std::vector<std::string> kKvmStatusSteps = {
     "S5 03 4717x4", "S5 03 4700x4", "S5 03 4728x8", "S5 03 4700x4",

@@ -38,8 +38,8 @@ std::vector<WireRequest> WireRequests(const sim::SimPort& port, bool rtu) {
 std::string Describe(const WireRequest& r) {
     char text[40];
     const bool write = r.Function == 0x06;
-    std::snprintf(text, sizeof text, "S%u %02X %04X%c%s", r.Station, r.Function, r.Register,
-                  write ? '=' : 'x', "");
+    std::snprintf(text, sizeof text, "S%u %02X %04X%c", r.Station, r.Function, r.Register,
+                  write ? '=' : 'x');
     std::string s(text);
     if (write) {
         char value[8];
@@ -120,6 +120,12 @@ std::vector<std::uint8_t> ScriptedLine::Answer(ScriptedStation& station,
         default:
             return {static_cast<std::uint8_t>(request.Function | 0x80), 0x01};
     }
+}
+
+sim::LineFormat FormatOf(const link::ProgramState& state) {
+    const auto& s = state.LinkSettings;
+    return {s.Baud, s.DataBits, s.ParityCode == 1 ? link::Parity::Even : link::Parity::None,
+            s.StopBits, s.Rtu};
 }
 
 link::ProgramState TestProgramState(bool rtu, int baud) {

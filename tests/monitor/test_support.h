@@ -13,6 +13,7 @@
 #include "link/program_state.h"
 #include "monitor/display_data.h"
 #include "monitor/monitor_engine.h"
+#include "sim/line.h"
 #include "sim/sim_port.h"
 
 namespace korvex::monitor::testing {
@@ -75,9 +76,9 @@ struct EngineRig {
         engine.ComAddr0Change(slot, address);
         engine.RunBt0Click(slot);
     }
-    // Runs until `count` requests went out (or a minute of line time passed).
+    // Runs until `count` requests went out (or RequestLimitMs of line time passed).
     void RunRequests(std::size_t count) {
-        clock.RunUntil([&] { return port.Writes.size() >= count; }, 60'000);
+        clock.RunUntil([&] { return port.Writes.size() >= count; }, RequestLimitMs);
     }
     std::vector<std::string> Wire(std::size_t from = 0) const {
         std::vector<std::string> out;
@@ -87,10 +88,27 @@ struct EngineRig {
     }
     const ControlView& View(const std::string& name) const { return engine.Display().At(name); }
 
+    std::int64_t RequestLimitMs = 60'000;
     link::ManualClock clock;
     link::ProgramState state;
     sim::SimPort port{clock};
     MonitorEngine engine{state, port, clock};
+};
+
+// The character format of the link settings, for a simulated controller that must hear them.
+sim::LineFormat FormatOf(const link::ProgramState& state);
+
+// The monitor on its own port, wired to a line of simulated controllers.
+struct SimRig : EngineRig {
+    explicit SimRig(bool rtu = false) : EngineRig(TestProgramState(rtu)) {
+        sim::Attach(port, line);
+        engine.FormShow();
+    }
+    sim::Controller& Add(sim::Family family, std::uint8_t address) {
+        return line.Add(family, address, FormatOf(state));
+    }
+
+    sim::SimLine line{clock};
 };
 
 }  // namespace korvex::monitor::testing
