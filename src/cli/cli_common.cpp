@@ -78,12 +78,10 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
 
     link::LinkSettings& s = setup.State.LinkSettings;
     std::string problem;
-    if (!link::LoadLinkSettings(s, link::SettingsFilePath(), &problem)) {
-        if (std::filesystem::exists(link::SettingsFilePath()))
-            setup.Warnings << FromStd(problem) + "; using the default link settings";
-        s.Word = link::DefaultLinkSettingsWord(setup.State.ComPorts);
-        s.Loaded = false;
-    }
+    if (!link::LoadLinkSettingsOrDefault(s, link::SettingsFilePath(), setup.State.ComPorts,
+                                         &problem) &&
+        std::filesystem::exists(link::SettingsFilePath()))
+        setup.Warnings << FromStd(problem) + "; using the default link settings";
     link::DecodeLinkSettings(s);
 
     if (parser.isSet("port")) {

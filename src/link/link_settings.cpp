@@ -80,6 +80,14 @@ bool LoadLinkSettings(LinkSettings& settings, const std::filesystem::path& file,
     return true;
 }
 
+bool LoadLinkSettingsOrDefault(LinkSettings& settings, const std::filesystem::path& file,
+                               const ComPortTable& ports, std::string* problem) {
+    if (LoadLinkSettings(settings, file, problem)) return true;
+    settings.Word = DefaultLinkSettingsWord(ports);
+    settings.Loaded = false;
+    return false;
+}
+
 SaveOutcome SaveLinkSettings(LinkSettings& settings, int word, const std::filesystem::path& file) {
     SaveOutcome out;
     if (word == settings.Word && settings.Loaded) return out;

@@ -47,6 +47,12 @@ std::filesystem::path SettingsFilePath();
 bool LoadLinkSettings(LinkSettings& settings, const std::filesystem::path& file,
                       std::string* problem = nullptr);
 
+// LoadLinkSettings, or, when the file gives no word, the default word with Loaded cleared: what
+// the program takes at every activation and every korvex-cli verb at its start. Returns whether
+// the word came from the file.
+bool LoadLinkSettingsOrDefault(LinkSettings& settings, const std::filesystem::path& file,
+                               const ComPortTable& ports, std::string* problem = nullptr);
+
 struct SaveOutcome {
     bool Written = false;  // the file was (re)written
     bool Failed = false;   // it could not be: Message holds the operator's text

@@ -34,11 +34,8 @@ void MainFormRules::FormActivate() {
     if (m_activating) return;
     m_activating = true;
     link::LinkSettings& s = m_state.LinkSettings;
-    if (!link::LoadLinkSettings(s, m_settingsFile)) {
-        s.Word = link::DefaultLinkSettingsWord(m_state.ComPorts);
-        s.Loaded = false;
+    if (!link::LoadLinkSettingsOrDefault(s, m_settingsFile, m_state.ComPorts))
         RunLinkSetupWindow(setup::LinkSetupMode::Pc);
-    }
     link::DecodeLinkSettings(s);
     m_activating = false;
 }
