@@ -66,7 +66,10 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
 
     shell::MainFormContext context{state, mainPort, port1, scheduler, messages, settingsFile, {}};
     context.ListComPorts = [&] {
-        platform::ComPortListing listing = platform::ListComPorts();
+        // The configuration file read above, not a second time: its own warnings come first.
+        platform::ComPortListing listing = platform::ListComPorts(config);
+        listing.Warnings.insert(listing.Warnings.begin(), config.Warnings.begin(),
+                                config.Warnings.end());
         listing.Warnings.insert(listing.Warnings.end(), wordWarnings.begin(), wordWarnings.end());
         if (demo) {
             const int com = demo->AddTo(listing.Table);

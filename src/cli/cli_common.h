@@ -18,11 +18,6 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// Thrown nowhere: verbs return these codes.
-struct UsageError {
-    QString Message;
-};
-
 void AddLinkOptions(QCommandLineParser& parser);
 // Parses a verb's options (the verb itself is the one positional argument). Returns the exit
 // code when the verb is done already: --help printed, or bad usage reported.

@@ -44,13 +44,11 @@ std::optional<QString> BuildFields(const QCommandLineParser& p, shell::TesterFie
     std::string function;
     if (auto e = HexField(p, "function", 2, function)) return e;
     function = link::PadHexEntry(function, 2);
-    const std::pair<const char*, shell::TesterCommand> known[] = {
-        {"03", shell::TesterCommand::ReadRegisters},  {"06", shell::TesterCommand::WriteRegister},
-        {"10", shell::TesterCommand::WriteRegisters}, {"02", shell::TesterCommand::ReadBits},
-        {"05", shell::TesterCommand::WriteBit},
-    };
-    for (const auto& [digits, command] : known)
-        if (function == digits) f.Command = command;
+    // The command list's entries before the user-defined one, by their function digits.
+    for (int i = 0; i < static_cast<int>(shell::TesterCommand::UserDefined); ++i) {
+        const auto command = static_cast<shell::TesterCommand>(i);
+        if (function == shell::FunctionDigits(command)) f.Command = command;
+    }
     if (!f.Command) {
         f.Command = shell::TesterCommand::UserDefined;
         f.UserCmd = function;

@@ -56,12 +56,8 @@ link::SerialPort& RoutedSerialPort::Target(const link::PortSettings& settings) {
 
 bool RoutedSerialPort::Configure(const link::PortSettings& settings) {
     // An open port keeps its device: only the line settings change now.
-    if (m_active) {
-        if (!m_active->Configure(settings)) return false;
-        m_settings = settings;
-        return true;
-    }
-    if (!Target(settings).Configure(settings)) return false;
+    link::SerialPort& target = m_active ? *m_active : Target(settings);
+    if (!target.Configure(settings)) return false;
     m_settings = settings;
     return true;
 }

@@ -72,9 +72,7 @@ TesterBuild BuildTesterFrame(const TesterFields& f, bool rtu) {
     const TesterCommand command = *f.Command;
     std::array<std::string, 8> words;
     for (std::size_t i = 0; i < words.size(); ++i) words[i] = DataWord(f.DataWords[i]);
-    if ((command == TesterCommand::WriteRegisters || command == TesterCommand::UserDefined) &&
-        words[0].empty())
-        return out;
+    if (ShowsDataWords(command) && words[0].empty()) return out;
     if (command != TesterCommand::UserDefined && f.DataLen.empty()) return out;
 
     // A field with a character other than 0-9 and A-F counts as not filled.

@@ -2,15 +2,10 @@
 // pseudo-terminal the test can play the far side of.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,68 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "pseudo_terminal.h"
+
 namespace korvex::testing {
 
 struct CliRun {
     int Exit = -1;
     std::string Out;
     std::string Err;
-};
-
-class Pty {
-  public:
-    Pty() {
-        char name[256] = {};
-        struct termios raw {};
-        cfmakeraw(&raw);
-        if (openpty(&m_master, &m_slave, name, &raw, nullptr) == 0) m_path = name;
-        // korvex-cli runs as a child: it must not inherit our side, or closing the master
-        // would not hang its device up.
-        ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
-        ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
-    }
-    ~Pty() {
-        if (m_master >= 0) ::close(m_master);
-        if (m_slave >= 0) ::close(m_slave);
-    }
-    const std::string& Path() const { return m_path; }
-    int Master() const { return m_master; }
-    // The far side goes away: the program's device hangs up, as a pulled USB adapter does.
-    void CloseMaster() {
-        if (m_master >= 0) ::close(m_master);
-        m_master = -1;
-    }
-
-    // Reads until `done` holds for what was read, or `ms` pass.
-    std::string ReadUntil(const std::function<bool(const std::string&)>& done,
-                          int ms = 5000) const {
-        std::string got;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done(got) && std::chrono::steady_clock::now() < end) {
-            pollfd p{m_master, POLLIN, 0};
-            if (::poll(&p, 1, 50) > 0 && (p.revents & POLLIN)) {
-                char buf[256];
-                const ssize_t n = ::read(m_master, buf, sizeof buf);
-                if (n > 0) got.append(buf, static_cast<std::size_t>(n));
-            }
-        }
-        return got;
-    }
-    std::string ReadLine() const {
-        return ReadUntil([](const std::string& s) { return !s.empty() && s.back() == '\n'; });
-    }
-    std::string ReadBytes(std::size_t n) const {
-        return ReadUntil([n](const std::string& s) { return s.size() >= n; });
-    }
-    void Write(const std::string& bytes) const {
-        ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
-    }
-
-  private:
-    int m_master = -1;
-    int m_slave = -1;  // held open so that the device stays up between runs
-    std::string m_path;
 };
 
 inline std::string ReadAll(int fd) {

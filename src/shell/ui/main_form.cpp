@@ -87,75 +87,68 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::BuildMenus() {
+    // Where an entry sits on the menu bar: in one of its two menus or on the bar itself.
+    enum class Place { Settings, Programs, Bar };
     struct Entry {
-        const char* name;
+        Place place;
+        const char* name;  // the menu item's objectName
         const char* caption;
+        const char* button;  // the tool button's objectName
         const char* hint;
         QStyle::StandardPixmap icon;
+        bool separatorBefore;  // on the tool bar
         void (TMainForm::*handler)();
     };
-    const Entry pcLink{"PROTOCOL1", "计算机通讯协议", "计算机通讯协议设定", QStyle::SP_ComputerIcon,
-                       &TMainForm::PROTOCOL1Click};
-    const Entry kvnLink{"KVNSET1", "KVN通讯协议", "KVN通讯协议设定", QStyle::SP_DriveNetIcon,
-                        &TMainForm::KVNSET1Click};
-    const Entry monitor{"MONITOR1", "监控程序", "监控程序", QStyle::SP_DesktopIcon,
-                        &TMainForm::MONITOR1Click};
-    const Entry recorder{"RECORD1", "纪录程序", "纪录程序", QStyle::SP_FileDialogDetailedView,
-                         &TMainForm::ToolButton3Click};
-    const Entry tester{"TEST1", "单一指令测试", "单一指令测试", QStyle::SP_MediaPlay,
-                       &TMainForm::ToolButton4Click};
-    const Entry firmware{"FWUPDATE1", "轫体更新程序", "轫体更新程序", QStyle::SP_ArrowUp,
-                         &TMainForm::FWUPDATE1Click};
-    const Entry exit{"EXIT1", "离开", "关闭本程序", QStyle::SP_DialogCloseButton,
-                     &TMainForm::EXIT1Click};
-    const Entry about{"ABOUT1", "关于", "关于本程序", QStyle::SP_MessageBoxInformation,
-                      &TMainForm::ABOUT1Click};
-
-    auto action = [this](QObject* owner, const Entry& e) {
-        auto* a = new QAction(QString::fromUtf8(e.caption), owner);
-        a->setObjectName(e.name);
-        connect(a, &QAction::triggered, this, e.handler);
-        return a;
+    // In menu order, which is also the tool bar's order.
+    static constexpr Entry kEntries[] = {
+        {Place::Settings, "PROTOCOL1", "计算机通讯协议", "ToolButton1", "计算机通讯协议设定",
+         QStyle::SP_ComputerIcon, false, &TMainForm::PROTOCOL1Click},
+        {Place::Settings, "KVNSET1", "KVN通讯协议", "ToolButton2", "KVN通讯协议设定",
+         QStyle::SP_DriveNetIcon, false, &TMainForm::KVNSET1Click},
+        {Place::Programs, "MONITOR1", "监控程序", "ToolButton5", "监控程序", QStyle::SP_DesktopIcon,
+         true, &TMainForm::MONITOR1Click},
+        {Place::Programs, "RECORD1", "纪录程序", "ToolButton3", "纪录程序",
+         QStyle::SP_FileDialogDetailedView, false, &TMainForm::ToolButton3Click},
+        {Place::Programs, "TEST1", "单一指令测试", "ToolButton4", "单一指令测试",
+         QStyle::SP_MediaPlay, false, &TMainForm::ToolButton4Click},
+        {Place::Programs, "FWUPDATE1", "轫体更新程序", "ToolButton6", "轫体更新程序",
+         QStyle::SP_ArrowUp, false, &TMainForm::FWUPDATE1Click},
+        {Place::Bar, "EXIT1", "离开", "ToolButton7", "关闭本程序", QStyle::SP_DialogCloseButton,
+         true, &TMainForm::EXIT1Click},
+        {Place::Bar, "ABOUT1", "关于", "ToolButton8", "关于本程序",
+         QStyle::SP_MessageBoxInformation, true, &TMainForm::ABOUT1Click},
     };
 
     QMenuBar* bar = menuBar();
     QMenu* settings = bar->addMenu("通讯设定");
     settings->setObjectName("N1");
-    settings->addAction(action(settings, pcLink));
-    settings->addAction(action(settings, kvnLink));
     QMenu* programs = bar->addMenu("程序集");
     programs->setObjectName("N2");
-    for (const Entry* e : {&monitor, &recorder, &tester, &firmware})
-        programs->addAction(action(programs, *e));
-    bar->addAction(action(bar, exit));
-    bar->addAction(action(bar, about));
 
     m_toolBar = addToolBar("ToolBar1");
     m_toolBar->setObjectName("ToolBar1");
     m_toolBar->setMovable(false);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     int separators = 0;
-    auto button = [this](const char* name, const Entry& e) {
-        auto* a = new QAction(style()->standardIcon(e.icon), QString::fromUtf8(e.hint), m_toolBar);
-        a->setObjectName(name);
-        a->setToolTip(QString::fromUtf8(e.hint));
-        connect(a, &QAction::triggered, this, e.handler);
-        m_toolBar->addAction(a);
-    };
-    auto separator = [this, &separators] {
-        m_toolBar->addSeparator()->setObjectName(QString("ToolSep%1").arg(++separators));
-    };
-    button("ToolButton1", pcLink);
-    button("ToolButton2", kvnLink);
-    separator();
-    button("ToolButton5", monitor);
-    button("ToolButton3", recorder);
-    button("ToolButton4", tester);
-    button("ToolButton6", firmware);
-    separator();
-    button("ToolButton7", exit);
-    separator();
-    button("ToolButton8", about);
+
+    for (const Entry& e : kEntries) {
+        QWidget* menu = e.place == Place::Settings   ? static_cast<QWidget*>(settings)
+                        : e.place == Place::Programs ? static_cast<QWidget*>(programs)
+                                                     : static_cast<QWidget*>(bar);
+        auto* item = new QAction(QString::fromUtf8(e.caption), menu);
+        item->setObjectName(e.name);
+        connect(item, &QAction::triggered, this, e.handler);
+        menu->addAction(item);
+
+        if (e.separatorBefore)
+            m_toolBar->addSeparator()->setObjectName(QString("ToolSep%1").arg(++separators));
+        auto* button =
+            new QAction(style()->standardIcon(e.icon), QString::fromUtf8(e.hint), m_toolBar);
+        button->setObjectName(e.button);
+        button->setToolTip(QString::fromUtf8(e.hint));
+        connect(button, &QAction::triggered, this, e.handler);
+        m_toolBar->addAction(button);
+    }
 }
 
 void TMainForm::changeEvent(QEvent* event) {

@@ -1,11 +1,5 @@
 // The main window's port components on a real serial device (a pseudo-terminal whose far end
 // the test plays), and the routing between a device and the simulated line by COM number.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,50 +9,14 @@
 #include "main_form_fixture.h"
 #include "platform/qt_scheduler.h"
 #include "platform/routed_serial_port.h"
+#include "pseudo_terminal.h"
 #include "shell/ui/tester_panel.h"
 
 namespace korvex::testing {
 namespace {
 
-class Pty {
-  public:
-    Pty() {
-        char name[256] = {};
-        struct termios raw {};
-        cfmakeraw(&raw);
-        if (openpty(&m_master, &m_slave, name, &raw, nullptr) == 0) m_path = name;
-    }
-    ~Pty() {
-        if (m_master >= 0) ::close(m_master);
-        if (m_slave >= 0) ::close(m_slave);
-    }
-    const std::string& Path() const { return m_path; }
-    // Reads what the program wrote until `done`, running the event loop meanwhile.
-    std::string ReadUntil(const std::function<bool(const std::string&)>& done) const {
-        std::string got;
-        QElapsedTimer t;
-        t.start();
-        while (!done(got) && t.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            pollfd p{m_master, POLLIN, 0};
-            if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
-                char buf[256];
-                const ssize_t n = ::read(m_master, buf, sizeof buf);
-                if (n > 0) got.append(buf, static_cast<std::size_t>(n));
-            }
-        }
-        return got;
-    }
-    void Write(const std::string& bytes) const {
-        ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
-    }
-
-  private:
-    int m_master = -1;
-    int m_slave = -1;
-    std::string m_path;
-};
+// The far side's reads run the event loop, so that the port's writes reach the device.
+void RunEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }
 
 bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer t;
@@ -114,7 +72,8 @@ TEST(RoutedSerialPort, TheComNumberChoosesTheSimulatedLineOrTheDevice) {
     ASSERT_TRUE(port.Open(&error)) << error.Message;
     EXPECT_EQ(port.DeviceName(), pty.Path());
     port.Write(std::vector<std::uint8_t>{'x', 'y', 'z'});
-    EXPECT_EQ(pty.ReadUntil([](const std::string& s) { return s.size() >= 3; }), "xyz");
+    EXPECT_EQ(pty.ReadUntil([](const std::string& s) { return s.size() >= 3; }, 5000, RunEvents),
+              "xyz");
     EXPECT_EQ(simulated.Writes.size(), 1u);
     pty.Write("back");
     ASSERT_TRUE(WaitFor([&] { return received == "okback"; })) << received;
@@ -164,8 +123,9 @@ TEST(TesterOnARealDevice, ExchangesAFrameWithTheDeviceOnTheConfiguredComPort) {
     for (auto [name, text] : {std::pair{"SCOMAddr", "01"}, {"SFunc", "4701"}, {"SDataLen", "1"}})
         QTest::keyClicks(panel.findChild<QLineEdit*>(name), text);
     panel.findChild<QPushButton*>("SendBt")->click();
-    EXPECT_EQ(pty.ReadUntil([](const std::string& s) { return s.find('\n') != s.npos; }),
-              ":010347010001B3\r\n");
+    EXPECT_EQ(
+        pty.ReadUntil([](const std::string& s) { return s.find('\n') != s.npos; }, 5000, RunEvents),
+        ":010347010001B3\r\n");
     pty.Write(":0103020258A0\r\n");
     auto* rcv = panel.findChild<QLineEdit*>("RcvEdit");
     EXPECT_TRUE(WaitFor([&] { return !form.Tester().Waiting(); }));
