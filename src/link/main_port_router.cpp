@@ -2,6 +2,7 @@
 
 #include "link/catalogue.h"
 #include "link/frame_codec.h"
+#include "link/own_texts.h"
 
 namespace korvex::link {
 
@@ -31,30 +32,77 @@ bool MainPortRouter::OpenFor(int ownerCode, PortError* error) {
         return false;
     }
     AddTimers();
+    // A freshly opened line: whatever comes first is the client's.
+    BeginReply();
     return true;
 }
 
 void MainPortRouter::CloseFor(int ownerCode) {
     m_port.Close();
+    m_replyOpen = false;
     if (m_state.PortOwner == ownerCode) m_state.PortOwner = owner::None;
 }
 
+void MainPortRouter::BeginReply() {
+    m_state.ReceiveText.clear();
+    m_replyOpen = true;
+    m_replyLength = 0;
+}
+
+void MainPortRouter::SendRequest(std::span<const std::uint8_t> bytes, int ticks) {
+    AddTimers();
+    BeginReply();
+    m_port.SendRequest(bytes);
+    const bool tester = m_state.MainPortClient == MainPortClientKind::Tester;
+    m_port.ArmTimer(tester ? m_testerTimer : m_linkSetupTimer, ticks);
+}
+
+bool MainPortRouter::TakeByte(std::uint8_t c, bool rtu, bool& tooLong) {
+    ++m_replyLength;
+    LastCharacter = c;
+    if (rtu) {
+        if (m_replyLength > kMaxRtuReplyBytes) {
+            tooLong = true;
+            ++DroppedBytes;
+            return true;
+        }
+        m_state.ReceiveText += ByteToHex(c);
+        return false;
+    }
+    if (c == '\n') return true;
+    if (m_replyLength >= kMaxAsciiReplyChars) {
+        // The longest ASCII frame ends with its LF here; anything else cannot be a reply.
+        tooLong = true;
+        ++DroppedBytes;
+        return true;
+    }
+    if (c != '\r') m_state.ReceiveText += static_cast<char>(c);
+    return false;
+}
+
 void MainPortRouter::CharactersWaiting(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return;
+    if (!m_replyOpen) {
+        DroppedBytes += bytes.size();
+        return;
+    }
     const bool tester = m_state.MainPortClient == MainPortClientKind::Tester;
     const SerialPort::TimerHandle timer = tester ? m_testerTimer : m_linkSetupTimer;
     m_port.DisarmTimer(timer);
 
     const bool rtu = m_state.LinkSettings.Rtu;
-    for (std::uint8_t c : bytes) {
-        if (rtu) {
-            m_state.ReceiveText += ByteToHex(c);
-        } else if (c != '\r' && c != '\n') {
-            m_state.ReceiveText += static_cast<char>(c);
-        }
-        LastCharacter = c;
-    }
-    if (bytes.empty()) return;
+    bool ended = false;
+    bool tooLong = false;
+    std::size_t taken = 0;
+    // Byte by byte: an ASCII reply ends at its LF even when more bytes follow in the same
+    // chunk; those belong to no reply.
+    while (taken < bytes.size() && !ended) ended = TakeByte(bytes[taken++], rtu, tooLong);
+    DroppedBytes += bytes.size() - taken;
 
+    if (ended) {
+        EndReply(tester, tooLong);
+        return;
+    }
     if (rtu) {
         // An RTU reply ends by silence: the timer fires after the last byte.
         if (tester) {
@@ -65,49 +113,59 @@ void MainPortRouter::CharactersWaiting(std::span<const std::uint8_t> bytes) {
         }
         return;
     }
-
-    if (LastCharacter == '\n') {
-        TesterWaiting = false;
-        m_port.DisarmTimer(timer);
-        if (tester) {
-            if (ShowReceive) ShowReceive(m_state.ReceiveText);
-            EndTesterExchange(false);
-        } else if (HandleLinkSetupReply) {
-            HandleLinkSetupReply();
-        }
-        return;
-    }
     m_port.ArmTimer(timer, tester ? kTesterTimerTicks : kLinkSetupChunkTicks);
     if (tester && ShowReceive) ShowReceive(m_state.ReceiveText);
+}
+
+void MainPortRouter::EndReply(bool tester, bool tooLong) {
+    m_replyOpen = false;
+    TesterWaiting = false;
+    m_port.DisarmTimer(tester ? m_testerTimer : m_linkSetupTimer);
+    if (!tester) {
+        if (HandleLinkSetupReply) HandleLinkSetupReply();
+        return;
+    }
+    if (tooLong) {
+        const bool rtu = m_state.LinkSettings.Rtu;
+        if (ShowReceive)
+            ShowReceive(std::string(rtu ? own::ReplyTooLongRtu : own::ReplyTooLongAscii));
+        EndTesterExchange(TesterOutcome::TooLong);
+        return;
+    }
+    if (ShowReceive) ShowReceive(m_state.ReceiveText);
+    EndTesterExchange(TesterOutcome::Reply);
 }
 
 void MainPortRouter::TimerFired(SerialPort::TimerHandle timer) {
     if (timer == SerialPort::kNoTimer) return;
     if (timer == m_linkSetupTimer) {
         m_port.DisarmTimer(m_linkSetupTimer);
+        m_replyOpen = false;
         if (HandleLinkSetupReply) HandleLinkSetupReply();
         return;
     }
     if (timer != m_testerTimer) return;
     m_port.DisarmTimer(m_testerTimer);
+    m_replyOpen = false;
     TesterWaiting = false;
     const bool complete = m_state.LinkSettings.Rtu && !m_state.ReceiveText.empty();
     if (ShowReceive)
         ShowReceive(complete ? m_state.ReceiveText : std::string(msg::TesterReceiveTimeOut));
-    EndTesterExchange(!complete);
+    EndTesterExchange(complete ? TesterOutcome::Reply : TesterOutcome::TimeOut);
 }
 
-void MainPortRouter::EndTesterExchange(bool timedOut) {
+void MainPortRouter::EndTesterExchange(TesterOutcome outcome) {
     if (!TesterRepeating) {
         m_port.Close();
         if (EnableToolBar) EnableToolBar();
         m_state.PortOwner = owner::None;
     }
-    if (TesterExchangeEnded) TesterExchangeEnded(timedOut);
+    if (TesterExchangeEnded) TesterExchangeEnded(outcome);
 }
 
 void MainPortRouter::PortFailed(const PortError& error) {
     TesterWaiting = false;
+    m_replyOpen = false;
     if (m_state.PortOwner == owner::Tester || m_state.PortOwner == owner::LinkSetup)
         m_state.PortOwner = owner::None;
     if (PortLost) PortLost(error);

@@ -2,6 +2,7 @@
 // time-outs of the single-command tester and of the link setup window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -14,6 +15,18 @@ namespace korvex::link {
 
 inline constexpr int kTesterTimerTicks = 18;
 inline constexpr int kLinkSetupChunkTicks = 2;
+
+// The longest reply Modbus allows: 256 bytes in RTU, 513 characters (":" to LF) in ASCII.
+// A line that keeps sending past it (a babbling device, a flood) ends the exchange there.
+inline constexpr std::size_t kMaxRtuReplyBytes = 256;
+inline constexpr std::size_t kMaxAsciiReplyChars = 513;
+
+// How one exchange of the tester ended.
+enum class TesterOutcome {
+    Reply,    // an ASCII reply up to its LF, or RTU bytes followed by silence
+    TimeOut,  // the time-out text is shown
+    TooLong,  // the reply ran past the Modbus maximum length; the too-long text is shown
+};
 
 class MainPortRouter {
   public:
@@ -35,6 +48,15 @@ class MainPortRouter {
     // Closes the port and frees it when `ownerCode` holds it.
     void CloseFor(int ownerCode);
 
+    // Every request of either client goes out this way: ReceiveText emptied, a new reply
+    // collected from now on, stale input dropped, the bytes written and the current client's
+    // timer armed with `ticks`.
+    void SendRequest(std::span<const std::uint8_t> bytes, int ticks);
+    // The first half of SendRequest, for a client that writes by itself.
+    void BeginReply();
+    // Whether bytes that arrive now belong to a reply (false once it is complete or ended).
+    bool ReplyOpen() const { return m_replyOpen; }
+
     // The link-level halves of ApdComPortMainTrigger.
     void CharactersWaiting(std::span<const std::uint8_t> bytes);
     void TimerFired(SerialPort::TimerHandle timer);
@@ -45,12 +67,14 @@ class MainPortRouter {
     bool TesterRepeating = false;
     // The last character the link read.
     std::uint8_t LastCharacter = 0;
+    // Bytes that came when no reply was open: after an ASCII reply's LF, after a time-out,
+    // past the maximum length. Counted for the line trace, never shown as a reply.
+    std::size_t DroppedBytes = 0;
 
     // The tester's receive field (RcvEdit).
     std::function<void(const std::string&)> ShowReceive;
-    // An exchange of the tester ended: a reply came (timedOut false) or the time-out text is
-    // shown (timedOut true).
-    std::function<void(bool timedOut)> TesterExchangeEnded;
+    // An exchange of the tester ended; the receive field shows the reply or the outcome's text.
+    std::function<void(TesterOutcome)> TesterExchangeEnded;
     // The tester closed the port after an exchange: the main tool bar is enabled again.
     std::function<void()> EnableToolBar;
     // The link setup window's reply handler; ReceiveText empty means no reply.
@@ -59,12 +83,17 @@ class MainPortRouter {
     std::function<void(const PortError&)> PortLost;
 
   private:
-    void EndTesterExchange(bool timedOut);
+    // Takes one byte into the open reply; returns whether it ended the reply.
+    bool TakeByte(std::uint8_t c, bool rtu, bool& tooLong);
+    void EndReply(bool tester, bool tooLong);
+    void EndTesterExchange(TesterOutcome outcome);
 
     ProgramState& m_state;
     SerialPort& m_port;
     SerialPort::TimerHandle m_testerTimer = SerialPort::kNoTimer;
     SerialPort::TimerHandle m_linkSetupTimer = SerialPort::kNoTimer;
+    bool m_replyOpen = false;
+    std::size_t m_replyLength = 0;  // bytes of the open reply, CR and LF included
 };
 
 }  // namespace korvex::link

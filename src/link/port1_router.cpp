@@ -47,6 +47,7 @@ void Port1Router::SendFirmwareRequest(std::span<const std::uint8_t> bytes) {
     AddFirmwareTimer();
     m_port.ArmTimer(Firmware.Timer, Firmware.Ticks);
     m_port.SendRequest(bytes);
+    Firmware.Waiting = true;
 }
 
 void Port1Router::Store(std::uint8_t c) {
@@ -82,8 +83,13 @@ bool Port1Router::FirmwareByte(std::uint8_t c) {
 bool Port1Router::Collect(std::span<const std::uint8_t> bytes, SerialPort::TimerHandle timer,
                           int ticks, bool (Port1Router::*byte)(std::uint8_t)) {
     m_port.DisarmTimer(timer);
-    for (std::uint8_t c : bytes)
-        if ((this->*byte)(c)) return true;  // bytes after a complete reply belong to nothing
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if ((this->*byte)(bytes[i])) {
+            // Bytes after a complete reply belong to nothing.
+            DroppedBytes += bytes.size() - i - 1;
+            return true;
+        }
+    }
     m_port.ArmTimer(timer, ticks);
     return false;
 }
@@ -97,8 +103,14 @@ void Port1Router::CharactersWaiting(std::span<const std::uint8_t> bytes) {
         }
         return;
     }
-    if (Firmware.Active &&
-        Collect(bytes, Firmware.Timer, Firmware.Ticks, &Port1Router::FirmwareByte)) {
+    if (!Firmware.Active || !Firmware.Waiting) {
+        // A complete reply is not collected again: stray bytes after it would otherwise be
+        // appended to it and handed out as a second reply.
+        DroppedBytes += bytes.size();
+        return;
+    }
+    if (Collect(bytes, Firmware.Timer, Firmware.Ticks, &Port1Router::FirmwareByte)) {
+        Firmware.Waiting = false;
         Buffer.Status = kReplyComplete;
         if (Firmware.HandleReply) Firmware.HandleReply();
     }
@@ -115,6 +127,7 @@ void Port1Router::TimerFired(SerialPort::TimerHandle timer) {
     }
     if (timer == Firmware.Timer) {
         m_port.DisarmTimer(Firmware.Timer);
+        Firmware.Waiting = false;
         if (Firmware.RtuFraming && Buffer.Count >= 1 && Firmware.Stage < kFirmwareFirstBootStage) {
             Buffer.Status = kReplyComplete;
         } else {
@@ -129,6 +142,7 @@ void Port1Router::TimerFired(SerialPort::TimerHandle timer) {
 
 void Port1Router::PortFailed(const PortError& error) {
     Recorder.Waiting = false;
+    Firmware.Waiting = false;
     if (m_state.PortOwner == owner::Recorder || m_state.PortOwner == owner::Firmware)
         m_state.PortOwner = owner::None;
     if (PortLost) PortLost(error);

@@ -51,7 +51,8 @@ class Port1Router {
         std::function<void()> HandleReply;  // HandleSampleReply
     };
     struct FirmwareClient {
-        bool Active = false;  // the firmware window is shown: its replies are routed to it
+        bool Active = false;   // the firmware window is shown: its replies are routed to it
+        bool Waiting = false;  // a request is outstanding: set by SendFirmwareRequest
         int Stage = 0;
         bool RtuFraming = false;  // the link settings' framing, for replies ending by silence
         int Ticks = 18;
@@ -63,6 +64,9 @@ class Port1Router {
     RecorderClient Recorder;
     FirmwareClient Firmware;
     Port1ReceiveBuffer Buffer;
+    // Bytes that came when no reply was open (after a complete reply, in the same chunk or
+    // later, or with no request outstanding): counted for the line trace, handed to nobody.
+    std::size_t DroppedBytes = 0;
 
     // Adds the client's timer once, right after the client opened the port.
     void AddRecorderTimer();

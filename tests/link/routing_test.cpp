@@ -4,6 +4,7 @@
 #include "link/clock.h"
 #include "link/frame_codec.h"
 #include "link/main_port_router.h"
+#include "link/own_texts.h"
 #include "link/port1_router.h"
 #include "link/program_state.h"
 #include "sim/sim_port.h"
@@ -20,23 +21,22 @@ struct MainPortFixture : ::testing::Test {
     SimPort port{clock, "sim:main"};
     MainPortRouter router{state, port};
     std::vector<std::string> shown;
-    std::vector<bool> ended;  // timedOut per ended exchange
+    std::vector<TesterOutcome> ended;
     int toolBarEnabled = 0;
 
     void SetUp() override {
         router.ShowReceive = [this](const std::string& t) { shown.push_back(t); };
-        router.TesterExchangeEnded = [this](bool timedOut) { ended.push_back(timedOut); };
+        router.TesterExchangeEnded = [this](TesterOutcome o) { ended.push_back(o); };
         router.EnableToolBar = [this] { ++toolBarEnabled; };
     }
     void StartTesterExchange(bool rtu) {
         state.LinkSettings.Rtu = rtu;
         PortError error;
         ASSERT_TRUE(router.OpenFor(owner::Tester, &error));
-        state.ReceiveText.clear();
         router.TesterWaiting = true;
         const std::string request = ":010347010001B3\r\n";
-        port.SendRequest(std::vector<std::uint8_t>(request.begin(), request.end()));
-        port.ArmTimer(router.TesterTimer(), kTesterTimerTicks);
+        router.SendRequest(std::vector<std::uint8_t>(request.begin(), request.end()),
+                           kTesterTimerTicks);
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(MainPortFixture, AsciiReplySplitOverSeveralEventsCompletesOnlyAtLineFeed)
 
     clock.AdvanceTo(1300);
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_FALSE(ended[0]);
+    EXPECT_EQ(ended[0], TesterOutcome::Reply);
     EXPECT_EQ(shown.back(), ":01030200FA02");
     EXPECT_FALSE(router.TesterWaiting);
     EXPECT_FALSE(port.TimerArmed(router.TesterTimer()));
@@ -75,7 +75,7 @@ TEST_F(MainPortFixture, AsciiReplyWithoutLineFeedEndsInTheTimeOutText) {
     EXPECT_TRUE(ended.empty());
     clock.AdvanceBy(1);
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_TRUE(ended[0]);
+    EXPECT_EQ(ended[0], TesterOutcome::TimeOut);
     EXPECT_EQ(shown.back(), "接收资料愈时 !");
     EXPECT_EQ(state.PortOwner, owner::None);
 }
@@ -91,7 +91,7 @@ TEST_F(MainPortFixture, RtuReplyGrowsInTheFieldAndEnds18TicksAfterTheLastByte) {
     EXPECT_TRUE(ended.empty());
     clock.AdvanceBy(1);
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_FALSE(ended[0]);
+    EXPECT_EQ(ended[0], TesterOutcome::Reply);
     EXPECT_EQ(shown.back(), "01030200FA380B");
 }
 
@@ -99,7 +99,7 @@ TEST_F(MainPortFixture, RtuWithNothingReceivedIsATimeOut) {
     StartTesterExchange(true);
     clock.AdvanceBy(18 * kTickMs);
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_TRUE(ended[0]);
+    EXPECT_EQ(ended[0], TesterOutcome::TimeOut);
     EXPECT_EQ(shown.back(), msg::TesterReceiveTimeOut);
 }
 
@@ -170,8 +170,88 @@ TEST_F(MainPortFixture, BytesWaitingFromAnEarlierExchangeAreDroppedBeforeTheNext
     port.DeliverToProgram(":0103020002F8\r\n", 30);
     clock.AdvanceBy(100);
     ASSERT_EQ(ended.size(), 2u);
-    EXPECT_FALSE(ended[1]);
+    EXPECT_EQ(ended[1], TesterOutcome::Reply);
     EXPECT_EQ(shown.back(), ":0103020002F8");
+}
+
+TEST_F(MainPortFixture, AnAsciiReplyEndsAtItsLineFeedWhateverFollowsInTheSameChunk) {
+    struct Case {
+        const char* name;
+        MainPortClientKind client;
+    };
+    for (const Case& c : {Case{"tester", MainPortClientKind::Tester},
+                          Case{"link setup", MainPortClientKind::LinkSetup}}) {
+        int setupReplies = 0;
+        std::string setupGot;
+        router.HandleLinkSetupReply = [&] {
+            ++setupReplies;
+            setupGot = state.ReceiveText;
+        };
+        ended.clear();
+        router.DroppedBytes = 0;
+        state.MainPortClient = c.client;
+        StartTesterExchange(false);
+        port.DeliverToProgram(":01030200FA02\r\nX", 30);
+        clock.AdvanceBy(30);
+        if (c.client == MainPortClientKind::Tester) {
+            ASSERT_EQ(ended.size(), 1u) << c.name;
+            EXPECT_EQ(ended[0], TesterOutcome::Reply) << c.name;
+            EXPECT_EQ(shown.back(), ":01030200FA02") << c.name;
+        } else {
+            EXPECT_EQ(setupReplies, 1) << c.name;
+            EXPECT_EQ(setupGot, ":01030200FA02") << c.name;
+        }
+        EXPECT_EQ(router.DroppedBytes, 1u) << c.name;
+        clock.AdvanceBy(5000);  // no time-out follows a complete reply
+        EXPECT_EQ(ended.size(), c.client == MainPortClientKind::Tester ? 1u : 0u) << c.name;
+        router.CloseFor(state.PortOwner);
+    }
+}
+
+TEST_F(MainPortFixture, BytesAfterTheExchangeEndedAreCountedNotShown) {
+    router.TesterRepeating = true;  // the port stays open after the reply
+    StartTesterExchange(false);
+    port.DeliverToProgram(":01030200FA02\r\n", 30);
+    port.DeliverToProgram(":0103020001F9\r\n", 200);  // a second copy, late
+    clock.AdvanceBy(18 * kTickMs + 200);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(shown.back(), ":01030200FA02");
+    EXPECT_EQ(state.ReceiveText, ":01030200FA02");
+    EXPECT_EQ(router.DroppedBytes, 15u);
+}
+
+TEST_F(MainPortFixture, AReplyLongerThanModbusAllowsEndsAtTheMaximumLength) {
+    struct Case {
+        bool rtu;
+        std::size_t maximum;  // bytes taken before the exchange ends
+    };
+    for (const Case& c : {Case{true, kMaxRtuReplyBytes}, Case{false, kMaxAsciiReplyChars - 1}}) {
+        ended.clear();
+        router.DroppedBytes = 0;
+        StartTesterExchange(c.rtu);
+        // A babbling line: 40 bytes every 10 ms, never a pause of 18 ticks, never a LF.
+        for (int i = 0; i < 20; ++i)
+            port.DeliverToProgram(std::vector<std::uint8_t>(40, 'A'), 10 * (i + 1));
+        clock.AdvanceBy(10 * 20 + 18 * kTickMs);
+        ASSERT_EQ(ended.size(), 1u) << c.rtu;
+        EXPECT_EQ(ended[0], TesterOutcome::TooLong) << c.rtu;
+        EXPECT_EQ(shown.back(), c.rtu ? own::ReplyTooLongRtu : own::ReplyTooLongAscii);
+        EXPECT_EQ(state.ReceiveText.size(), c.rtu ? 2 * c.maximum : c.maximum) << c.rtu;
+        // The rest of the chunk that went past the maximum; later chunks meet a closed port.
+        const std::size_t delivered = (c.maximum / 40 + 1) * 40;
+        EXPECT_EQ(router.DroppedBytes, delivered - c.maximum) << c.rtu;
+        EXPECT_FALSE(port.IsOpen()) << c.rtu;
+        EXPECT_EQ(state.PortOwner, owner::None) << c.rtu;
+    }
+}
+
+TEST_F(MainPortFixture, AnRtuReplyOfTheMaximumLengthIsStillAReply) {
+    StartTesterExchange(true);
+    port.DeliverToProgram(std::vector<std::uint8_t>(kMaxRtuReplyBytes, 0x11), 10);
+    clock.AdvanceBy(10 + 18 * kTickMs);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], TesterOutcome::Reply);
+    EXPECT_EQ(state.ReceiveText.size(), 2 * kMaxRtuReplyBytes);
 }
 
 // The recorder and firmware side of the main window's second port.
@@ -301,6 +381,16 @@ TEST_F(Port1Fixture, ModbusStagesOfTheFirmwareUpdateEndByLineFeedOrBySilenceWith
     ASSERT_EQ(replies, 2);
     EXPECT_EQ(statuses[1], kReplyComplete);
     EXPECT_EQ(router.Firmware.EraseAllowance, 0);
+}
+
+TEST_F(Port1Fixture, AFirmwareReplyIsHandedOutOnceWhateverFollowsIt) {
+    FirmwareRequest(0, 36);
+    port.DeliverToProgram(":010647A1234\r\n:01", 10);
+    port.DeliverToProgram("0647A1234\r\n", 100);  // a stray copy before the next request
+    clock.AdvanceBy(100 + 36 * kTickMs);
+    ASSERT_EQ(replies, 1);
+    EXPECT_EQ(got[0].size(), 14u);
+    EXPECT_EQ(router.DroppedBytes, 3u + 11u);
 }
 
 TEST_F(Port1Fixture, RepliesAreIgnoredWhenNoClientWaits) {
