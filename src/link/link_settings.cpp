@@ -51,10 +51,41 @@ void DecodeLinkSettings(LinkSettings& s) {
     s.Rtu = (w & 0x80) != 0;
 }
 
+std::vector<std::string> LinkSettingsWordProblems(int word) {
+    std::vector<std::string> out;
+    const int com = word >> 8;
+    if (com < 0 || com > kMaxComNumber + 1)
+        out.push_back("通讯端口号 " + std::to_string(com) + " (应为 0-" +
+                      std::to_string(kMaxComNumber + 1) + ")");
+    const int baudIndex = (word >> 4) & 7;
+    if (baudIndex >= static_cast<int>(kBaudRates.size()))
+        out.push_back("波特率索引 " + std::to_string(baudIndex) + " (应为 0-4)");
+    const int parity = (word >> 2) & 3;
+    if (parity == 3) out.push_back("同位码 3 (应为 0-2)");
+    return out;
+}
+
+int ReplaceUnusableFields(int word, int fallback) {
+    const int com = word >> 8;
+    if (com < 0 || com > kMaxComNumber + 1) word = (word & 0xFF) | (fallback & ~0xFF);
+    if (((word >> 4) & 7) >= static_cast<int>(kBaudRates.size()))
+        word = (word & ~0x70) | (fallback & 0x70);
+    if (((word >> 2) & 3) == 3) word = (word & ~0x0C) | (fallback & 0x0C);
+    return word;
+}
+
 std::filesystem::path SettingsFilePath() { return ConfigFolder() / kSettingsFileName; }
 
 bool LoadLinkSettings(LinkSettings& settings, const std::filesystem::path& file,
                       std::string* problem) {
+    // Only a regular file is read: opening a FIFO of that name would wait for a writer for
+    // ever, and a device could hand out anything.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        if (problem) *problem = file.string() + ": 不是一般档案, 不读取";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (problem) *problem = file.string() + ": cannot be opened";
@@ -129,10 +160,48 @@ SaveOutcome SaveLinkSettings(LinkSettings& settings, int word, const std::filesy
     return out;
 }
 
-void ApplyLinkSettings(const LinkSettings& settings, SerialPort& port) {
+namespace {
+
+std::string ComLabel(int comNumber, const ComPortTable* ports) {
+    std::string label = "COM" + std::to_string(comNumber);
+    const std::string device = ports ? ports->DevicePath(comNumber) : std::string();
+    if (!device.empty()) label += " (" + device + ")";
+    return label;
+}
+
+}  // namespace
+
+std::optional<PortError> ApplyLinkSettings(const LinkSettings& settings, SerialPort& port,
+                                           const ComPortTable* ports,
+                                           const std::string& devicePath) {
+    auto refused = [&](const std::string& setting) {
+        PortError e;
+        e.Kind = PortErrorKind::BadSettings;
+        e.Device = !devicePath.empty() ? devicePath
+                   : ports             ? ports->DevicePath(settings.ComNumber)
+                                       : std::string();
+        if (e.Device.empty()) e.Device = "COM" + std::to_string(settings.ComNumber);
+        const std::string label =
+            devicePath.empty() ? ComLabel(settings.ComNumber, ports) : devicePath;
+        e.Message = label + " 无法使用联机设定: " + setting + " (设定字 " +
+                    std::to_string(settings.Word) + "), 请在 PC 联机设定中重新选择";
+        return e;
+    };
+    if (BaudIndex(settings.Baud) < 0) {
+        std::string setting = "波特率 " + std::to_string(settings.Baud);
+        const int baudIndex = (settings.Word >> 4) & 7;
+        if (baudIndex >= static_cast<int>(kBaudRates.size()))
+            setting += ", 波特率索引 " + std::to_string(baudIndex) + " 不在 0-4";
+        return refused(setting);
+    }
+    if ((settings.DataBits != 7 && settings.DataBits != 8) ||
+        (settings.StopBits != 1 && settings.StopBits != 2))
+        return refused("资料位元 " + std::to_string(settings.DataBits) + ", 停止位元 " +
+                       std::to_string(settings.StopBits));
+
     PortSettings p = port.Settings();
     p.ComNumber = settings.ComNumber;
-    p.DevicePath.clear();
+    p.DevicePath = devicePath;
     p.Baud = settings.Baud;
     p.DataBits = settings.DataBits;
     p.StopBits = settings.StopBits;
@@ -149,7 +218,8 @@ void ApplyLinkSettings(const LinkSettings& settings, SerialPort& port) {
         default:
             break;
     }
-    port.Configure(p);
+    if (!port.Configure(p)) return refused("装置不接受 " + FormatText(settings));
+    return std::nullopt;
 }
 
 std::string FormatText(const LinkSettings& s) {

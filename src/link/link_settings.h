@@ -5,7 +5,9 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "link/com_port_table.h"
 #include "link/serial_port.h"
@@ -38,12 +40,21 @@ int BaudIndex(int baud);
 int DefaultLinkSettingsWord(const ComPortTable& ports);
 void DecodeLinkSettings(LinkSettings& settings);
 
+// The fields of a word that lie outside what the settings dialog writes: a COM number below 0
+// or above 13 (13: no port present), a baud index 5 to 7, parity code 3. One text per field,
+// naming it, its value and the values it may take; empty when every field is usable.
+std::vector<std::string> LinkSettingsWordProblems(int word);
+// `word` with each field that LinkSettingsWordProblems names replaced by that field of
+// `fallback` (a usable word, e.g. the default word).
+int ReplaceUnusableFields(int word, int fallback);
+
 // The settings file in the configuration folder.
 std::filesystem::path SettingsFilePath();
 
 // Reads the word from the file into settings.Word and sets Loaded. False (settings unchanged)
-// when the file is missing, unreadable, or does not start with a decimal number that fits an
-// int; `problem` then says which.
+// when the file is missing, is not a regular file (a FIFO or a device would block the read),
+// is unreadable, or does not start with a decimal number that fits an int; `problem` then
+// says which.
 bool LoadLinkSettings(LinkSettings& settings, const std::filesystem::path& file,
                       std::string* problem = nullptr);
 
@@ -68,7 +79,14 @@ SaveOutcome SaveLinkSettings(LinkSettings& settings, int word, const std::filesy
 
 // Configures a closed port from the settings: COM number, baud, data bits, stop bits, parity
 // (code 3 leaves the port's parity as it was). Any device path override is cleared.
-void ApplyLinkSettings(const LinkSettings& settings, SerialPort& port);
+// A setting the controllers cannot use (a baud of 0 left by a baud index 5 to 7 at the first
+// decode) or that the port refuses is reported: Kind BadSettings, the device, and a sentence
+// naming the COM number, the device and the setting; the port then keeps its old settings
+// and must not be opened. `ports` (when given) names the device behind the COM number;
+// `devicePath` (when not empty) is opened instead of the COM number's device.
+std::optional<PortError> ApplyLinkSettings(const LinkSettings& settings, SerialPort& port,
+                                           const ComPortTable* ports = nullptr,
+                                           const std::string& devicePath = {});
 
 // "9600 7E1 ASCII" style summary of the character format.
 std::string FormatText(const LinkSettings& settings);

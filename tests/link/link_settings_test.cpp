@@ -76,6 +76,31 @@ TEST(LinkSettingsWord, BaudIndexFiveToSevenKeepsThePreviousRate) {
     EXPECT_EQ(s.Baud, 38400);
 }
 
+TEST(LinkSettingsWord, FieldsOutsideTheDialogsChoicesAreNamed) {
+    struct Case {
+        int word;
+        std::vector<std::string> problems;
+        int repaired;  // with the default word 0x124 (COM1 9600 7E1 ASCII) as the fallback
+    };
+    const Case cases[] = {
+        {548, {}, 548},
+        {3364, {}, 3364},  // COM13: the default when no port is present
+        {0x0150, {"波特率索引 5 (应为 0-4)"}, 0x0120},
+        {0x0270, {"波特率索引 7 (应为 0-4)"}, 0x0220},
+        {0x022C, {"同位码 3 (应为 0-2)"}, 0x0224},
+        {-1,
+         {"通讯端口号 -1 (应为 0-13)", "波特率索引 7 (应为 0-4)", "同位码 3 (应为 0-2)"},
+         0x01A7},
+        {0x0E24, {"通讯端口号 14 (应为 0-13)"}, 0x0124},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LinkSettingsWordProblems(c.word), c.problems) << c.word;
+        const int repaired = ReplaceUnusableFields(c.word, 0x124);
+        EXPECT_EQ(repaired, c.repaired) << c.word;
+        EXPECT_TRUE(LinkSettingsWordProblems(repaired).empty()) << c.word;
+    }
+}
+
 TEST(LinkSettingsWord, DefaultWordTakesTheFirstPresentPort) {
     ComPortTable none;
     EXPECT_EQ(DefaultLinkSettingsWord(none), 3364);
@@ -103,6 +128,22 @@ TEST_F(SettingsFolder, LoadReadsOneSignedNumber) {
     EXPECT_NE(problem.find("number"), std::string::npos);
     WriteFile("99999999999");
     EXPECT_FALSE(LoadLinkSettings(garbled, m_file, &problem));
+}
+
+TEST_F(SettingsFolder, OnlyARegularFileIsRead) {
+    // A FIFO of that name would hold the reader until some writer came.
+    ASSERT_EQ(::mkfifo(m_file.c_str(), 0600), 0);
+    LinkSettings s;
+    std::string problem;
+    EXPECT_FALSE(LoadLinkSettingsOrDefault(s, m_file, ComPortTable{}, &problem));
+    EXPECT_EQ(s.Word, 3364);
+    EXPECT_NE(problem.find(m_file.string()), std::string::npos) << problem;
+    EXPECT_NE(problem.find("不是一般档案"), std::string::npos) << problem;
+
+    std::filesystem::remove(m_file);
+    std::filesystem::create_directory(m_file);
+    EXPECT_FALSE(LoadLinkSettings(s, m_file, &problem));
+    EXPECT_NE(problem.find("不是一般档案"), std::string::npos) << problem;
 }
 
 TEST_F(SettingsFolder, SavingAnUnchangedLoadedWordDoesNotRewriteTheFile) {
@@ -176,6 +217,36 @@ TEST(LinkSettingsApply, ConfiguresThePortAndKeepsParityForCodeThree) {
     ApplyLinkSettings(s, port);
     EXPECT_EQ(port.Settings().Parity, Parity::Even);
     EXPECT_EQ(FormatText(s), "9600 7?1 ASCII");
+}
+
+TEST(LinkSettingsApply, ASettingThePortCannotUseIsReportedWithTheComNumberAndTheDevice) {
+    ManualClock clock;
+    sim::SimPort port(clock);
+    ComPortTable ports;
+    ports.Ports[2] = {true, "/dev/ttyS1", "", ComPortSource::Legacy};
+    const PortSettings before = port.Settings();
+    LinkSettings s;
+    s.Word = 0x0254;  // COM2, baud index 5 at the first decode: no rate is left to keep
+    DecodeLinkSettings(s);
+    ASSERT_EQ(s.Baud, 0);
+    const auto refused = ApplyLinkSettings(s, port, &ports);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Kind, PortErrorKind::BadSettings);
+    EXPECT_EQ(refused->Device, "/dev/ttyS1");
+    for (const char* part : {"COM2 (/dev/ttyS1)", "波特率 0", "波特率索引 5", "596"})
+        EXPECT_NE(refused->Message.find(part), std::string::npos) << refused->Message;
+    EXPECT_EQ(port.Settings(), before) << "a refused setting is not half applied";
+
+    s.Word = 548;
+    DecodeLinkSettings(s);
+    EXPECT_FALSE(ApplyLinkSettings(s, port, &ports));
+    EXPECT_EQ(port.Settings().Baud, 9600);
+    // A device path given instead of the COM number is the one opened and named.
+    s.Baud = 0;
+    const auto byPath = ApplyLinkSettings(s, port, &ports, "/dev/pts/9");
+    ASSERT_TRUE(byPath);
+    EXPECT_EQ(byPath->Device, "/dev/pts/9");
+    EXPECT_EQ(byPath->Message.rfind("/dev/pts/9", 0), 0u) << byPath->Message;
 }
 
 }  // namespace
