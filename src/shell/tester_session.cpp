@@ -14,8 +14,8 @@ TesterSession::TesterSession(link::ProgramState& state, link::MainPortRouter& ro
     m_router.EnableToolBar = [this] {
         if (SetToolBarEnabled) SetToolBarEnabled(true);
     };
-    m_router.TesterExchangeEnded = [this](bool timedOut) {
-        if (ExchangeEnded) ExchangeEnded(timedOut);
+    m_router.TesterExchangeEnded = [this](link::TesterOutcome outcome) {
+        if (ExchangeEnded) ExchangeEnded(outcome);
     };
     m_router.PortLost = [this](const link::PortError& error) {
         m_router.TesterRepeating = false;
@@ -34,6 +34,12 @@ void TesterSession::FieldsChanged() {
     if (build.Frame) {
         SendEdit = build.Frame->SendEdit;
         SChkSum = build.Frame->ChkSum;
+    } else if (ConversionError.empty()) {
+        // The old frame was built for other fields (a station "0G" would leave the frame of
+        // station 00, a broadcast): nothing stale may stay ready to send. A count that is not
+        // decimal keeps it, as the operator is told at once by the conversion message.
+        SendEdit.clear();
+        SChkSum.clear();
     }
     Changed();
 }
@@ -48,22 +54,28 @@ void TesterSession::SCmdBoxSelect(std::optional<TesterCommand> command) {
     FieldsChanged();
 }
 
+void TesterSession::FailStart(const link::PortError& failure, link::PortError* out) {
+    if (SetToolBarEnabled) SetToolBarEnabled(true);
+    m_state.ReceiveText.clear();
+    RcvEdit.clear();
+    Changed();
+    if (out) *out = failure;
+    if (PortFailed) PortFailed(failure);
+}
+
 bool TesterSession::OpenPort(link::PortError* error) {
     link::SerialPort& port = m_router.Port();
     if (!port.IsOpen()) {
         if (SetToolBarEnabled) SetToolBarEnabled(false);
-        link::ApplyLinkSettings(m_state.LinkSettings, port);
-        if (DevicePathOverride) {
-            link::PortSettings s = port.Settings();
-            s.DevicePath = *DevicePathOverride;
-            port.Configure(s);
+        if (auto refused = link::ApplyLinkSettings(m_state.LinkSettings, port, &m_state.ComPorts,
+                                                   DevicePathOverride.value_or(""))) {
+            FailStart(*refused, error);
+            return false;
         }
     }
     link::PortError local;
     if (!m_router.OpenFor(link::owner::Tester, &local)) {
-        if (SetToolBarEnabled) SetToolBarEnabled(true);
-        if (error) *error = local;
-        if (PortFailed) PortFailed(local);
+        FailStart(local, error);
         return false;
     }
     return true;
@@ -115,9 +127,9 @@ void TesterSession::SExitBtClick() {
     m_router.TesterWaiting = false;
     RSendBtCaption = link::msg::CaptionRepeatSend;
     SendBtEnabled = true;
-    m_router.Port().Close();
+    // A reply still on its way belongs to nobody now; the port is freed only if it was ours.
+    m_router.CloseFor(link::owner::Tester);
     if (SetToolBarEnabled) SetToolBarEnabled(true);
-    if (m_state.PortOwner == link::owner::Tester) m_state.PortOwner = link::owner::None;
     Changed();
 }
 
@@ -127,13 +139,11 @@ void TesterSession::Timer1Timer() {
 
 void TesterSession::TransmitTesterFrame() {
     const std::string wire = TesterWireBytes(SendEdit, m_state.LinkSettings.Rtu);
-    m_state.ReceiveText.clear();
     RcvEdit.clear();
     m_router.TesterWaiting = true;
-    m_router.AddTimers();
-    m_router.Port().SendRequest(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size()));
-    m_router.Port().ArmTimer(m_router.TesterTimer(), link::kTesterTimerTicks);
+    m_router.SendRequest(std::span<const std::uint8_t>(
+                             reinterpret_cast<const std::uint8_t*>(wire.data()), wire.size()),
+                         link::kTesterTimerTicks);
     Changed();
 }
 

@@ -60,13 +60,16 @@ class TesterSession {
     std::function<void(bool enabled, int intervalMs)> SetTimer1;
     // RcvEdit, SendEdit, the caption or an enabled state changed.
     std::function<void()> ViewChanged;
-    // One exchange ended: a reply (timedOut false) or the time-out text.
-    std::function<void(bool timedOut)> ExchangeEnded;
-    // The port went away during a send or could not be opened; the message names the device.
+    // One exchange ended: a reply, the time-out text or the too-long text is in RcvEdit.
+    std::function<void(link::TesterOutcome)> ExchangeEnded;
+    // The port went away during a send, could not be opened, or refused the link settings
+    // (Kind BadSettings); the message names the COM number, the device and the reason.
     std::function<void(const link::PortError&)> PortFailed;
 
   private:
     bool OpenPort(link::PortError* error);
+    // An exchange that could not start: no old reply may stay in view as if it answered.
+    void FailStart(const link::PortError& error, link::PortError* out);
     void Changed() {
         if (ViewChanged) ViewChanged();
     }

@@ -15,6 +15,11 @@ struct ViewFixture : ::testing::Test {
     link::MainPortRouter router{state, port};
     TesterSession session{state, router};
 
+    void SetUp() override {
+        state.LinkSettings.Word = 548;
+        link::DecodeLinkSettings(state.LinkSettings);
+    }
+
     const ControlState& Of(const ControlStates& v, const char* name) {
         const ControlState* s = FindControl(v, name);
         EXPECT_NE(s, nullptr) << name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "link/catalogue.h"
 #include "link/clock.h"
 #include "link/main_port_router.h"
@@ -126,7 +128,7 @@ struct SessionFixture : ::testing::Test {
     TesterSession session{state, router};
     bool timer1 = false;
     link::Scheduler::TaskId timer1Task = 0;
-    std::vector<bool> ended;
+    std::vector<link::TesterOutcome> ended;
 
     void SetUp() override {
         state.LinkSettings.Word = 548;
@@ -136,7 +138,7 @@ struct SessionFixture : ::testing::Test {
             clock.Cancel(timer1Task);
             if (on) ScheduleTimer1(interval);
         };
-        session.ExchangeEnded = [this](bool t) { ended.push_back(t); };
+        session.ExchangeEnded = [this](link::TesterOutcome o) { ended.push_back(o); };
         session.Fields = Fields(TesterCommand::ReadRegisters, "01", "4701", "1");
         session.FieldsChanged();
     }
@@ -162,7 +164,7 @@ TEST_F(SessionFixture, AnEditedFrameIsSentAsEditedWithItsOldChecksum) {
     EXPECT_EQ(session.SendBtClick(), TesterSession::SendResult::Ignored);
     clock.AdvanceBy(18 * link::kTickMs);
     EXPECT_EQ(session.RcvEdit, "接收资料愈时 !");
-    EXPECT_EQ(ended, std::vector<bool>{true});
+    EXPECT_EQ(ended, std::vector<link::TesterOutcome>{link::TesterOutcome::TimeOut});
     EXPECT_EQ(state.PortOwner, link::owner::None);
     EXPECT_FALSE(port.IsOpen());
 }
@@ -207,6 +209,134 @@ TEST_F(SessionFixture, AFailedOpenReportsTheDeviceAndFreesThePort) {
     EXPECT_EQ(failures.size(), 1u);
     EXPECT_EQ(state.PortOwner, link::owner::None);
     EXPECT_FALSE(session.Waiting());
+}
+
+TEST_F(SessionFixture, FieldsThatNoLongerGiveAFrameLeaveNothingToSend) {
+    struct Case {
+        const char* name;
+        std::function<void(TesterFields&)> change;
+    };
+    const Case cases[] = {
+        // PadHexEntry keeps no digit of "0G": the old frame would go to station 00, a broadcast.
+        {"station 0G", [](TesterFields& f) { f.Station = "0G"; }},
+        {"register 47G1", [](TesterFields& f) { f.Register = "47G1"; }},
+        {"write several without a data word",
+         [](TesterFields& f) { f.Command = TesterCommand::WriteRegisters; }},
+        {"user-defined code XY",
+         [](TesterFields& f) {
+             f.Command = TesterCommand::UserDefined;
+             f.UserCmd = "XY";
+         }},
+        {"count emptied", [](TesterFields& f) { f.DataLen.clear(); }},
+    };
+    for (const Case& c : cases) {
+        session.Fields = Fields(TesterCommand::ReadRegisters, "01", "4701", "1");
+        session.FieldsChanged();
+        ASSERT_FALSE(session.SendEdit.empty()) << c.name;
+        c.change(session.Fields);
+        session.FieldsChanged();
+        EXPECT_EQ(session.SendEdit, "") << c.name;
+        EXPECT_EQ(session.SChkSum, "") << c.name;
+        EXPECT_EQ(session.SendBtClick(), TesterSession::SendResult::Ignored) << c.name;
+        EXPECT_EQ(session.RSendBtClick(), TesterSession::SendResult::Ignored) << c.name;
+    }
+    EXPECT_TRUE(port.Writes.empty());
+    EXPECT_FALSE(session.Repeating());
+}
+
+TEST_F(SessionFixture, AnExchangeThatCannotStartEmptiesTheOldReplyAndSaysWhy) {
+    struct Case {
+        const char* name;
+        int word;                  // the link settings word
+        link::PortErrorKind open;  // how the device answers the open
+        link::PortErrorKind kind;  // what the operator is told
+        const char* part;          // of the message
+    };
+    const Case cases[] = {
+        // Baud index 5 at the first decode leaves no rate: the port is not even tried.
+        {"baud index 5", 0x0254, link::PortErrorKind::None, link::PortErrorKind::BadSettings,
+         "波特率索引 5"},
+        {"device busy", 548, link::PortErrorKind::Busy, link::PortErrorKind::Busy, "sim:tester"},
+    };
+    for (const Case& c : cases) {
+        link::ProgramState fresh;
+        fresh.LinkSettings.Word = c.word;
+        link::DecodeLinkSettings(fresh.LinkSettings);
+        state.LinkSettings = fresh.LinkSettings;
+        port.FailOpenWith(c.open);
+        session.RcvEdit = ":01030200FA02";  // the answer to an earlier request
+        state.ReceiveText = session.RcvEdit;
+        std::vector<link::PortError> told;
+        session.PortFailed = [&](const link::PortError& e) { told.push_back(e); };
+        link::PortError error;
+        EXPECT_EQ(session.SendBtClick(&error), TesterSession::SendResult::PortError) << c.name;
+        EXPECT_EQ(error.Kind, c.kind) << c.name;
+        EXPECT_NE(error.Message.find(c.part), std::string::npos) << error.Message;
+        ASSERT_EQ(told.size(), 1u) << c.name;
+        EXPECT_EQ(told[0].Message, error.Message) << c.name;
+        EXPECT_EQ(session.RcvEdit, "") << c.name;
+        EXPECT_EQ(state.ReceiveText, "") << c.name;
+        EXPECT_EQ(state.PortOwner, link::owner::None) << c.name;
+        EXPECT_FALSE(port.IsOpen()) << c.name;
+    }
+    EXPECT_TRUE(port.Writes.empty());
+}
+
+TEST_F(SessionFixture, ClosingThePanelWhileRepeatingEndsEverything) {
+    ASSERT_EQ(session.RSendBtClick(), TesterSession::SendResult::Sent);
+    clock.AdvanceBy(100);  // the first request is out, its reply pending
+    ASSERT_TRUE(session.Waiting());
+    port.DeliverToProgram(":01030200FA02\r\n", 400);  // arrives after the close
+    session.SExitBtClick();
+    EXPECT_FALSE(session.Repeating());
+    EXPECT_FALSE(session.Waiting());
+    EXPECT_FALSE(timer1);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(state.PortOwner, link::owner::None);
+    EXPECT_EQ(session.RSendBtCaption, "重复传送");
+    EXPECT_TRUE(session.SendBtEnabled);
+    clock.AdvanceBy(5000);
+    EXPECT_EQ(port.Writes.size(), 1u);
+    EXPECT_EQ(session.RcvEdit, "");
+    EXPECT_TRUE(ended.empty());
+
+    // The port held by another window is left to it.
+    state.PortOwner = link::owner::Monitor;
+    session.SExitBtClick();
+    EXPECT_EQ(state.PortOwner, link::owner::Monitor);
+}
+
+TEST_F(SessionFixture, StopWhileAReplyIsPendingEndsWithThatExchange) {
+    struct Case {
+        const char* name;
+        const char* reply;  // nullptr: none comes
+        link::TesterOutcome outcome;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"reply", ":01030200FA02\r\n", link::TesterOutcome::Reply, ":01030200FA02"},
+        {"time-out", nullptr, link::TesterOutcome::TimeOut, "接收资料愈时 !"},
+    };
+    for (const Case& c : cases) {
+        ended.clear();
+        port.Writes.clear();
+        ASSERT_EQ(session.RSendBtClick(), TesterSession::SendResult::Sent) << c.name;
+        clock.AdvanceBy(100);
+        ASSERT_TRUE(session.Waiting()) << c.name;
+        session.RSendBtClick();  // "停止"
+        EXPECT_EQ(session.RSendBtCaption, "重复传送") << c.name;
+        EXPECT_FALSE(timer1) << c.name;
+        // The outstanding request keeps its port until its exchange ends.
+        EXPECT_TRUE(port.IsOpen()) << c.name;
+        EXPECT_EQ(state.PortOwner, link::owner::Tester) << c.name;
+        if (c.reply) port.DeliverToProgram(c.reply, 50);
+        clock.AdvanceBy(5000);
+        EXPECT_EQ(ended, std::vector<link::TesterOutcome>{c.outcome}) << c.name;
+        EXPECT_EQ(session.RcvEdit, c.shown) << c.name;
+        EXPECT_FALSE(port.IsOpen()) << c.name;
+        EXPECT_EQ(state.PortOwner, link::owner::None) << c.name;
+        EXPECT_EQ(port.Writes.size(), 1u) << c.name;
+    }
 }
 
 }  // namespace
