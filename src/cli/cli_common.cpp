@@ -78,10 +78,27 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
 
     link::LinkSettings& s = setup.State.LinkSettings;
     std::string problem;
-    if (!link::LoadLinkSettingsOrDefault(s, link::SettingsFilePath(), setup.State.ComPorts,
-                                         &problem) &&
-        std::filesystem::exists(link::SettingsFilePath()))
-        setup.Warnings << FromStd(problem) + "; using the default link settings";
+    const std::filesystem::path file = link::SettingsFilePath();
+    std::error_code ec;
+    if (!link::LoadLinkSettingsOrDefault(s, file, setup.State.ComPorts, &problem)) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+            setup.Warnings << FromStd(problem) + "; using the default link settings";
+    } else if (const auto bad = link::LinkSettingsWordProblems(s.Word); !bad.empty()) {
+        // The fields that no port can use take the default's, so that what is shown (the
+        // port: line) is what is used.
+        QStringList fields;
+        for (const auto& b : bad) fields << FromStd(b);
+        const int used = link::ReplaceUnusableFields(
+            s.Word, link::DefaultLinkSettingsWord(setup.State.ComPorts));
+        setup.Warnings << FromStd(file.string()) +
+                              QString(
+                                  ": 联机设定字 %1 的栏位超出范围: %2; 这些栏位改用预设值 "
+                                  "(使用设定字 %3)")
+                                  .arg(s.Word)
+                                  .arg(fields.join(", "))
+                                  .arg(used);
+        s.Word = used;
+    }
     link::DecodeLinkSettings(s);
 
     if (parser.isSet("port")) {

@@ -8,6 +8,7 @@
 #include "link/catalogue.h"
 #include "link/frame_codec.h"
 #include "link/main_port_router.h"
+#include "link/own_texts.h"
 #include "platform/qt_serial_port.h"
 #include "shell/tester_frame.h"
 #include "shell/tester_session.h"
@@ -67,6 +68,9 @@ std::optional<QString> BuildFields(const QCommandLineParser& p, shell::TesterFie
                 .arg(FromStd(function));
         f.DataLen = v.toStdString();
     }
+    if (p.isSet("data") && !shell::ShowsDataWords(*f.Command))
+        return QString("--data: function %1 takes no data words (only 10 and user-defined do)")
+            .arg(FromStd(function));
     if (p.isSet("data")) {
         const QStringList words = p.value("data").split(',');
         if (words.size() > 8) return QString("--data: at most 8 words");
@@ -82,6 +86,25 @@ std::optional<QString> BuildFields(const QCommandLineParser& p, shell::TesterFie
     if (shell::ShowsDataWords(*f.Command) && f.DataWords[0].empty())
         return QString("--data: function %1 needs at least one data word").arg(FromStd(function));
     return std::nullopt;
+}
+
+// The reply as text for a terminal: bytes that are not printable ASCII (escape, bell, CR in
+// the middle of a reply, anything above 0x7E) and the backslash itself become \xHH, so a
+// device can neither retitle nor clear the operator's terminal and the output stays exact.
+QString Printable(const std::string& bytes) {
+    QString out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\')
+            out += QChar(c);
+        else
+            out += "\\x" + QString::number(c, 16).rightJustified(2, '0').toUpper();
+    }
+    return out;
+}
+
+// Station 00 of a built or typed frame: a broadcast that no controller answers.
+bool IsBroadcast(const std::string& sendEdit) {
+    return sendEdit.size() >= 3 && sendEdit.compare(1, 2, "00") == 0;
 }
 
 }  // namespace
@@ -181,21 +204,35 @@ int RunSend(const QStringList& arguments) {
         else
             timer1.stop();
     };
-    session.ExchangeEnded = [&](bool timedOut) {
-        exitCode = timedOut ? kExitFailure : kExitOk;
-        const QString reply = FromStd(session.RcvEdit);
+    const bool broadcast = IsBroadcast(session.SendEdit);
+    session.ExchangeEnded = [&](link::TesterOutcome outcome) {
+        const bool timedOut = outcome == link::TesterOutcome::TimeOut;
+        const bool tooLong = outcome == link::TesterOutcome::TooLong;
+        // No controller answers a broadcast: its silence is the expected end.
+        const bool broadcastSent = broadcast && timedOut;
+        exitCode = (timedOut && !broadcastSent) || tooLong ? kExitFailure : kExitOk;
         if (json) {
             QJsonObject o;
             o["port"] = portLabel;
             o["settings"] = settingsText;
             o["sent"] = sent.trimmed();
             o["checksum"] = checksum;
-            o["timeout"] = timedOut;
-            o["reply"] = timedOut ? QString() : reply;
-            if (timedOut) o["message"] = FromStd(link::msg::TesterReceiveTimeOut);
+            o["timeout"] = timedOut && !broadcastSent;
+            o["broadcast"] = broadcast;
+            o["reply"] =
+                outcome == link::TesterOutcome::Reply ? FromStd(session.RcvEdit) : QString();
+            if (timedOut && !broadcastSent) o["message"] = FromStd(link::msg::TesterReceiveTimeOut);
+            if (broadcastSent) o["message"] = FromStd(link::own::BroadcastSent);
+            if (tooLong) o["message"] = FromStd(session.RcvEdit);
             PrintJson(o);
+        } else if (broadcastSent) {
+            PrintLine(FromStd(link::own::BroadcastSent));
+        } else if (tooLong) {
+            PrintError(FromStd(session.RcvEdit));
+        } else if (timedOut) {
+            PrintLine(FromStd(session.RcvEdit));
         } else {
-            PrintLine(timedOut ? reply : "reply: " + reply);
+            PrintLine("reply: " + Printable(session.RcvEdit));
         }
         if (!session.Repeating()) QCoreApplication::exit(exitCode);
     };

@@ -1,5 +1,8 @@
 // korvex-cli send against a pseudo-terminal: the test is the controller on the far side.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "cli_fixture.h"
 #include "link/frame_codec.h"
@@ -145,6 +148,86 @@ TEST_F(SendTest, ADeviceThatGoesAwayWhileRepeatingEndsWithItsMessage) {
         << r.Err;
 }
 
+TEST_F(SendTest, BytesThatAreNotPrintableAreShownAsHexEscapes) {
+    // A device that answers with escape sequences and a bell must not reach the terminal.
+    const std::string hostile = ":01\x1b]0;owned\x07\x1b[2J\\03\r\n";
+    const auto r = Run(Args({"--frame", ":010347010001B3"}), [&](const Pty& pty, pid_t) {
+        pty.ReadLine();
+        pty.Write(hostile);
+    });
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_NE(r.Out.find("reply: :01\\x1B]0;owned\\x07\\x1B[2J\\x5C03\n"), std::string::npos)
+        << r.Out;
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.Out.find('\x07'), std::string::npos);
+}
+
+TEST_F(SendTest, AReplyPastTheModbusMaximumEndsWithAMessage) {
+    struct Case {
+        std::vector<std::string> framing;
+        std::string flood;  // sent without a pause of 18 ticks, never a LF
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--framing", "rtu"}, std::string(300, '\x11'), "256"},
+        {{}, std::string(600, 'A'), "513"},
+    };
+    for (const Case& c : cases) {
+        auto args = Args(c.framing);
+        for (const char* a :
+             {"--station", "01", "--function", "03", "--register", "4701", "--count", "1"})
+            args.push_back(a);
+        const auto r = Run(args, [&](const Pty& pty, pid_t) {
+            pty.ReadUntil([](const std::string& s) { return s.size() >= 8; });
+            pty.Write(c.flood);
+        });
+        EXPECT_EQ(r.Exit, 1) << c.message << ": " << r.Err;
+        EXPECT_NE(r.Err.find("Modbus 最大长度"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find(c.message), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Out.find("reply:"), std::string::npos) << r.Out;
+    }
+}
+
+TEST_F(SendTest, ABroadcastIsReportedAsSent) {
+    std::string wire;
+    const auto r =
+        Run(Args({"--station", "00", "--function", "06", "--register", "4701", "--count", "0001"}),
+            [&](const Pty& pty, pid_t) { wire = pty.ReadLine(); });
+    EXPECT_EQ(wire, Ascii(":000647010001"));
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_NE(r.Out.find("广播指令已送出"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("接收资料愈时"), std::string::npos) << r.Out;
+}
+
+TEST_F(SendTest, TheSettingsFileIsReadOnlyWhenItIsARegularFileAndItsWordIsUsable) {
+    // A FIFO of that name would hold every verb before it sent anything.
+    const auto settings = m_config / "SETKV.$$$";
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    const auto fifo = Run(Args({"--frame", ":010347010001B3"}), [&](const Pty& pty, pid_t) {
+        pty.ReadLine();
+        pty.Write(Ascii(":01030200FA"));
+    });
+    EXPECT_EQ(fifo.Exit, 0) << fifo.Err;
+    EXPECT_NE(fifo.Err.find(settings.string()), std::string::npos) << fifo.Err;
+
+    // Every field of -1 that the dialog never writes is named; the port: line shows the
+    // default's values that are used in their place (9600, even parity; 8 bits, 2 stops and
+    // RTU are what -1 says).
+    std::filesystem::remove(settings);
+    { std::ofstream(settings) << "-1"; }
+    std::string wire;
+    const auto bad = Run(Args({"--frame", " 010347010001C17E"}), [&](const Pty& pty, pid_t) {
+        wire = pty.ReadBytes(8);
+        const auto reply = korvex::link::MakeRtuFrame(std::vector<std::uint8_t>{1, 3, 2, 0, 0xFA});
+        pty.Write(std::string(reply.begin(), reply.end()));
+    });
+    EXPECT_EQ(bad.Exit, 0) << bad.Err;
+    EXPECT_EQ(wire, std::string("\x01\x03\x47\x01\x00\x01\xC1\x7E", 8));
+    for (const char* field : {"通讯端口号 -1", "波特率索引 7", "同位码 3"})
+        EXPECT_NE(bad.Err.find(field), std::string::npos) << bad.Err;
+    EXPECT_NE(bad.Out.find("9600 8E2 RTU"), std::string::npos) << bad.Out;
+}
+
 TEST_F(SendTest, BadUsageAndPortFailuresHaveTheirExitCodes) {
     struct Case {
         std::vector<std::string> args;
@@ -163,6 +246,10 @@ TEST_F(SendTest, BadUsageAndPortFailuresHaveTheirExitCodes) {
           "--data", "1"},
          2,
          "decimal"},
+        {{"send", "--station", "01", "--function", "03", "--register", "4701", "--count", "1",
+          "--data", "0001"},
+         2,
+         "--data"},
         {{"send", "--baud", "1200", "--frame", ":01"}, 2, "--baud"},
         {{"send", "--port", "COM99", "--frame", ":01"}, 2, "--port"},
         {{"frobnicate"}, 2, "unknown verb"},
