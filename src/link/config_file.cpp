@@ -37,6 +37,14 @@ std::filesystem::path ConfigFolder() {
 std::filesystem::path ConfigFilePath() { return ConfigFolder() / "korvex.conf"; }
 
 ConfigFile ConfigFile::Load(const std::filesystem::path& path) {
+    // A FIFO of that name would wait for a writer for ever: only a regular file is read.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        ConfigFile cfg;
+        cfg.Warnings.push_back(path.string() + ": 不是一般档案, 不读取");
+        return cfg;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return ConfigFile{};
     std::ostringstream text;

@@ -56,6 +56,11 @@ void Port1Router::Store(std::uint8_t c) {
     if (Buffer.Count < Buffer.Bytes.size()) Buffer.Bytes[Buffer.Count++] = c;
 }
 
+// A babbling line (bytes without a pause, ASCII without its line feed) would otherwise re-arm
+// the reply timer at every chunk for ever; a reply that fills the buffer ends there and the
+// client's checks refuse it.
+bool Port1Router::BufferFull() const { return Buffer.Count >= Buffer.Bytes.size(); }
+
 bool Port1Router::RecorderByte(std::uint8_t c) {
     Store(c);
     if (Recorder.Rtu) {
@@ -64,7 +69,7 @@ bool Port1Router::RecorderByte(std::uint8_t c) {
         if (Buffer.Count == 3 && Buffer.Bytes[1] == 0x03) Buffer.Expected = Buffer.Bytes[2] + 5u;
         return Buffer.Count >= Buffer.Expected;
     }
-    return c == '\n';
+    return c == '\n' || BufferFull();
 }
 
 bool Port1Router::FirmwareByte(std::uint8_t c) {
@@ -77,7 +82,7 @@ bool Port1Router::FirmwareByte(std::uint8_t c) {
         return Buffer.Count >= (sixByteReply ? 6u : 5u);
     }
     Store(c);
-    return c == '\n';
+    return c == '\n' || BufferFull();
 }
 
 bool Port1Router::Collect(std::span<const std::uint8_t> bytes, SerialPort::TimerHandle timer,

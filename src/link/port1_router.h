@@ -85,6 +85,7 @@ class Port1Router {
 
   private:
     void Store(std::uint8_t c);
+    bool BufferFull() const;
     // Each stores one byte of the client's reply; true when the reply is complete.
     bool RecorderByte(std::uint8_t c);
     bool FirmwareByte(std::uint8_t c);

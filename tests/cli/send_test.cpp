@@ -120,6 +120,8 @@ TEST_F(SendTest, RepeatSendsAgainEvery1500MsUntilInterrupted) {
                                times.push_back(std::chrono::steady_clock::now());
                                pty.Write(Ascii(":01030200FA"));
                            }
+                           // The next send comes only after the third reply was printed.
+                           pty.ReadLine();
                            ::kill(pid, SIGINT);
                        });
     ASSERT_EQ(frames.size(), 3u);

@@ -9,6 +9,7 @@
 
 #include "link/catalogue.h"
 #include "link/clock.h"
+#include "link/config_file.h"
 #include "sim/sim_port.h"
 
 namespace korvex::link {
@@ -144,6 +145,17 @@ TEST_F(SettingsFolder, OnlyARegularFileIsRead) {
     std::filesystem::create_directory(m_file);
     EXPECT_FALSE(LoadLinkSettings(s, m_file, &problem));
     EXPECT_NE(problem.find("不是一般档案"), std::string::npos) << problem;
+}
+
+TEST_F(SettingsFolder, TheUserConfigurationIsReadOnlyFromARegularFile) {
+    // korvex.conf is read by every verb at start-up: a FIFO there must not hold it.
+    const std::filesystem::path conf = m_file.parent_path() / "korvex.conf";
+    ASSERT_EQ(::mkfifo(conf.c_str(), 0600), 0);
+    const ConfigFile cfg = ConfigFile::Load(conf);
+    ASSERT_EQ(cfg.Warnings.size(), 1u);
+    EXPECT_NE(cfg.Warnings[0].find("不是一般档案"), std::string::npos) << cfg.Warnings[0];
+    EXPECT_NE(cfg.Warnings[0].find(conf.string()), std::string::npos) << cfg.Warnings[0];
+    std::filesystem::remove(conf);
 }
 
 TEST_F(SettingsFolder, SavingAnUnchangedLoadedWordDoesNotRewriteTheFile) {

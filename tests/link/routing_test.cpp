@@ -393,6 +393,26 @@ TEST_F(Port1Fixture, AFirmwareReplyIsHandedOutOnceWhateverFollowsIt) {
     EXPECT_EQ(router.DroppedBytes, 3u + 11u);
 }
 
+TEST_F(Port1Fixture, ABabblingLineEndsAnAsciiReplyWhenTheBufferIsFull) {
+    // Characters keep coming, never a line feed, each chunk before the timer runs out: the
+    // recorder's and the firmware update's ASCII replies end once the buffer is full.
+    for (int client = 0; client < 2; ++client) {
+        if (client == 0)
+            RecorderRequest(false);
+        else
+            FirmwareRequest(0, 36);
+        const std::string babble(64, 'A');
+        for (int chunk = 0; chunk < 8 && replies == client; ++chunk) {
+            port.DeliverToProgram(babble, 10);
+            clock.AdvanceBy(10);
+        }
+        ASSERT_EQ(replies, client + 1);
+        EXPECT_EQ(got[client].size(), Port1ReceiveBuffer::kCapacity);
+        EXPECT_EQ(statuses[client], kReplyComplete);
+        EXPECT_FALSE(port.TimerArmed(client == 0 ? router.Recorder.Timer : router.Firmware.Timer));
+    }
+}
+
 TEST_F(Port1Fixture, RepliesAreIgnoredWhenNoClientWaits) {
     port.DeliverToProgram(std::vector<std::uint8_t>{0x01, 0x03, 0x02}, 1);
     clock.AdvanceBy(10);
