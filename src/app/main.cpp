@@ -74,8 +74,7 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
         if (demo) {
             const int com = demo->AddTo(listing.Table);
             if (com == 0) {
-                listing.Warnings.push_back(
-                    "COM1 to COM12 are all taken: the demo line has no COM number");
+                listing.Warnings.push_back("COM1 至 COM12 都已使用: 模拟线路没有通讯端口号码");
             } else {
                 const std::string problem = app::PointSettingsAtDemoLine(settingsFile, com);
                 if (!problem.empty()) listing.Warnings.push_back(problem);
