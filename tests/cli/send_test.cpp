@@ -141,7 +141,7 @@ TEST_F(SendTest, ADeviceThatGoesAwayWhileRepeatingEndsWithItsMessage) {
                            const_cast<Pty&>(pty).CloseMaster();
                        });
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_NE(r.Err.find(m_pty.Path() + ": the device was disconnected"), std::string::npos)
+    EXPECT_NE(r.Err.find(m_pty.Path() + " 设备已断线"), std::string::npos)
         << r.Err;
 }
 
