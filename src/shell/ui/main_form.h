@@ -71,6 +71,7 @@ class TMainForm final : public QMainWindow {
     WindowTimer Timer1;
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
@@ -78,6 +79,7 @@ class TMainForm final : public QMainWindow {
     void RunModal(QDialog& window);
     void SetToolBarEnabled(bool enabled);
     void ShowPortError(const link::PortError& error);
+    void StartUpActivation();
 
     link::ProgramState& m_state;
     platform::MessageSink& m_messages;
@@ -90,6 +92,10 @@ class TMainForm final : public QMainWindow {
     QWidget* m_monitor = nullptr;
     // While the tester panel is open the tool bar stays disabled, whatever an exchange says.
     bool m_testerOpen = false;
+    // The first activation runs whether or not the platform reports one, and only once.
+    bool m_startUpQueued = false;
+    bool m_startUpDone = false;
+    bool m_skipNextActivation = false;
 };
 
 }  // namespace korvex::shell
