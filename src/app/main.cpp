@@ -19,7 +19,9 @@
 #include "platform/com_ports.h"
 #include "platform/qt_scheduler.h"
 #include "platform/routed_serial_port.h"
+#include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
+#include "platform/widgets/text.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/window_shells.h"
 
@@ -36,7 +38,7 @@ class KorvexApplication final : public QApplication {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            QMessageBox::critical(activeWindow(), applicationDisplayName(),
+            QMessageBox::critical(activeWindow(), platform::ToQt(platform::kApplicationTitle),
                                   QString::fromUtf8(e.what()));
         }
         return false;
@@ -153,13 +155,11 @@ int main(int argc, char** argv) {
     }
 
     KorvexApplication app(argc, argv);
-    QApplication::setApplicationName("korvex");
-    QApplication::setApplicationVersion(KORVEX_VERSION);
-    QApplication::setApplicationDisplayName("Korvex温控器通讯程序");
+    platform::NameApplication(KORVEX_VERSION);
     try {
         return Run(app, parser.isSet(demo) || !screenshotFolder.isEmpty(), screenshotFolder);
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
+        QMessageBox::critical(nullptr, platform::ToQt(platform::kApplicationTitle),
                               QString::fromUtf8(e.what()));
         return 1;
     }
