@@ -91,6 +91,7 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     monitor::TPMonitor monitor(state, monitorPort, scheduler, &messages, &mainForm);
     shell::TLevelAndHide levelAndHide(&mainForm);
     mainForm.SetMonitor(&monitor);
+    monitor.SetCompanions(&rampSoak, &levelAndHide);
 
     if (!screenshots.isEmpty())
         return app::TakeScreenshots(screenshots, mainForm, monitor, state, settingsFile, messages);

@@ -22,6 +22,7 @@
 #include "monitor/status_view.h"
 #include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
+#include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/text.h"
 
@@ -165,16 +166,23 @@ void TPMonitor::BuildMenus(QMenuBar& bar) {
         a->setObjectName(ToQt(name));
         return a;
     };
+    auto handled = [this](QAction* a, void (TPMonitor::*handler)()) {
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
     QMenu* file = menu(names::FileMenu, text::FileMenu);
-    item(file, names::Open1, text::Open);
+    handled(item(file, names::Open1, text::Open), &TPMonitor::OPEN1Click);
     item(file, names::Save1, text::Save);
     item(file, names::SaveAs1, text::SaveAs);
     QMenu* parameters = menu(names::ParameterMenu, text::ParameterMenu);
-    item(parameters, names::Upload1, text::Upload);
+    handled(item(parameters, names::Upload1, text::Upload), &TPMonitor::UPLOAD1Click);
     item(parameters, names::Download1, text::Download);
     item(parameters, names::WriteAll, text::WriteAll);
-    item(parameters, names::RampSoakProgram1, text::RampSoak);
-    item(parameters, names::LevelAndHide, text::LevelAndHide)->setEnabled(false);
+    handled(item(parameters, names::RampSoakProgram1, text::RampSoak),
+            &TPMonitor::RampSoakprogram1Click);
+    handled(item(parameters, names::LevelAndHide, text::LevelAndHide),
+            &TPMonitor::LevelAndHideClick)
+        ->setEnabled(false);
     QMenu* view = menu(names::ViewMenu, text::ViewMenu);
     item(view, names::Setting1, text::Setting)->setCheckable(true);
     item(view, names::Record1, text::Record)->setCheckable(true);
@@ -190,6 +198,30 @@ void TPMonitor::BuildMenus(QMenuBar& bar) {
     connect(item(leave, names::Close2, text::CloseMonitor), &QAction::triggered, this,
             [this] { close(); });
     item(leave, names::Continue1, text::ContinueMonitor);
+}
+
+void TPMonitor::SetCompanions(QWidget* rampSoak, QWidget* levelAndHide) {
+    m_rampSoak = rampSoak;
+    m_levelAndHide = levelAndHide;
+}
+
+void TPMonitor::RampSoakprogram1Click() {
+    if (m_rampSoak) platform::BringToFront(*m_rampSoak);
+}
+
+void TPMonitor::LevelAndHideClick() {
+    if (m_levelAndHide) platform::BringToFront(*m_levelAndHide);
+}
+
+void TPMonitor::OPEN1Click() {
+    if (m_messages)
+        m_messages->Show(this, std::string(text::Open) + ": " + std::string(platform::kNotYetText));
+}
+
+void TPMonitor::UPLOAD1Click() {
+    if (m_messages)
+        m_messages->Show(this,
+                         std::string(text::Upload) + ": " + std::string(platform::kNotYetText));
 }
 
 QWidget* TPMonitor::BuildSlot(int slot) {

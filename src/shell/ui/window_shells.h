@@ -10,17 +10,17 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace korvex::shell {
+#include "platform/widgets/application.h"
+#include "platform/widgets/text.h"
 
-// What each shell says until its window is built.
-inline constexpr const char* kNotYetText = "此功能尚未提供, 将在后续版本中加入。";
+namespace korvex::shell {
 
 // Fills `window` with the notice and gives it its caption.
 inline void MakeShell(QWidget& window, const char* name, const char* caption) {
     window.setObjectName(name);
     window.setWindowTitle(QString::fromUtf8(caption));
     auto* layout = new QVBoxLayout(&window);
-    auto* notice = new QLabel(QString::fromUtf8(kNotYetText), &window);
+    auto* notice = new QLabel(platform::ToQt(platform::kNotYetText), &window);
     notice->setObjectName("NotYetLb");
     notice->setAlignment(Qt::AlignCenter);
     notice->setMargin(24);

@@ -114,7 +114,7 @@ TEST(WindowCaptions, EveryWindowIsTitledExactlyWithItsCaption) {
         // Until its issue fills it, a shell says so.
         const QLabel* notice = window->findChild<QLabel*>("NotYetLb");
         ASSERT_NE(notice, nullptr) << caption;
-        EXPECT_EQ(notice->text(), QString::fromUtf8(shell::kNotYetText));
+        EXPECT_EQ(notice->text(), QString::fromUtf8("此功能尚未提供, 将在后续版本中加入。"));
     }
     EXPECT_TRUE(levelAndHide.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
