@@ -162,7 +162,7 @@ TEST_F(SendTest, BadUsageAndPortFailuresHaveTheirExitCodes) {
         {{"send", "--station", "01", "--function", "10", "--register", "4701", "--count", "A",
           "--data", "1"},
          2,
-         "decimal"},
+         "十进制"},
         {{"send", "--baud", "1200", "--frame", ":01"}, 2, "--baud"},
         {{"send", "--port", "COM99", "--frame", ":01"}, 2, "--port"},
         {{"frobnicate"}, 2, "unknown verb"},
