@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -112,6 +115,39 @@ TEST(TPMonitorWindow, ClosingDuringAnExchangeWaitsForTheReply) {
     EXPECT_FALSE(rig.window.isVisible());
     EXPECT_FALSE(rig.port.IsOpen());
     EXPECT_EQ(rig.port.Writes.size(), 3u);
+}
+
+TEST(TPMonitorWindow, ScalesWithTheMainWindowsHeightAndStaysOnTheScreen) {
+    WindowRig rig;
+    rig.window.show();
+    auto pixels = [&rig](const char* name) {
+        return QFontInfo(rig.Child<QWidget>(name)->font()).pixelSize();
+    };
+    const int designFont = pixels("RunBt0");
+    const QSize designFace = rig.Child<QWidget>("KVL1")->size();
+    const int designLamp = rig.Child<QWidget>("RunLED0")->width();
+    const QRect screen = rig.window.screen()->availableGeometry();
+    for (int height : {screen.height(), 1080}) {
+        SCOPED_TRACE(height);
+        rig.window.ScaleTo(height);
+        QCoreApplication::processEvents();
+        const double k = height / 658.0;
+        // One group, one size.
+        for (const char* name : {"Adr0Lb", "ComAddr0", "RunBt3", "O1Lb2"})
+            EXPECT_EQ(pixels(name), pixels("RunBt0")) << name;
+        EXPECT_NEAR(pixels("RunBt0"), designFont * k, 1.0);
+        EXPECT_NEAR(rig.Child<QWidget>("KVL1")->width(), designFace.width() * k, 1.0);
+        EXPECT_NEAR(rig.Child<QWidget>("KVL1")->height(), designFace.height() * k, 1.0);
+        EXPECT_NEAR(rig.Child<QWidget>("RunLED0")->width(), designLamp * k, 1.0);
+        // The face's displays keep their place on it.
+        const QWidget* pv = rig.Child<QWidget>("PVDisp");
+        EXPECT_NEAR(pv->x(), 20 * k, 1.0);
+        EXPECT_NEAR(pv->width(), 240 * k, 1.0);
+        if (height <= screen.height()) {
+            EXPECT_TRUE(screen.contains(rig.window.frameGeometry()))
+                << rig.window.frameGeometry().width() << "x" << rig.window.frameGeometry().height();
+        }
+    }
 }
 
 // Records the message boxes instead of waiting for a click.

@@ -1,5 +1,7 @@
 #include "monitor/ui/display_renderer.h"
 
+#include "monitor/ui/face_panel.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -157,8 +159,13 @@ void DisplayRenderer::ApplyTo(QObject& target, const ControlView& v) {
         if (auto* box = qobject_cast<QComboBox*>(w)) box->setCurrentIndex(*v.Value);
     }
     if (v.OffsetX) {
-        auto [it, fresh] = m_designPositions.try_emplace(w, w->pos());
-        w->move(it->second + QPoint(*v.OffsetX, 0));
+        // The face's controls have design places of their own, at the face's scale.
+        if (w->property("korvexDesignRect").isValid()) {
+            SetFaceOffsetX(*w, *v.OffsetX);
+        } else {
+            auto [it, fresh] = m_designPositions.try_emplace(w, w->pos());
+            w->move(it->second + QPoint(*v.OffsetX, 0));
+        }
     }
     if (v.Enabled) w->setEnabled(*v.Enabled);
     if (v.Checked)

@@ -1,5 +1,7 @@
 #include "monitor/ui/lamp.h"
 
+#include "platform/widgets/scaling.h"
+
 #include <QPainter>
 
 namespace korvex::monitor {
@@ -8,6 +10,11 @@ Lamp::Lamp(const QString& name, Style style, int diameter, QWidget* parent)
     : QWidget(parent), m_style(style), m_diameter(diameter), m_colour(Qt::gray) {
     setObjectName(name);
     setFixedSize(diameter, diameter);
+}
+
+void Lamp::SetScale(double k) {
+    const int d = platform::Scaled(m_diameter, k);
+    setFixedSize(d, d);
 }
 
 void Lamp::SetColour(const QColor& colour) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widgets/application.h"
+#include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
 #include "setup/ui/protocol_window.h"
 #include "shell/ui/about_box.h"
@@ -41,10 +43,12 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
     }
 
     auto* central = new QWidget(this);
+    m_central = central;
     auto* layout = new QVBoxLayout(central);
     m_testPanel = new TesterPanel(m_tester, m_messages, central);
     m_testPanel->hide();
-    layout->addWidget(m_testPanel, 0, Qt::AlignLeft | Qt::AlignTop);
+    // The panel in the middle of the window, under the tool bar, at whatever scale.
+    layout->addWidget(m_testPanel, 0, Qt::AlignHCenter | Qt::AlignTop);
     layout->addStretch();
     setCentralWidget(central);
     BuildMenus();
@@ -150,6 +154,20 @@ void TMainForm::BuildMenus() {
         connect(button, &QAction::triggered, this, e.handler);
         m_toolBar->addAction(button);
     }
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (event->size().height() == event->oldSize().height()) return;
+    // Everything scales with the window's height against the design height.
+    const double k = platform::ScaleFactor(height());
+    platform::ScaleFont(*this, k);
+    m_toolBar->setIconSize(QSize(platform::Scaled(24, k), platform::Scaled(24, k)));
+    if (m_central) {
+        const int margin = platform::Scaled(9, k);
+        m_central->layout()->setContentsMargins(margin, margin, margin, margin);
+    }
+    if (ScaleHeightChanged) ScaleHeightChanged(height());
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
