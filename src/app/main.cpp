@@ -123,10 +123,12 @@ QString OffscreenOfSize(const QString& size, const QString& folder) {
     const QString path = folder + "/screen.json";
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(QString(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
-                   .arg(width)
-                   .arg(height)
-                   .toUtf8());
+    file.write(
+        QString(
+            R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
+            .arg(width)
+            .arg(height)
+            .toUtf8());
     file.close();
     return "offscreen:configfile=" + path;
 }

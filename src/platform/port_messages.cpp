@@ -84,8 +84,9 @@ link::PortError SettingsRefused(int comNumber, const std::string& path,
                                 const link::PortSettings& settings) {
     const std::string invalid = InvalidLineSettings(settings);
     const std::string label = PortLabel(comNumber, path);
-    return Failure(link::PortErrorKind::BadSettings, path.empty() ? label : path,
-                   label + " 不接受通讯设定: " + (invalid.empty() ? DescribeLine(settings) : invalid));
+    return Failure(
+        link::PortErrorKind::BadSettings, path.empty() ? label : path,
+        label + " 不接受通讯设定: " + (invalid.empty() ? DescribeLine(settings) : invalid));
 }
 
 link::PortError DeviceLost(int comNumber, const std::string& path) {

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QLineEdit>
-#include <QCoreApplication>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include "link/catalogue.h"
@@ -184,9 +184,9 @@ TEST(TPMonitorWindow, TheParameterAndFileEntriesOpenWhatTheyOpen) {
 
     trigger("OPEN1");
     trigger("UPLOAD1");
-    EXPECT_EQ(messages.Texts,
-              (std::vector<std::string>{"开启旧档: 此功能尚未提供, 将在后续版本中加入。",
-                                        "读取监控机台设定值: 此功能尚未提供, 将在后续版本中加入。"}));
+    EXPECT_EQ(messages.Texts, (std::vector<std::string>{
+                                  "开启旧档: 此功能尚未提供, 将在后续版本中加入。",
+                                  "读取监控机台设定值: 此功能尚未提供, 将在后续版本中加入。"}));
     EXPECT_TRUE(rampSoak.isVisible());
     rampSoak.hide();
     levelAndHide.hide();

@@ -293,8 +293,8 @@ TEST_F(QtSerialPortTest, RefusedSettingsChangeNothing) {
     };
     // What the operator reads when the refused settings are opened.
     const std::vector<std::string> said = {
-        "位长度 9", "位长度 4", "停止位 0", "停止位 3", "传输速度 0 bps", "传输速度 -9600 bps",
-        "同位码 3",
+        "位长度 9",       "位长度 4",           "停止位 0", "停止位 3",
+        "传输速度 0 bps", "传输速度 -9600 bps", "同位码 3",
     };
     auto port = OpenPort(good, m_events);
     QtSerialPort closed(m_table);

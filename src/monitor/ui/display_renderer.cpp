@@ -1,7 +1,5 @@
 #include "monitor/ui/display_renderer.h"
 
-#include "monitor/ui/face_panel.h"
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -11,6 +9,7 @@
 #include <QMenu>
 #include <QProgressBar>
 
+#include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
 #include "platform/widgets/text.h"
 

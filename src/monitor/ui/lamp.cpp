@@ -1,8 +1,8 @@
 #include "monitor/ui/lamp.h"
 
-#include "platform/widgets/scaling.h"
-
 #include <QPainter>
+
+#include "platform/widgets/scaling.h"
 
 namespace korvex::monitor {
 

@@ -10,8 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -172,8 +172,8 @@ void TPMonitor::ScaleTo(int height) {
         if (const QVariant d = w->property(kDesignSize); d.isValid()) {
             const int side = platform::Scaled(d.toInt(), k);
             w->setFixedSize(side, side);
-            w->setStyleSheet(QString("QToolButton { border-radius: %1px; background: silver; }")
-                                 .arg(side / 2));
+            w->setStyleSheet(
+                QString("QToolButton { border-radius: %1px; background: silver; }").arg(side / 2));
         }
     }
     ScaleFacePanel(*m_face, k);
@@ -192,8 +192,10 @@ void TPMonitor::FitToScreen() {
     if (fits != size()) resize(fits.expandedTo(minimumSizeHint()));
     QRect g = frameGeometry();
     if (!room.contains(g)) {
-        g.moveLeft(std::clamp(g.left(), room.left(), std::max(room.left(), room.right() - g.width())));
-        g.moveTop(std::clamp(g.top(), room.top(), std::max(room.top(), room.bottom() - g.height())));
+        g.moveLeft(
+            std::clamp(g.left(), room.left(), std::max(room.left(), room.right() - g.width())));
+        g.moveTop(
+            std::clamp(g.top(), room.top(), std::max(room.top(), room.bottom() - g.height())));
         move(g.topLeft());
     }
 }

@@ -9,8 +9,8 @@
 namespace korvex::platform {
 
 void QtMessageSink::Show(QWidget* parent, std::string_view text) {
-    QMessageBox box(QMessageBox::NoIcon, ToQt(kApplicationTitle), ToQt(text),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, ToQt(kApplicationTitle), ToQt(text), QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 

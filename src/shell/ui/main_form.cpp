@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QResizeEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>

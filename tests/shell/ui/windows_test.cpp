@@ -20,11 +20,12 @@ namespace {
 // A bare X server (xvfb-run without a window manager): nothing ever makes a window active.
 class NoWindowManager final : public QObject {
   public:
-    explicit NoWindowManager(QWidget& window) : m_window(window) { window.installEventFilter(this); }
+    explicit NoWindowManager(QWidget& window) : m_window(window) {
+        window.installEventFilter(this);
+    }
     ~NoWindowManager() override { m_window.removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override {
-        return event->type() == QEvent::ActivationChange ||
-               event->type() == QEvent::WindowActivate;
+        return event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowActivate;
     }
 
   private:
@@ -183,8 +184,8 @@ TEST(WithoutADisplay, TheProgramSaysSoAndWhatToUseInstead) {
     const QString err = QString::fromUtf8(program.readAllStandardError());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.toStdString();
     EXPECT_EQ(program.exitCode(), 1) << err.toStdString();
-    for (const char* hint : {"no display found", "xvfb-run scripts/run", "korvex-cli",
-                             "scripts/screenshots"})
+    for (const char* hint :
+         {"no display found", "xvfb-run scripts/run", "korvex-cli", "scripts/screenshots"})
         EXPECT_TRUE(err.contains(hint)) << hint << "\n" << err.toStdString();
     EXPECT_FALSE(err.contains("Reinstalling")) << err.toStdString();
     // What needs no display still works.
