@@ -2,6 +2,7 @@
 // main window (which lists the COM ports), then the long-lived windows, then the event loop.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -19,7 +20,9 @@
 #include "platform/com_ports.h"
 #include "platform/qt_scheduler.h"
 #include "platform/routed_serial_port.h"
+#include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
+#include "platform/widgets/text.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/window_shells.h"
 
@@ -36,7 +39,7 @@ class KorvexApplication final : public QApplication {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            QMessageBox::critical(activeWindow(), applicationDisplayName(),
+            QMessageBox::critical(activeWindow(), platform::ToQt(platform::kApplicationTitle),
                                   QString::fromUtf8(e.what()));
         }
         return false;
@@ -74,8 +77,7 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
         if (demo) {
             const int com = demo->AddTo(listing.Table);
             if (com == 0) {
-                listing.Warnings.push_back(
-                    "COM1 to COM12 are all taken: the demo line has no COM number");
+                listing.Warnings.push_back("COM1 至 COM12 都已使用: 模拟线路没有通讯端口号码");
             } else {
                 const std::string problem = app::PointSettingsAtDemoLine(settingsFile, com);
                 if (!problem.empty()) listing.Warnings.push_back(problem);
@@ -90,6 +92,9 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     monitor::TPMonitor monitor(state, monitorPort, scheduler, &messages, &mainForm);
     shell::TLevelAndHide levelAndHide(&mainForm);
     mainForm.SetMonitor(&monitor);
+    monitor.SetCompanions(&rampSoak, &levelAndHide);
+    // The monitor's sizes follow the main window's height.
+    mainForm.ScaleHeightChanged = [&monitor](int height) { monitor.ScaleTo(height); };
 
     if (!screenshots.isEmpty())
         return app::TakeScreenshots(screenshots, mainForm, monitor, state, settingsFile, messages);
@@ -97,10 +102,48 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         mainForm.setGeometry(screen->availableGeometry());
     mainForm.showMaximized();
-    // The monitor's display sizes follow the main window's height.
-    monitor.Engine().SetScaleHeight(mainForm.height());
     return app.exec();
 }
+
+void KeepSerious(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "korvex: %s\n", qPrintable(message));
+}
+
+// The offscreen platform with one screen of the given size ("800x600"), through a
+// configuration file in `folder`; empty when the size cannot be read or written.
+QString OffscreenOfSize(const QString& size, const QString& folder) {
+    const QStringList parts = size.split('x');
+    bool okWidth = false;
+    bool okHeight = false;
+    const int width = parts.size() == 2 ? parts[0].toInt(&okWidth) : 0;
+    const int height = parts.size() == 2 ? parts[1].toInt(&okHeight) : 0;
+    if (!okWidth || !okHeight || width < 320 || height < 240 || width > 8192 || height > 8192)
+        return {};
+    const QString path = folder + "/screen.json";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(
+        QString(
+            R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
+            .arg(width)
+            .arg(height)
+            .toUtf8());
+    file.close();
+    return "offscreen:configfile=" + path;
+}
+
+bool HasDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(name)) return true;
+    return false;
+}
+
+constexpr const char* kNoDisplayText =
+    "korvex: no display found (DISPLAY and WAYLAND_DISPLAY are not set) / 找不到显示器\n"
+    "  xvfb-run scripts/run   the windows on a virtual display\n"
+    "  korvex-cli --help      the same engines on the command line\n"
+    "  scripts/screenshots    every window drawn into PNG files\n";
 
 }  // namespace
 
@@ -122,6 +165,9 @@ int main(int argc, char** argv) {
     QCommandLineOption screenshots("screenshots", "Renders every window into DIR and ends.", "DIR");
     screenshots.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(screenshots);
+    QCommandLineOption screen("screen", "With --screenshots: the screen's size.", "WIDTHxHEIGHT");
+    screen.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(screen);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "korvex: %s\n", qPrintable(parser.errorText()));
         return 2;
@@ -141,6 +187,12 @@ int main(int argc, char** argv) {
     }
 
     const QString screenshotFolder = parser.value(screenshots);
+    // Without a display Qt can only end with its plugin message, which sends the operator
+    // looking for a broken installation: say what is missing and what works without one.
+    if (screenshotFolder.isEmpty() && !HasDisplay()) {
+        std::fputs(kNoDisplayText, stderr);
+        return 1;
+    }
     // Screenshots are taken on the demo line with settings of their own, the same every time.
     QTemporaryDir scratch;
     if (!screenshotFolder.isEmpty()) {
@@ -149,18 +201,27 @@ int main(int argc, char** argv) {
             return 1;
         }
         qputenv("KORVEX_CONFIG_DIR", scratch.path().toUtf8());
+        // The output is the list of pictures written; what the offscreen platform says
+        // about the window features it lacks is no news to the reader.
+        qInstallMessageHandler(KeepSerious);
         // No display is needed to draw the windows into pictures.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (parser.isSet(screen)) {
+            const QString platform = OffscreenOfSize(parser.value(screen), scratch.path());
+            if (platform.isEmpty()) {
+                std::fprintf(stderr, "korvex: --screen takes WIDTHxHEIGHT, for example 800x600\n");
+                return 2;
+            }
+            qputenv("QT_QPA_PLATFORM", platform.toUtf8());
+        }
     }
 
     KorvexApplication app(argc, argv);
-    QApplication::setApplicationName("korvex");
-    QApplication::setApplicationVersion(KORVEX_VERSION);
-    QApplication::setApplicationDisplayName("Korvex温控器通讯程序");
+    platform::NameApplication(KORVEX_VERSION);
     try {
         return Run(app, parser.isSet(demo) || !screenshotFolder.isEmpty(), screenshotFolder);
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
+        QMessageBox::critical(nullptr, platform::ToQt(platform::kApplicationTitle),
                               QString::fromUtf8(e.what()));
         return 1;
     }

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <cstdio>
 
@@ -54,9 +56,11 @@ int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm, QWidg
         return 1;
     }
     bool ok = true;
-    mainForm.resize(1024, 700);
+    // The main window as it opens: the whole screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        mainForm.setGeometry(screen->availableGeometry());
     mainForm.show();
-    mainForm.FormActivate();
+    QCoreApplication::processEvents();
     ok &= Save(mainForm, folder, "main-window.png");
 
     mainForm.ToolButton4Click();
@@ -80,7 +84,6 @@ int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm, QWidg
     {
         // A KVM (station 3) and a KV7 (station 7) of the demonstration line.
         mainForm.MONITOR1Click();
-        monitor.resize(1024, 700);
         const std::pair<const char*, int> watched[] = {{"0", 3}, {"1", 7}};
         for (const auto& [slot, station] : watched) {
             if (auto* spin = monitor.findChild<QSpinBox*>(QString("ComAddr") + slot))

@@ -31,12 +31,12 @@ ComPortListing ListComPorts(const link::ConfigFile& config) {
             const int com = link::ParseComName(key);
             if (com == 0) {
                 listing.Warnings.push_back("[ports] " + key +
-                                           ": not a COM port name (COM1 to COM12); ignored");
+                                           ": 不是通讯端口名称 (COM1 至 COM12), 已略过");
             } else if (path.empty()) {
-                listing.Warnings.push_back("[ports] " + key + ": no device path given; ignored");
+                listing.Warnings.push_back("[ports] " + key + ": 没有指定设备路径, 已略过");
             } else if (!overrides.emplace(com, path).second) {
                 listing.Warnings.push_back("[ports] " + key + ": COM" + std::to_string(com) +
-                                           " is mapped by another entry already; ignored");
+                                           " 已由另一项设定对应, 已略过");
             }
         }
     }

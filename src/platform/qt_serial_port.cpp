@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/port_messages.h"
 #include "platform/timer_host.h"
 
 namespace korvex::platform {
@@ -30,15 +31,6 @@ bool SameLine(const link::PortSettings& a, const link::PortSettings& b) {
            a.Parity == b.Parity;
 }
 
-std::string DescribeLine(const link::PortSettings& s) {
-    const char* parity = s.Parity == link::Parity::Even  ? "even parity"
-                         : s.Parity == link::Parity::Odd ? "odd parity"
-                                                         : "no parity";
-    return std::to_string(s.Baud) + " baud, " + std::to_string(s.DataBits) + " data bits, " +
-           parity + ", " + std::to_string(s.StopBits) +
-           (s.StopBits == 1 ? " stop bit" : " stop bits");
-}
-
 bool IsPseudoTerminal(int fd) {
     // The slaves of /dev/ptmx have majors 136 to 143.
     struct stat st {};
@@ -46,35 +38,23 @@ bool IsPseudoTerminal(int fd) {
            ::major(st.st_rdev) <= 143;
 }
 
-std::string ComName(int comNumber) { return "COM" + std::to_string(comNumber); }
-
-link::PortError Failure(link::PortErrorKind kind, const std::string& device, std::string message) {
-    return {kind, device, std::move(message)};
-}
-
-link::PortError BusyFailure(const std::string& path) {
-    return Failure(link::PortErrorKind::Busy, path, path + " is in use by another program");
-}
+// The COM number that stands for the device in messages: none when the settings name a
+// device path of their own.
+int LabelCom(const link::PortSettings& s) { return s.DevicePath.empty() ? s.ComNumber : 0; }
 
 // Why QSerialPort::open failed, in the operator's terms. Qt reports a device that another
 // program holds (its lock file, or the kernel's exclusive mode) as a permission error too,
 // so the device's own access bits decide between "in use" and "not allowed".
-link::PortError OpenFailure(const QSerialPort& port, const std::string& path) {
+link::PortError OpenFailure(const QSerialPort& port, int com, const std::string& path) {
     switch (port.error()) {
         case QSerialPort::DeviceNotFoundError:
-            return Failure(link::PortErrorKind::NoSuchDevice, path, path + " does not exist");
+            return NoSuchDevice(com, path);
         case QSerialPort::PermissionError:
-            if (::access(path.c_str(), R_OK | W_OK) == 0) return BusyFailure(path);
-            if (errno == ENOENT)
-                return Failure(link::PortErrorKind::NoSuchDevice, path, path + " does not exist");
-            return Failure(link::PortErrorKind::PermissionDenied, path,
-                           "permission denied on " + path +
-                               ": add your user to the dialout group (sudo usermod -aG dialout "
-                               "$USER) and log in again");
+            if (::access(path.c_str(), R_OK | W_OK) == 0) return InUse(com, path);
+            if (errno == ENOENT) return NoSuchDevice(com, path);
+            return NoPermission(com, path);
         default:
-            return Failure(
-                link::PortErrorKind::Other, path,
-                path + " cannot be opened as a serial port: " + port.errorString().toStdString());
+            return NotASerialPort(com, path, port.errorString().toStdString());
     }
 }
 
@@ -123,19 +103,28 @@ QtSerialPort::~QtSerialPort() {
 }
 
 bool QtSerialPort::Configure(const link::PortSettings& settings) {
-    if (!ValidLineSettings(settings)) return false;
-    if (IsOpen() && !SameLine(settings, m_settings) && !ApplyLineSettings(settings)) {
-        ApplyLineSettings(m_settings);
+    if (!ValidLineSettings(settings) ||
+        (IsOpen() && !SameLine(settings, m_settings) && !ApplyLineSettings(settings))) {
+        if (IsOpen()) ApplyLineSettings(m_settings);
+        // Until settings are taken again, opening says what was refused: the operator must
+        // not be told of another port, or of none, when the settings were the fault.
+        m_refusal = SettingsRefused(LabelCom(settings), ResolveForMessage(settings), settings);
         return false;
     }
+    m_refusal = {};
     m_settings = settings;
     return true;
 }
 
+std::string QtSerialPort::ResolveForMessage(const link::PortSettings& settings) const {
+    if (!settings.DevicePath.empty()) return settings.DevicePath;
+    return m_table.DevicePath(settings.ComNumber);
+}
+
 bool QtSerialPort::Open(link::PortError* error) {
     if (IsOpen()) return true;
-    link::PortError failure;
-    if (OpenDevice(failure)) return true;
+    link::PortError failure = m_refusal;
+    if (failure.Kind == link::PortErrorKind::None && OpenDevice(failure)) return true;
     if (error) *error = std::move(failure);
     return false;
 }
@@ -146,14 +135,14 @@ bool QtSerialPort::OpenDevice(link::PortError& failure) {
 
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        failure = Failure(link::PortErrorKind::NoSuchDevice, path, path + " does not exist");
+        failure = NoSuchDevice(LabelCom(m_settings), path);
         return false;
     }
 
     OwnCall call(*this);
     m_port->setPortName(QString::fromStdString(path));
     if (!m_port->open(QIODevice::ReadWrite)) {
-        failure = OpenFailure(*m_port, path);
+        failure = OpenFailure(*m_port, LabelCom(m_settings), path);
         return false;
     }
     m_pseudoTerminal = IsPseudoTerminal(static_cast<int>(m_port->handle()));
@@ -162,13 +151,12 @@ bool QtSerialPort::OpenDevice(link::PortError& failure) {
     if (::flock(static_cast<int>(m_port->handle()), LOCK_EX | LOCK_NB) != 0 &&
         errno == EWOULDBLOCK) {
         m_port->close();
-        failure = BusyFailure(path);
+        failure = InUse(LabelCom(m_settings), path);
         return false;
     }
     if (!ApplyLineSettings(m_settings)) {
         m_port->close();
-        failure = Failure(link::PortErrorKind::BadSettings, path,
-                          path + " refused the line settings " + DescribeLine(m_settings));
+        failure = SettingsRefused(LabelCom(m_settings), path, m_settings);
         return false;
     }
     m_openPath = path;
@@ -178,15 +166,11 @@ bool QtSerialPort::OpenDevice(link::PortError& failure) {
 std::string QtSerialPort::ResolvePath(link::PortError& failure) const {
     if (!m_settings.DevicePath.empty()) return m_settings.DevicePath;
     if (m_settings.ComNumber == 0) {
-        failure = Failure(link::PortErrorKind::NoSuchDevice, "", "no serial port is selected");
+        failure = NothingSelected();
         return {};
     }
     std::string path = m_table.DevicePath(m_settings.ComNumber);
-    if (path.empty()) {
-        const std::string com = ComName(m_settings.ComNumber);
-        failure = Failure(link::PortErrorKind::NoSuchDevice, com,
-                          com + ": no serial device is mapped to this port");
-    }
+    if (path.empty()) failure = NotMapped(m_settings.ComNumber);
     return path;
 }
 
@@ -221,7 +205,7 @@ std::string QtSerialPort::DeviceName() const {
     if (!m_settings.DevicePath.empty()) return m_settings.DevicePath;
     std::string mapped = m_table.DevicePath(m_settings.ComNumber);
     if (!mapped.empty()) return mapped;
-    return m_settings.ComNumber > 0 ? ComName(m_settings.ComNumber) : std::string();
+    return m_settings.ComNumber > 0 ? PortLabel(m_settings.ComNumber, "") : std::string();
 }
 
 void QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
@@ -303,8 +287,7 @@ void QtSerialPort::HandleError(QSerialPort::SerialPortError error) {
     // stays open in Qt and reports the same error again at every turn of the event loop,
     // so the first report ends the session. Qt's text for it is the last system error of the
     // dead descriptor ("Inappropriate ioctl for device"), which tells the operator nothing.
-    const link::PortError lost{link::PortErrorKind::DeviceLost, m_openPath,
-                               m_openPath + ": the device was disconnected"};
+    const link::PortError lost = DeviceLost(LabelCom(m_settings), m_openPath);
     Close();
     Raise(OnError, lost);
 }

@@ -30,7 +30,9 @@ class QtSerialPort final : public link::SerialPort {
     QtSerialPort& operator=(const QtSerialPort&) = delete;
 
     // Settings the line cannot take (data bits outside 5..8, stop bits other than 1 or 2, a
-    // baud rate of 0 or less) are refused and nothing changes. An open port switches to the
+    // baud rate of 0 or less) are refused and nothing changes, but until settings are taken
+    // again Open fails with the refusal (BadSettings, naming the COM number, the device and
+    // the setting refused). An open port switches to the
     // new line settings at once; when the device refuses them it goes back to the old ones
     // and Configure returns false. A new COM number or path takes effect at the next Open.
     // A pseudo-terminal takes the baud rate and stop bits; its driver keeps 8 data bits
@@ -38,6 +40,8 @@ class QtSerialPort final : public link::SerialPort {
     bool Configure(const link::PortSettings& settings) override;
     // Opening an open port does nothing and succeeds.
     bool Open(link::PortError* error) override;
+    // What the last Configure refused (Kind None when it took the settings).
+    const link::PortError& Refusal() const { return m_refusal; }
     void Close() override;
     bool IsOpen() const override;
     std::string DeviceName() const override;
@@ -55,6 +59,7 @@ class QtSerialPort final : public link::SerialPort {
     class OwnCall;
     bool OpenDevice(link::PortError& failure);
     std::string ResolvePath(link::PortError& failure) const;
+    std::string ResolveForMessage(const link::PortSettings& settings) const;
     bool ApplyLineSettings(const link::PortSettings& settings);
     void HandleReadyRead();
     void HandleError(QSerialPort::SerialPortError error);
@@ -67,6 +72,8 @@ class QtSerialPort final : public link::SerialPort {
     std::unique_ptr<TimerHost> m_host;  // parent of m_port
     QSerialPort* m_port = nullptr;
     std::string m_openPath;
+    // The last settings refused by Configure, reported by Open until others are taken.
+    link::PortError m_refusal;
     bool m_pseudoTerminal = false;
     // The Qt timer id of each handle's current arming, 0 while disarmed.
     std::vector<int> m_timerIds;

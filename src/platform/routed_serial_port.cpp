@@ -1,5 +1,7 @@
 #include "platform/routed_serial_port.h"
 
+#include "platform/port_messages.h"
+
 namespace korvex::platform {
 
 RoutedSerialPort::RoutedSerialPort(const link::ComPortTable& table, link::SerialPort* simulated)
@@ -57,20 +59,30 @@ link::SerialPort& RoutedSerialPort::Target(const link::PortSettings& settings) {
 bool RoutedSerialPort::Configure(const link::PortSettings& settings) {
     // An open port keeps its device: only the line settings change now.
     link::SerialPort& target = m_active ? *m_active : Target(settings);
-    if (!target.Configure(settings)) return false;
+    if (!target.Configure(settings)) {
+        m_refusal = &target == &m_real ? m_real.Refusal() : Refused(target, settings);
+        return false;
+    }
+    m_refusal = {};
     m_settings = settings;
     return true;
 }
 
+link::PortError RoutedSerialPort::Refused(const link::SerialPort& target,
+                                          const link::PortSettings& settings) const {
+    const int com = settings.DevicePath.empty() ? settings.ComNumber : 0;
+    return SettingsRefused(com, target.DeviceName(), settings);
+}
+
 bool RoutedSerialPort::Open(link::PortError* error) {
     if (m_active && m_active->IsOpen()) return true;
+    if (m_refusal.Kind != link::PortErrorKind::None) {
+        if (error) *error = m_refusal;
+        return false;
+    }
     link::SerialPort& target = Target(m_settings);
     if (!target.Configure(m_settings)) {
-        if (error) {
-            error->Kind = link::PortErrorKind::BadSettings;
-            error->Device = target.DeviceName();
-            error->Message = target.DeviceName() + " does not take these line settings";
-        }
+        if (error) *error = &target == &m_real ? m_real.Refusal() : Refused(target, m_settings);
         return false;
     }
     if (!target.Open(error)) return false;

@@ -24,6 +24,8 @@ class RoutedSerialPort final : public link::SerialPort {
     RoutedSerialPort(const RoutedSerialPort&) = delete;
     RoutedSerialPort& operator=(const RoutedSerialPort&) = delete;
 
+    // Settings the target refuses change nothing, and Open then fails with the refusal
+    // (BadSettings, naming the device and the setting) until settings are taken again.
     bool Configure(const link::PortSettings& settings) override;
     bool Open(link::PortError* error) override;
     void Close() override;
@@ -46,6 +48,8 @@ class RoutedSerialPort final : public link::SerialPort {
     link::SerialPort& Target(const link::PortSettings& settings);
     void Wire(link::SerialPort& inner);
     TimerHandle Inner(TimerHandle timer) const;
+    link::PortError Refused(const link::SerialPort& target,
+                            const link::PortSettings& settings) const;
 
     const link::ComPortTable& m_table;
     QtSerialPort m_real;
@@ -58,6 +62,7 @@ class RoutedSerialPort final : public link::SerialPort {
     std::vector<TimerPair> m_timers;
     // The port that carries the traffic while open; events from the other are not ours.
     link::SerialPort* m_active = nullptr;
+    link::PortError m_refusal;
 };
 
 }  // namespace korvex::platform

@@ -146,7 +146,7 @@ TEST_F(SendTest, ADeviceThatGoesAwayWhileRepeatingEndsWithItsMessage) {
                            const_cast<Pty&>(pty).CloseMaster();
                        });
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_NE(r.Err.find(m_pty.Path() + ": the device was disconnected"), std::string::npos)
+    EXPECT_NE(r.Err.find(m_pty.Path() + " 设备已断线"), std::string::npos)
         << r.Err;
 }
 
@@ -247,7 +247,7 @@ TEST_F(SendTest, BadUsageAndPortFailuresHaveTheirExitCodes) {
         {{"send", "--station", "01", "--function", "10", "--register", "4701", "--count", "A",
           "--data", "1"},
          2,
-         "decimal"},
+         "十进制"},
         {{"send", "--station", "01", "--function", "03", "--register", "4701", "--count", "1",
           "--data", "0001"},
          2,

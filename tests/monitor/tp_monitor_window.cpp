@@ -1,14 +1,20 @@
 // The monitor window offscreen against the simulator: clicks in, texts and lamp colours out.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include "link/catalogue.h"
 #include "link/clock.h"
 #include "monitor/ui/lamp.h"
 #include "monitor/ui/tp_monitor.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/message_sink.h"
 #include "sim/line.h"
 #include "sim/sim_port.h"
 #include "test_support.h"
@@ -109,6 +115,99 @@ TEST(TPMonitorWindow, ClosingDuringAnExchangeWaitsForTheReply) {
     EXPECT_FALSE(rig.window.isVisible());
     EXPECT_FALSE(rig.port.IsOpen());
     EXPECT_EQ(rig.port.Writes.size(), 3u);
+}
+
+TEST(TPMonitorWindow, ScalesWithTheMainWindowsHeightAndStaysOnTheScreen) {
+    WindowRig rig;
+    rig.window.show();
+    auto pixels = [&rig](const char* name) {
+        return QFontInfo(rig.Child<QWidget>(name)->font()).pixelSize();
+    };
+    const int designFont = pixels("RunBt0");
+    const QSize designFace = rig.Child<QWidget>("KVL1")->size();
+    const int designLamp = rig.Child<QWidget>("RunLED0")->width();
+    const QRect screen = rig.window.screen()->availableGeometry();
+    for (int height : {screen.height(), 1080}) {
+        SCOPED_TRACE(height);
+        rig.window.ScaleTo(height);
+        QCoreApplication::processEvents();
+        const double k = height / 658.0;
+        // One group, one size.
+        for (const char* name : {"Adr0Lb", "ComAddr0", "RunBt3", "O1Lb2"})
+            EXPECT_EQ(pixels(name), pixels("RunBt0")) << name;
+        EXPECT_NEAR(pixels("RunBt0"), designFont * k, 1.0);
+        EXPECT_NEAR(rig.Child<QWidget>("KVL1")->width(), designFace.width() * k, 1.0);
+        EXPECT_NEAR(rig.Child<QWidget>("KVL1")->height(), designFace.height() * k, 1.0);
+        EXPECT_NEAR(rig.Child<QWidget>("RunLED0")->width(), designLamp * k, 1.0);
+        // The face's displays keep their place on it.
+        const QWidget* pv = rig.Child<QWidget>("PVDisp");
+        EXPECT_NEAR(pv->x(), 20 * k, 1.0);
+        EXPECT_NEAR(pv->width(), 240 * k, 1.0);
+        if (height <= screen.height()) {
+            EXPECT_TRUE(screen.contains(rig.window.frameGeometry()))
+                << rig.window.frameGeometry().width() << "x" << rig.window.frameGeometry().height();
+        }
+    }
+}
+
+// Records the message boxes instead of waiting for a click.
+struct RecordingSink final : platform::MessageSink {
+    void Show(QWidget*, std::string_view text) override { Texts.emplace_back(text); }
+    std::vector<std::string> Texts;
+};
+
+TEST(TPMonitorWindow, TheParameterAndFileEntriesOpenWhatTheyOpen) {
+    link::ManualClock clock;
+    link::ProgramState state = testing::TestProgramState(false);
+    sim::SimPort port{clock};
+    RecordingSink messages;
+    TPMonitor window{state, port, clock, &messages};
+    QWidget rampSoak(nullptr, Qt::Window);
+    QWidget levelAndHide(nullptr, Qt::Window);
+    window.SetCompanions(&rampSoak, &levelAndHide);
+    window.show();
+    auto trigger = [&window](const char* name) {
+        QAction* a = window.findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->setEnabled(true);  // which is enabled is the status display's to say
+        a->trigger();
+    };
+    trigger("RampSoakprogram1");
+    EXPECT_TRUE(rampSoak.isVisible());
+    EXPECT_FALSE(levelAndHide.isVisible());
+    trigger("LevelAndHide");
+    EXPECT_TRUE(levelAndHide.isVisible());
+    // Minimised, the menu window comes back at its entry.
+    levelAndHide.showMinimized();
+    trigger("LevelAndHide");
+    EXPECT_FALSE(levelAndHide.isMinimized());
+
+    trigger("OPEN1");
+    trigger("UPLOAD1");
+    EXPECT_EQ(messages.Texts, (std::vector<std::string>{
+                                  "开启旧档: 此功能尚未提供, 将在后续版本中加入。",
+                                  "读取监控机台设定值: 此功能尚未提供, 将在后续版本中加入。"}));
+    EXPECT_TRUE(rampSoak.isVisible());
+    rampSoak.hide();
+    levelAndHide.hide();
+}
+
+TEST(TPMonitorWindow, BroughtBackFromMinimisedItGoesOnPolling) {
+    WindowRig rig;
+    rig.line.Add(sim::Family::KVM, 1);
+    rig.window.show();
+    rig.Child<QPushButton>("RunBt0")->click();
+    rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 5; }, 60'000);
+    rig.window.showMinimized();
+    ASSERT_TRUE(rig.window.isMinimized());
+    platform::BringToFront(rig.window);
+    EXPECT_FALSE(rig.window.isMinimized());
+    const std::size_t sent = rig.port.Writes.size();
+    rig.clock.RunUntil([&] { return rig.port.Writes.size() >= sent + 5; }, 60'000);
+    EXPECT_GE(rig.port.Writes.size(), sent + 5) << "polling stopped";
+    EXPECT_EQ(rig.Child<QPushButton>("RunBt0")->text(),
+              QString::fromUtf8(link::msg::CaptionDisconnect.data()));
+    EXPECT_EQ(rig.state.PortOwner, link::owner::Monitor);
 }
 
 }  // namespace

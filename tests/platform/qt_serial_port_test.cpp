@@ -291,6 +291,11 @@ TEST_F(QtSerialPortTest, RefusedSettingsChangeNothing) {
         bad([](auto& s) { s.Baud = -9600; }),
         bad([](auto& s) { s.Parity = static_cast<link::Parity>(3); }),
     };
+    // What the operator reads when the refused settings are opened.
+    const std::vector<std::string> said = {
+        "位长度 9",       "位长度 4",           "停止位 0", "停止位 3",
+        "传输速度 0 bps", "传输速度 -9600 bps", "同位码 3",
+    };
     auto port = OpenPort(good, m_events);
     QtSerialPort closed(m_table);
     ASSERT_TRUE(closed.Configure(good));
@@ -301,8 +306,35 @@ TEST_F(QtSerialPortTest, RefusedSettingsChangeNothing) {
         EXPECT_EQ(ReadLineState(m_pty.SlaveFd()), OnPtyLine(good));
         EXPECT_FALSE(closed.Configure(refused[i]));
         EXPECT_EQ(closed.Settings(), good);
+        // Opening tells of the refusal, not of some other port or of none.
+        link::PortError error;
+        EXPECT_FALSE(closed.Open(&error));
+        EXPECT_EQ(error.Kind, link::PortErrorKind::BadSettings);
+        EXPECT_EQ(error.Device, m_pty.SlavePath());
+        EXPECT_EQ(error.Message, m_pty.SlavePath() + " 不接受通讯设定: " + said[i]);
     }
     ExpectExchange(*port, m_events, "ping", "pong");
+    // Settings taken again open again.
+    port->Close();
+    ASSERT_TRUE(closed.Configure(good));
+    link::PortError error;
+    EXPECT_TRUE(closed.Open(&error)) << error.Message;
+}
+
+TEST(QtSerialPortRefusalTest, ARefusedSettingNamesTheComNumberAndItsDevice) {
+    // A baud index of 5 to 7 in a settings word decodes to a baud rate of 0.
+    const link::ComPortTable table =
+        link::BuildComPortTable({}, {{2, "/dev/ttyUSB4"}}, [](const std::string&) { return true; });
+    QtSerialPort port(table);
+    link::PortSettings s;
+    s.ComNumber = 2;
+    s.Baud = 0;
+    EXPECT_FALSE(port.Configure(s));
+    link::PortError error;
+    EXPECT_FALSE(port.Open(&error));
+    EXPECT_EQ(error.Kind, link::PortErrorKind::BadSettings);
+    EXPECT_EQ(error.Device, "/dev/ttyUSB4");
+    EXPECT_EQ(error.Message, "COM2 (/dev/ttyUSB4) 不接受通讯设定: 传输速度 0 bps");
 }
 
 // --- reply timers -----------------------------------------------------------------------
@@ -487,7 +519,9 @@ TEST_P(QtSerialPortBusyTest, SecondPortIsRefusedWhileTheFirstHoldsTheDevice) {
     EXPECT_FALSE(other.IsOpen());
     EXPECT_EQ(error.Kind, link::PortErrorKind::Busy);
     EXPECT_EQ(error.Device, secondDevice);
-    EXPECT_EQ(error.Message, secondDevice + " is in use by another program");
+    const std::string label =
+        GetParam() == Route::ComNumber ? "COM4 (" + secondDevice + ")" : secondDevice;
+    EXPECT_EQ(error.Message, label + " 无法开启: 已被其它程序使用");
     ExpectExchange(*first, m_events, "ping", "pong");
 
     first->Close();
@@ -507,7 +541,7 @@ TEST_F(QtSerialPortTest, AnotherProcessIsRefusedWhileWeHoldTheDevice) {
     ASSERT_TRUE(report.Ran);
     EXPECT_EQ(report.ExitCode, 0);
     EXPECT_EQ(report.Line, std::string(link::PortErrorKindName(link::PortErrorKind::Busy)) + "\t" +
-                               m_pty.SlavePath() + " is in use by another program");
+                               m_pty.SlavePath() + " 无法开启: 已被其它程序使用");
     ExpectExchange(*port, m_events, "ping", "pong");
 }
 
@@ -548,13 +582,12 @@ TEST(QtSerialPortOpenTest, FailuresSayWhichDeviceAndWhy) {
     };
     const std::vector<Case> cases = {
         {"missing path", 0, missing, link::PortErrorKind::NoSuchDevice, missing,
-         missing + " does not exist"},
+         missing + " 无法开启: 设备不存在"},
         {"unmapped COM number", 3, "", link::PortErrorKind::NoSuchDevice, "COM3",
-         "COM3: no serial device is mapped to this port"},
+         "COM3 没有对应的串口设备"},
         {"COM number mapped to a missing path", 7, "", link::PortErrorKind::NoSuchDevice, missing,
-         missing + " does not exist"},
-        {"nothing selected", 0, "", link::PortErrorKind::NoSuchDevice, "",
-         "no serial port is selected"},
+         "COM7 (" + missing + ") 无法开启: 设备不存在"},
+        {"nothing selected", 0, "", link::PortErrorKind::NoSuchDevice, "", "没有选择通讯端口"},
         {"not a serial device", 0, plainFile, link::PortErrorKind::Other, plainFile, ""},
     };
     for (const auto& c : cases) {
@@ -579,9 +612,9 @@ TEST(QtSerialPortOpenTest, FailuresSayWhichDeviceAndWhy) {
 
 TEST_F(QtSerialPortTest, PermissionDeniedNamesTheDialoutGroup) {
     ASSERT_EQ(::chmod(m_pty.SlavePath().c_str(), 0), 0);
-    const std::string expected = "permission denied on " + m_pty.SlavePath() +
-                                 ": add your user to the dialout group (sudo usermod -aG dialout "
-                                 "$USER) and log in again";
+    const std::string expected = m_pty.SlavePath() +
+                                 " 无法开启: 没有使用权限, 请将使用者加入 dialout 群组 (sudo "
+                                 "usermod -aG dialout $USER) 后重新登入";
     if (::geteuid() != 0) {
         QtSerialPort port(m_table);
         ASSERT_TRUE(port.Configure(OnPty()));
@@ -615,7 +648,7 @@ TEST_F(QtSerialPortTest, HangUpClosesThePortWithExactlyOneError) {
     const link::PortError& lost = m_events.Errors[0];
     EXPECT_EQ(lost.Kind, link::PortErrorKind::DeviceLost);
     EXPECT_EQ(lost.Device, m_pty.SlavePath());
-    EXPECT_TRUE(Contains(lost.Message, m_pty.SlavePath()));
+    EXPECT_EQ(lost.Message, m_pty.SlavePath() + " 设备已断线");
     EXPECT_FALSE(m_events.OpenDuringError[0]) << "the port closes before it reports";
     EXPECT_FALSE(port->IsOpen());
     EXPECT_FALSE(port->TimerArmed(timer));

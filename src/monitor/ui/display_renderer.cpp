@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProgressBar>
 
+#include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
 #include "platform/widgets/text.h"
 
@@ -157,8 +158,13 @@ void DisplayRenderer::ApplyTo(QObject& target, const ControlView& v) {
         if (auto* box = qobject_cast<QComboBox*>(w)) box->setCurrentIndex(*v.Value);
     }
     if (v.OffsetX) {
-        auto [it, fresh] = m_designPositions.try_emplace(w, w->pos());
-        w->move(it->second + QPoint(*v.OffsetX, 0));
+        // The face's controls have design places of their own, at the face's scale.
+        if (w->property("korvexDesignRect").isValid()) {
+            SetFaceOffsetX(*w, *v.OffsetX);
+        } else {
+            auto [it, fresh] = m_designPositions.try_emplace(w, w->pos());
+            w->move(it->second + QPoint(*v.OffsetX, 0));
+        }
     }
     if (v.Enabled) w->setEnabled(*v.Enabled);
     if (v.Checked)

@@ -2,10 +2,13 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QVariant>
+#include <algorithm>
 #include <utility>
 
 #include "monitor/control_names.h"
 #include "monitor/ui/lamp.h"
+#include "platform/widgets/scaling.h"
 
 namespace korvex::monitor {
 
@@ -34,10 +37,22 @@ int CaptionShift(FacePicture::Kind kind, const char* lamp) {
     return 0;
 }
 
+constexpr const char* kDesignRect = "korvexDesignRect";
+constexpr const char* kDesignFont = "korvexDesignFontPixels";
+constexpr const char* kOffsetX = "korvexOffsetX";
+constexpr const char* kScale = "korvexScale";
+
+// Where a control of the face sits at the design height; ScaleFacePanel places it.
+void Design(QWidget& w, QRect place, int fontPixels = 0) {
+    w.setProperty(kDesignRect, place);
+    if (fontPixels > 0) w.setProperty(kDesignFont, fontPixels);
+    w.setGeometry(place);
+}
+
 QLabel* Display(const char* name, QRect place, const QColor& colour, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    label->setGeometry(place);
+    Design(*label, place, 26);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setAutoFillBackground(true);
     QPalette p = label->palette();
@@ -62,6 +77,8 @@ FacePicture::FacePicture(const QString& name, Kind kind, QWidget* parent)
 void FacePicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on the design grid, scaled to the size the panel has.
+    p.scale(static_cast<double>(width()) / kFaceWidth, static_cast<double>(height()) / kFaceHeight);
     const bool kvl = m_kind == Kind::Kvl;
     // Case: the KVL in a warm grey, the larger family in charcoal.
     p.setPen(QPen(QColor(40, 40, 40), 2));
@@ -113,20 +130,60 @@ QFrame* BuildFacePanel(QWidget* parent) {
     Display(names::PvDisp, QRect(20, 24, 240, 66), QColor(255, 0, 0), face);
     Display(names::SvDisp, QRect(20, 106, 240, 48), QColor(0, 255, 0), face);
     auto* degC = new Lamp(names::DegC, Lamp::Style::Circle, 12, face);
-    degC->move(274, 34);
+    Design(*degC, QRect(274, 34, 12, 12));
     auto* degF = new Lamp(names::DegF, Lamp::Style::Circle, 12, face);
-    degF->move(274, 66);
+    Design(*degF, QRect(274, 66, 12, 12));
     const std::pair<const char*, int> units[] = {{"°C", 32}, {"°F", 64}};
     for (const auto& [unit, y] : units) {
         auto* caption = new QLabel(QString::fromUtf8(unit), face);
-        caption->setStyleSheet("color: #e6e6e6; font-size: 10px;");
-        caption->move(290, y);
+        QPalette p = caption->palette();
+        p.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+        caption->setPalette(p);
+        Design(*caption, QRect(290, y, 24, 16), 10);
     }
     for (const LampPlace& place : kLamps) {
         auto* lamp = new Lamp(place.name, Lamp::Style::Circle, kLampSize, face);
-        lamp->move(place.x, kLampRow);
+        Design(*lamp, QRect(place.x, kLampRow, kLampSize, kLampSize));
     }
+    ScaleFacePanel(*face, 1.0);
     return face;
+}
+
+void ScaleFacePanel(QFrame& face, double k) {
+    face.setProperty(kScale, k);
+    face.setFixedSize(platform::Scaled(kFaceWidth, k), platform::Scaled(kFaceHeight, k));
+    for (QWidget* w : face.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (dynamic_cast<FacePicture*>(w)) {
+            w->setGeometry(face.rect());
+            continue;
+        }
+        PlaceOnFace(*w);
+        const QVariant px = w->property(kDesignFont);
+        if (px.isValid()) {
+            QFont f = w->font();
+            f.setPixelSize(std::max(6, platform::Scaled(px.toInt(), k)));
+            w->setFont(f);
+        }
+    }
+}
+
+bool PlaceOnFace(QWidget& w) {
+    const QVariant design = w.property(kDesignRect);
+    if (!design.isValid() || !w.parentWidget()) return false;
+    const double k = w.parentWidget()->property(kScale).toDouble();
+    QRect r = design.toRect();
+    r.translate(w.property(kOffsetX).toInt(), 0);
+    const QRect scaled(platform::Scaled(r.x(), k), platform::Scaled(r.y(), k),
+                       platform::Scaled(r.width(), k), platform::Scaled(r.height(), k));
+    // A lamp keeps a fixed size: the size it is given is its new fixed one.
+    if (w.minimumSize() == w.maximumSize()) w.setFixedSize(scaled.size());
+    w.setGeometry(scaled);
+    return true;
+}
+
+void SetFaceOffsetX(QWidget& w, int designPixels) {
+    w.setProperty(kOffsetX, designPixels);
+    PlaceOnFace(w);
 }
 
 }  // namespace korvex::monitor

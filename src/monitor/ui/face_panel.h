@@ -24,4 +24,12 @@ class FacePicture final : public QWidget {
 // DegC and DegF at their design positions.
 QFrame* BuildFacePanel(QWidget* parent);
 
+// Sizes the panel and places everything on it at its design place times `k` (height / 658).
+void ScaleFacePanel(QFrame& face, double k);
+// Places one control of the face at its design place, moved right by its design offset, at
+// the panel's scale; false for a control that has no design place.
+bool PlaceOnFace(QWidget& control);
+// Moves a control of the face by `designPixels` from its design place (at any scale).
+void SetFaceOffsetX(QWidget& control, int designPixels);
+
 }  // namespace korvex::monitor

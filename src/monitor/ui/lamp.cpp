@@ -2,12 +2,19 @@
 
 #include <QPainter>
 
+#include "platform/widgets/scaling.h"
+
 namespace korvex::monitor {
 
 Lamp::Lamp(const QString& name, Style style, int diameter, QWidget* parent)
     : QWidget(parent), m_style(style), m_diameter(diameter), m_colour(Qt::gray) {
     setObjectName(name);
     setFixedSize(diameter, diameter);
+}
+
+void Lamp::SetScale(double k) {
+    const int d = platform::Scaled(m_diameter, k);
+    setFixedSize(d, d);
 }
 
 void Lamp::SetColour(const QColor& colour) {

@@ -12,8 +12,10 @@ class Lamp final : public QWidget {
     Lamp(const QString& name, Style style, int diameter, QWidget* parent);
 
     void SetColour(const QColor& colour);
+    // The diameter of the design times `k` (the window's height / 658).
+    void SetScale(double k);
     QColor Colour() const { return m_colour; }
-    QSize sizeHint() const override { return {m_diameter, m_diameter}; }
+    QSize sizeHint() const override { return size(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

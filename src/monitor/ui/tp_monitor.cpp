@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,7 +23,9 @@
 #include "monitor/status_view.h"
 #include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
+#include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
+#include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
 
 namespace korvex::monitor {
@@ -48,6 +51,13 @@ class ClickableLabel final : public QLabel {
     std::function<void()> m_clicked;
 };
 
+// Design sizes of the controls that do not follow the window's font, scaled by ScaleTo.
+constexpr const char* kDesignFont = "korvexDesignFontPixels";
+constexpr const char* kDesignFixedHeight = "korvexDesignHeight";
+constexpr const char* kDesignSize = "korvexDesignSize";
+// The window's width at the design height.
+constexpr int kDesignWidth = 1000;
+
 template <typename W>
 W* Named(W* widget, const std::string& name) {
     widget->setObjectName(ToQt(name));
@@ -66,6 +76,7 @@ QLineEdit* ValueEdit(const std::string& name, const QColor& colour, QWidget* par
     f.setBold(true);
     f.setPixelSize(10);
     edit->setFont(f);
+    edit->setProperty(kDesignFont, 10);
     return edit;
 }
 
@@ -75,6 +86,7 @@ QProgressBar* Gauge(const std::string& name, QWidget* parent) {
     bar->setValue(0);
     bar->setTextVisible(false);
     bar->setFixedHeight(10);
+    bar->setProperty(kDesignFixedHeight, 10);
     return bar;
 }
 
@@ -107,7 +119,8 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
 
     auto* lower = new QHBoxLayout;
     auto* faceColumn = new QVBoxLayout;
-    faceColumn->addWidget(BuildFacePanel(this));
+    m_face = BuildFacePanel(this);
+    faceColumn->addWidget(m_face);
     auto* outputs = new QGridLayout;
     outputs->addWidget(Label(names::FaceO1Lb, link::msg::Output1, this), 0, 0);
     outputs->addWidget(Gauge(names::Out1Qty, this), 0, 1);
@@ -125,7 +138,6 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     root->addWidget(message);
     root->addWidget(BuildCountersPanel());
 
-    m_engine.SetScaleHeight(kDesignHeight);
     m_engine.DisplayChanged = [this] { Render(); };
     m_engine.CloseWindow = [this] {
         m_closing = true;
@@ -144,7 +156,48 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     for (const auto& name : m_renderer.Apply(m_engine.Display(), m_engine.Display().Names()))
         m_missing.insert(name);
     m_engine.Display().TakeChanges();
-    resize(1000, kDesignHeight);
+    ScaleTo(kDesignHeight);
+}
+
+void TPMonitor::ScaleTo(int height) {
+    const double k = platform::ScaleFactor(height);
+    m_engine.SetScaleHeight(height);
+    platform::ScaleFont(*this, k);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->parentWidget() == m_face) continue;  // placed with the face below
+        if (auto* lamp = dynamic_cast<Lamp*>(w)) lamp->SetScale(k);
+        if (w->property(kDesignFont).isValid()) platform::ScaleFont(*w, k);
+        if (const QVariant h = w->property(kDesignFixedHeight); h.isValid())
+            w->setFixedHeight(platform::Scaled(h.toInt(), k));
+        if (const QVariant d = w->property(kDesignSize); d.isValid()) {
+            const int side = platform::Scaled(d.toInt(), k);
+            w->setFixedSize(side, side);
+            w->setStyleSheet(
+                QString("QToolButton { border-radius: %1px; background: silver; }").arg(side / 2));
+        }
+    }
+    ScaleFacePanel(*m_face, k);
+    resize(platform::Scaled(kDesignWidth, k), height);
+    if (isVisible()) FitToScreen();
+}
+
+void TPMonitor::FitToScreen() {
+    const QScreen* s = screen();
+    if (!s) return;
+    // Within the screen, whatever size the design and the scale ask for.
+    const QRect room = s->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize fits(std::min(width(), room.width() - frame.width()),
+                     std::min(height(), room.height() - frame.height()));
+    if (fits != size()) resize(fits.expandedTo(minimumSizeHint()));
+    QRect g = frameGeometry();
+    if (!room.contains(g)) {
+        g.moveLeft(
+            std::clamp(g.left(), room.left(), std::max(room.left(), room.right() - g.width())));
+        g.moveTop(
+            std::clamp(g.top(), room.top(), std::max(room.top(), room.bottom() - g.height())));
+        move(g.topLeft());
+    }
 }
 
 TPMonitor::~TPMonitor() {
@@ -165,16 +218,23 @@ void TPMonitor::BuildMenus(QMenuBar& bar) {
         a->setObjectName(ToQt(name));
         return a;
     };
+    auto handled = [this](QAction* a, void (TPMonitor::*handler)()) {
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
     QMenu* file = menu(names::FileMenu, text::FileMenu);
-    item(file, names::Open1, text::Open);
+    handled(item(file, names::Open1, text::Open), &TPMonitor::OPEN1Click);
     item(file, names::Save1, text::Save);
     item(file, names::SaveAs1, text::SaveAs);
     QMenu* parameters = menu(names::ParameterMenu, text::ParameterMenu);
-    item(parameters, names::Upload1, text::Upload);
+    handled(item(parameters, names::Upload1, text::Upload), &TPMonitor::UPLOAD1Click);
     item(parameters, names::Download1, text::Download);
     item(parameters, names::WriteAll, text::WriteAll);
-    item(parameters, names::RampSoakProgram1, text::RampSoak);
-    item(parameters, names::LevelAndHide, text::LevelAndHide)->setEnabled(false);
+    handled(item(parameters, names::RampSoakProgram1, text::RampSoak),
+            &TPMonitor::RampSoakprogram1Click);
+    handled(item(parameters, names::LevelAndHide, text::LevelAndHide),
+            &TPMonitor::LevelAndHideClick)
+        ->setEnabled(false);
     QMenu* view = menu(names::ViewMenu, text::ViewMenu);
     item(view, names::Setting1, text::Setting)->setCheckable(true);
     item(view, names::Record1, text::Record)->setCheckable(true);
@@ -190,6 +250,30 @@ void TPMonitor::BuildMenus(QMenuBar& bar) {
     connect(item(leave, names::Close2, text::CloseMonitor), &QAction::triggered, this,
             [this] { close(); });
     item(leave, names::Continue1, text::ContinueMonitor);
+}
+
+void TPMonitor::SetCompanions(QWidget* rampSoak, QWidget* levelAndHide) {
+    m_rampSoak = rampSoak;
+    m_levelAndHide = levelAndHide;
+}
+
+void TPMonitor::RampSoakprogram1Click() {
+    if (m_rampSoak) platform::BringToFront(*m_rampSoak);
+}
+
+void TPMonitor::LevelAndHideClick() {
+    if (m_levelAndHide) platform::BringToFront(*m_levelAndHide);
+}
+
+void TPMonitor::OPEN1Click() {
+    if (m_messages)
+        m_messages->Show(this, std::string(text::Open) + ": " + std::string(platform::kNotYetText));
+}
+
+void TPMonitor::UPLOAD1Click() {
+    if (m_messages)
+        m_messages->Show(this,
+                         std::string(text::Upload) + ": " + std::string(platform::kNotYetText));
 }
 
 QWidget* TPMonitor::BuildSlot(int slot) {
@@ -273,6 +357,7 @@ QWidget* TPMonitor::BuildCountersPanel() {
         grid->addWidget(Label(names::ErrCnt(slot), "0", panel), 0, column + 2);
         auto* clear = Named(new QToolButton(panel), names::ClrBt(slot));
         clear->setFixedSize(14, 14);
+        clear->setProperty(kDesignSize, 14);
         clear->setStyleSheet("QToolButton { border-radius: 7px; background: silver; }");
         connect(clear, &QToolButton::pressed, this,
                 [this, slot] { m_engine.ClrBt0MouseDown(slot); });
@@ -335,6 +420,7 @@ std::vector<std::string> TPMonitor::MissingControls() {
 void TPMonitor::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
+    FitToScreen();
     m_closing = false;
     m_engine.FormShow();
 }

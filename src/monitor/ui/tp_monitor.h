@@ -17,6 +17,7 @@
 #include "monitor/monitor_engine.h"
 #include "monitor/ui/display_renderer.h"
 
+class QFrame;
 class QMenuBar;
 
 namespace korvex::platform {
@@ -35,6 +36,19 @@ class TPMonitor final : public QWidget {
     ~TPMonitor() override;
 
     MonitorEngine& Engine() { return m_engine; }
+    // The long-lived windows the "参数" menu opens (created after the monitor, in main).
+    void SetCompanions(QWidget* rampSoak, QWidget* levelAndHide);
+
+    // "过程控制规划" and "选单阶层及隐藏设定": show the ramp/soak and the menu windows.
+    void RampSoakprogram1Click();
+    void LevelAndHideClick();
+    // "开启旧档" and "读取监控机台设定值": the parameter files and the upload, still to come.
+    void OPEN1Click();
+    void UPLOAD1Click();
+    // Scales the window, its fonts and the display sizes by height / 658 (the main window's
+    // height, which the monitor follows) and fits it to the screen.
+    void ScaleTo(int height);
+
     // Names the engine has set that no control of this window carries.
     std::vector<std::string> MissingControls();
     // The trend timer (its chart comes with the trend view).
@@ -50,12 +64,16 @@ class TPMonitor final : public QWidget {
     QWidget* BuildCountersPanel();
     QWidget* BuildParameterPlaceholders();
     void Render();
+    void FitToScreen();
 
     MonitorEngine m_engine;
     platform::MessageSink* m_messages;
     DisplayRenderer m_renderer;
     QTimer m_timer1;
     std::set<std::string> m_missing;
+    QFrame* m_face = nullptr;
+    QWidget* m_rampSoak = nullptr;
+    QWidget* m_levelAndHide = nullptr;
     bool m_closing = false;
 };
 

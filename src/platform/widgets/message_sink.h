@@ -16,7 +16,8 @@ class MessageSink {
     virtual void Show(QWidget* parent, std::string_view text) = 0;
 };
 
-// A modal message box with the application's title as its caption and an OK button.
+// A modal message box with the application's title (kApplicationTitle) as its caption and an OK
+// button.
 class QtMessageSink final : public MessageSink {
   public:
     void Show(QWidget* parent, std::string_view text) override;

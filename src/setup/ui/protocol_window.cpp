@@ -8,8 +8,10 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/widgets/application.h"
 #include "platform/widgets/text.h"
 
 namespace korvex::setup {
@@ -19,6 +21,7 @@ using platform::ToQt;
 TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
                      std::filesystem::path settingsFile, LinkSetupMode mode,
                      platform::MessageSink& messages, QWidget* parent)
+    // A title and nothing else: no system menu, no minimise, maximise or close button.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_engine(state, router, std::move(settingsFile), mode),
       m_messages(messages) {
@@ -86,6 +89,9 @@ TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
     for (QPushButton* b : {m_okBt, cancelBt, detectBt}) b->setAutoDefault(false);
     connect(m_okBt, &QPushButton::clicked, this, [this] { OKBtClick(); });
     connect(cancelBt, &QPushButton::clicked, this, [this] { CancelBtClick(); });
+
+    // A fixed size: nothing for a window manager to maximise.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     if (mode == LinkSetupMode::Controller) {
         // The controller's re-configuration panel comes with its own issue; until then the
@@ -185,6 +191,16 @@ void TProtocol::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TProtocol::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Some window managers draw a minimise button whatever the window asks for, and
+    // minimising a modal window hides the program with it: it comes straight back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) platform::BringToFront(*this);
+        });
 }
 
 void TProtocol::closeEvent(QCloseEvent* event) {

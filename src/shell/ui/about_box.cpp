@@ -54,6 +54,7 @@ void KorvexLogo::paintEvent(QPaintEvent*) {
 
 TABOUT::TABOUT(QWidget* parent) : QDialog(parent) {
     setObjectName("ABOUT");
+    setWindowTitle("关于本程序");
     setModal(true);
     auto* outer = new QVBoxLayout(this);
     auto* panel = new QHBoxLayout;

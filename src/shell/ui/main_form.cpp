@@ -6,11 +6,14 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/widgets/application.h"
+#include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
 #include "setup/ui/protocol_window.h"
 #include "shell/ui/about_box.h"
@@ -40,10 +43,12 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
     }
 
     auto* central = new QWidget(this);
+    m_central = central;
     auto* layout = new QVBoxLayout(central);
     m_testPanel = new TesterPanel(m_tester, m_messages, central);
     m_testPanel->hide();
-    layout->addWidget(m_testPanel, 0, Qt::AlignLeft | Qt::AlignTop);
+    // The panel in the middle of the window, under the tool bar, at whatever scale.
+    layout->addWidget(m_testPanel, 0, Qt::AlignHCenter | Qt::AlignTop);
     layout->addStretch();
     setCentralWidget(central);
     BuildMenus();
@@ -151,9 +156,60 @@ void TMainForm::BuildMenus() {
     }
 }
 
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (event->size().height() == event->oldSize().height()) return;
+    // Everything scales with the window's height against the design height.
+    const double k = platform::ScaleFactor(height());
+    platform::ScaleFont(*this, k);
+    m_toolBar->setIconSize(QSize(platform::Scaled(24, k), platform::Scaled(24, k)));
+    if (m_central) {
+        const int margin = platform::Scaled(9, k);
+        m_central->layout()->setContentsMargins(margin, margin, margin, margin);
+    }
+    if (ScaleHeightChanged) ScaleHeightChanged(height());
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Without a window manager (xvfb-run, a kiosk X server) nothing ever makes this window
+    // active, and the settings would stay unread: the first showing runs the activation
+    // itself, once the window is up.
+    if (!m_startUpDone && !m_startUpQueued) {
+        m_startUpQueued = true;
+        QTimer::singleShot(0, this, [this] { StartUpActivation(); });
+    }
+}
+
+void TMainForm::StartUpActivation() {
+    m_startUpQueued = false;
+    if (m_startUpDone) return;
+    m_startUpDone = true;
+    // The window manager's own first activation, when it comes after this one, finds the
+    // settings read already.
+    m_skipNextActivation = true;
+    FormActivate();
+}
+
 void TMainForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (event->type() != QEvent::ActivationChange) return;
+    if (!isActiveWindow()) {
+        // A deactivation in between: the next activation is a new one.
+        m_skipNextActivation = false;
+        return;
+    }
+    if (!m_startUpDone) {
+        // The platform was first: the start-up activation is this one.
+        m_startUpDone = true;
+        FormActivate();
+        return;
+    }
+    if (m_skipNextActivation) {
+        m_skipNextActivation = false;
+        return;
+    }
+    FormActivate();
 }
 
 void TMainForm::FormActivate() { m_rules.FormActivate(); }
@@ -196,9 +252,8 @@ void TMainForm::KVNSET1Click() {
 
 void TMainForm::MONITOR1Click() {
     if (!m_rules.Admit(MainEntry::Monitor) || !m_monitor) return;
-    m_monitor->show();
-    m_monitor->raise();
-    m_monitor->activateWindow();
+    // The monitor may be minimised while it polls: it comes back as it was.
+    platform::BringToFront(*m_monitor);
 }
 
 void TMainForm::ToolButton3Click() {

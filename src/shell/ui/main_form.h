@@ -47,6 +47,8 @@ class TMainForm final : public QMainWindow {
 
     // The monitor is created after the main window and lives as long.
     void SetMonitor(QWidget* monitor) { m_monitor = monitor; }
+    // The window's height changed: the monitor's display sizes follow it.
+    std::function<void(int height)> ScaleHeightChanged;
 
     void FormActivate();
     void PROTOCOL1Click();
@@ -71,6 +73,8 @@ class TMainForm final : public QMainWindow {
     WindowTimer Timer1;
 
   protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
@@ -78,6 +82,7 @@ class TMainForm final : public QMainWindow {
     void RunModal(QDialog& window);
     void SetToolBarEnabled(bool enabled);
     void ShowPortError(const link::PortError& error);
+    void StartUpActivation();
 
     link::ProgramState& m_state;
     platform::MessageSink& m_messages;
@@ -88,8 +93,13 @@ class TMainForm final : public QMainWindow {
     TesterPanel* m_testPanel = nullptr;
     QToolBar* m_toolBar = nullptr;
     QWidget* m_monitor = nullptr;
+    QWidget* m_central = nullptr;
     // While the tester panel is open the tool bar stays disabled, whatever an exchange says.
     bool m_testerOpen = false;
+    // The first activation runs whether or not the platform reports one, and only once.
+    bool m_startUpQueued = false;
+    bool m_startUpDone = false;
+    bool m_skipNextActivation = false;
 };
 
 }  // namespace korvex::shell

@@ -1,6 +1,7 @@
 #include "shell/ui/tester_panel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +72,6 @@ TesterPanel::TesterPanel(TesterSession& session, platform::MessageSink& messages
     auto* chkSum = new QLineEdit(this);
     chkSum->setObjectName("SChkSum");
     chkSum->setReadOnly(true);
-    chkSum->setFixedWidth(fontMetrics().horizontalAdvance("WWWWWW"));
     grid->addWidget(chkSum, row++, 1, Qt::AlignLeft);
 
     auto* sendEdit = new QLineEdit(this);
@@ -106,12 +106,24 @@ TesterPanel::TesterPanel(TesterSession& session, platform::MessageSink& messages
     for (QLineEdit* e : {m_station, m_userCmd, m_register, m_dataLen})
         connect(e, &QLineEdit::textEdited, this, [this] { SCOMAddrChange(); });
 
+    m_chkSum = chkSum;
+    FitWidthsToFont();
+    Render();
+}
+
+void TesterPanel::FitWidthsToFont() {
     const int hexWidth = fontMetrics().horizontalAdvance("WWWWWW");
-    for (QLineEdit* e : {m_station, m_userCmd, m_register, m_dataLen}) e->setFixedWidth(hexWidth);
+    for (QLineEdit* e : {m_station, m_userCmd, m_register, m_dataLen, m_chkSum})
+        e->setFixedWidth(hexWidth);
     m_command->setMinimumWidth(hexWidth * 3);
     // Room for the longest frame, eight data words and the checksum, in one line.
     setMinimumWidth(fontMetrics().horizontalAdvance(QString(56, 'D')));
-    Render();
+}
+
+void TesterPanel::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    // The main window scales its fonts with its height; the fields grow with them.
+    if (event->type() == QEvent::FontChange) FitWidthsToFont();
 }
 
 QLineEdit* TesterPanel::HexEdit(const QString& name, int maxLength, QWidget* parent) {

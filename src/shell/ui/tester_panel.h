@@ -33,7 +33,11 @@ class TesterPanel final : public QGroupBox {
     // Shows what the engine holds now.
     void Render();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void FitWidthsToFont();
     QLineEdit* HexEdit(const QString& name, int maxLength, QWidget* parent = nullptr);
     void ShowConversionError();
 
@@ -44,6 +48,7 @@ class TesterPanel final : public QGroupBox {
     QLineEdit* m_userCmd = nullptr;
     QLineEdit* m_register = nullptr;
     QLineEdit* m_dataLen = nullptr;
+    QLineEdit* m_chkSum = nullptr;
     std::array<QLineEdit*, 8> m_words{};
 };
 

@@ -1,43 +1,67 @@
-// The windows that the main window creates and shows before their own issues fill them: the
-// four long-lived windows (created at start-up after the main window, in this order, living
-// for the whole run) and the two per-use modal ones. Each carries its class name as the
-// window name the rest of the program looks for.
+// The windows that the main window and the monitor create and show before their own issues
+// fill them: the four long-lived windows (created at start-up after the main window, in this
+// order, living for the whole run) and the two per-use modal ones. Each carries its class
+// name as the window name the rest of the program looks for, its caption, and a line that
+// tells the operator plainly that the feature is not there yet.
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/widgets/application.h"
+#include "platform/widgets/text.h"
+
 namespace korvex::shell {
+
+// Fills `window` with the notice and gives it its caption.
+inline void MakeShell(QWidget& window, const char* name, const char* caption) {
+    window.setObjectName(name);
+    window.setWindowTitle(QString::fromUtf8(caption));
+    auto* layout = new QVBoxLayout(&window);
+    auto* notice = new QLabel(platform::ToQt(platform::kNotYetText), &window);
+    notice->setObjectName("NotYetLb");
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setMargin(24);
+    layout->addWidget(notice);
+}
 
 class TKVNPassword final : public QDialog {
   public:
     explicit TKVNPassword(QWidget* parent = nullptr) : QDialog(parent) {
-        setObjectName("KVNPassword");
+        MakeShell(*this, "KVNPassword", "Password Dialog");
     }
 };
 
 class TRampSoak final : public QWidget {
   public:
     explicit TRampSoak(QWidget* parent = nullptr) : QWidget(parent, Qt::Window) {
-        setObjectName("RampSoak");
+        MakeShell(*this, "RampSoak", "程序规划");
     }
 };
 
+// The menu settings window stays on top of the others.
 class TLevelAndHide final : public QWidget {
   public:
-    explicit TLevelAndHide(QWidget* parent = nullptr) : QWidget(parent, Qt::Window) {
-        setObjectName("LevelAndHide");
+    explicit TLevelAndHide(QWidget* parent = nullptr)
+        : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+        MakeShell(*this, "LevelAndHide", "选单设定");
     }
 };
 
 class TPRecord final : public QDialog {
   public:
-    explicit TPRecord(QWidget* parent = nullptr) : QDialog(parent) { setObjectName("PRecord"); }
+    explicit TPRecord(QWidget* parent = nullptr) : QDialog(parent) {
+        MakeShell(*this, "PRecord", "Korvex控制器记录程序");
+    }
 };
 
 class TFWUpdate final : public QDialog {
   public:
-    explicit TFWUpdate(QWidget* parent = nullptr) : QDialog(parent) { setObjectName("FWUpdate"); }
+    explicit TFWUpdate(QWidget* parent = nullptr) : QDialog(parent) {
+        MakeShell(*this, "FWUpdate", "KVM/KVN软件版本更新程序");
+    }
 };
 
 }  // namespace korvex::shell

@@ -92,8 +92,20 @@ TEST_F(ProtocolWindowFixture, ClickedChoicesAreSaved) {
 
 TEST_F(ProtocolWindowFixture, ClosesOnlyThroughItsButtons) {
     Show(256 + 36, {1});
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowSystemMenuHint);
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint,
+                                  Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        EXPECT_FALSE(flags.testFlag(button)) << button;
+    // Nothing to maximise.
+    QTest::qWait(10);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    // A window manager that minimises it anyway does not hide it.
+    window->showMinimized();
+    QTest::qWait(20);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
     window->close();

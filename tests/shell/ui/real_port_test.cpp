@@ -96,6 +96,56 @@ TEST(RoutedSerialPort, OpeningAMissingDeviceNamesIt) {
     EXPECT_NE(error.Message.find("/dev/korvex-no-such-device"), std::string::npos) << error.Message;
 }
 
+TEST(RoutedSerialPort, ARefusedSettingIsWhatOpeningReports) {
+    Pty pty;
+    ASSERT_FALSE(pty.Path().empty());
+    const link::ComPortTable table = Table(pty);
+    platform::RoutedSerialPort port(table, nullptr);
+    link::PortSettings s;
+    s.ComNumber = 2;
+    s.Baud = 0;  // what a baud index of 5 to 7 decodes to
+    EXPECT_FALSE(port.Configure(s));
+    link::PortError error;
+    EXPECT_FALSE(port.Open(&error));
+    EXPECT_EQ(error.Kind, link::PortErrorKind::BadSettings);
+    EXPECT_EQ(error.Message, "COM2 (" + pty.Path() + ") 不接受通讯设定: 传输速度 0 bps");
+    s.Baud = 9600;
+    ASSERT_TRUE(port.Configure(s));
+    EXPECT_TRUE(port.Open(&error)) << error.Message;
+    port.Close();
+}
+
+TEST(TesterOnARealDevice, ABaudRateTheDeviceRefusesIsShownWithTheDevice) {
+    Pty pty;
+    ASSERT_FALSE(pty.Path().empty());
+    QTemporaryDir folder;
+    const auto settings = std::filesystem::path(folder.path().toStdString()) / "SETKV.$$$";
+    std::ofstream(settings) << 2 * 256 + 36;
+    link::ProgramState state;
+    platform::QtScheduler scheduler;
+    platform::RoutedSerialPort mainPort(state.ComPorts, nullptr);
+    platform::RoutedSerialPort port1(state.ComPorts, nullptr);
+    RecordingSink messages;
+    const link::ComPortTable table = Table(pty);
+    shell::MainFormContext c{state, mainPort, port1, scheduler, messages, settings, [&table] {
+                                 platform::ComPortListing l;
+                                 l.Table = table;
+                                 return l;
+                             }};
+    shell::TMainForm form(c);
+    form.FormActivate();
+    state.LinkSettings.Baud = 0;  // as a baud index of 5 to 7 decodes
+    form.ToolButton4Click();
+    shell::TesterPanel& panel = form.TESTPL();
+    for (auto [name, text] : {std::pair{"SCOMAddr", "01"}, {"SFunc", "4701"}, {"SDataLen", "1"}})
+        QTest::keyClicks(panel.findChild<QLineEdit*>(name), text);
+    panel.findChild<QPushButton*>("SendBt")->click();
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(messages.Texts[0], "COM2 (" + pty.Path() + ") 不接受通讯设定: 传输速度 0 bps");
+    EXPECT_FALSE(mainPort.IsOpen());
+    EXPECT_EQ(state.PortOwner, link::owner::None);
+}
+
 TEST(TesterOnARealDevice, ExchangesAFrameWithTheDeviceOnTheConfiguredComPort) {
     Pty pty;
     ASSERT_FALSE(pty.Path().empty());

@@ -207,7 +207,7 @@ TEST_F(TesterFixture, ACountThatIsNotDecimalIsReportedAndTheFrameStays) {
     EXPECT_EQ(frame.toStdString(), WithLrc(":011047000001021234"));
     Type("SDataLen", "B");
     ASSERT_EQ(messages.Texts.size(), 1u);
-    EXPECT_NE(messages.Texts[0].find("'B'"), std::string::npos);
+    EXPECT_EQ(messages.Texts[0], "'B' 不是有效的十进制数量");
     EXPECT_EQ(Text("SendEdit"), frame);
 }
 

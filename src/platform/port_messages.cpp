@@ -1,0 +1,97 @@
+#include "platform/port_messages.h"
+
+namespace korvex::platform {
+
+namespace {
+
+link::PortError Failure(link::PortErrorKind kind, std::string device, std::string message) {
+    return {kind, std::move(device), std::move(message)};
+}
+
+std::string Parity(link::Parity parity) {
+    switch (parity) {
+        case link::Parity::None:
+            return "无同位";
+        case link::Parity::Even:
+            return "偶同位";
+        case link::Parity::Odd:
+            return "奇同位";
+    }
+    return "同位码 " + std::to_string(static_cast<int>(parity));
+}
+
+}  // namespace
+
+std::string PortLabel(int comNumber, const std::string& devicePath) {
+    if (comNumber <= 0) return devicePath;
+    const std::string com = "COM" + std::to_string(comNumber);
+    if (devicePath.empty() || devicePath == com) return com;
+    return com + " (" + devicePath + ")";
+}
+
+std::string DescribeLine(const link::PortSettings& s) {
+    return std::to_string(s.Baud) + " bps, " + std::to_string(s.DataBits) + " 位, " +
+           Parity(s.Parity) + ", " + std::to_string(s.StopBits) + " 停止位";
+}
+
+std::string InvalidLineSettings(const link::PortSettings& s) {
+    std::string out;
+    auto add = [&out](const std::string& part) {
+        if (!out.empty()) out += ", ";
+        out += part;
+    };
+    if (s.Baud <= 0) add("传输速度 " + std::to_string(s.Baud) + " bps");
+    if (s.DataBits < 5 || s.DataBits > 8) add("位长度 " + std::to_string(s.DataBits));
+    if (s.StopBits != 1 && s.StopBits != 2) add("停止位 " + std::to_string(s.StopBits));
+    if (s.Parity != link::Parity::None && s.Parity != link::Parity::Even &&
+        s.Parity != link::Parity::Odd)
+        add(Parity(s.Parity));
+    return out;
+}
+
+link::PortError NothingSelected() {
+    return Failure(link::PortErrorKind::NoSuchDevice, "", "没有选择通讯端口");
+}
+
+link::PortError NotMapped(int comNumber) {
+    const std::string com = PortLabel(comNumber, "");
+    return Failure(link::PortErrorKind::NoSuchDevice, com, com + " 没有对应的串口设备");
+}
+
+link::PortError NoSuchDevice(int comNumber, const std::string& path) {
+    return Failure(link::PortErrorKind::NoSuchDevice, path,
+                   PortLabel(comNumber, path) + " 无法开启: 设备不存在");
+}
+
+link::PortError InUse(int comNumber, const std::string& path) {
+    return Failure(link::PortErrorKind::Busy, path,
+                   PortLabel(comNumber, path) + " 无法开启: 已被其它程序使用");
+}
+
+link::PortError NoPermission(int comNumber, const std::string& path) {
+    return Failure(link::PortErrorKind::PermissionDenied, path,
+                   PortLabel(comNumber, path) +
+                       " 无法开启: 没有使用权限, 请将使用者加入 dialout 群组 (sudo usermod -aG "
+                       "dialout $USER) 后重新登入");
+}
+
+link::PortError NotASerialPort(int comNumber, const std::string& path, const std::string& why) {
+    return Failure(link::PortErrorKind::Other, path,
+                   PortLabel(comNumber, path) + " 无法作为串口开启: " + why);
+}
+
+link::PortError SettingsRefused(int comNumber, const std::string& path,
+                                const link::PortSettings& settings) {
+    const std::string invalid = InvalidLineSettings(settings);
+    const std::string label = PortLabel(comNumber, path);
+    return Failure(
+        link::PortErrorKind::BadSettings, path.empty() ? label : path,
+        label + " 不接受通讯设定: " + (invalid.empty() ? DescribeLine(settings) : invalid));
+}
+
+link::PortError DeviceLost(int comNumber, const std::string& path) {
+    return Failure(link::PortErrorKind::DeviceLost, path,
+                   PortLabel(comNumber, path) + " 设备已断线");
+}
+
+}  // namespace korvex::platform

@@ -1,0 +1,21 @@
+#include "platform/widgets/application.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace korvex::platform {
+
+void NameApplication(const char* version) {
+    QApplication::setApplicationName("korvex");
+    QApplication::setApplicationVersion(version);
+}
+
+void BringToFront(QWidget& window) {
+    // show() and raise() leave a minimised window minimised.
+    if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace korvex::platform

@@ -1,0 +1,25 @@
+// The program's name towards the desktop, and the title of its message boxes.
+#pragma once
+
+#include <string_view>
+
+class QWidget;
+
+namespace korvex::platform {
+
+// What a window or an entry whose feature is still to come tells the operator.
+inline constexpr std::string_view kNotYetText = "此功能尚未提供, 将在后续版本中加入。";
+
+// The application's title: the caption of its message boxes.
+inline constexpr std::string_view kApplicationTitle = "Korvex温控器通讯程序";
+
+// Names the program ("korvex", its version). The title above is not made Qt's display
+// name: the window system would append it to every window's caption, and each window's
+// caption is exactly its own.
+void NameApplication(const char* version);
+
+// Shows a window that may be hidden, minimised or behind others, in front and active; a
+// maximised window comes back maximised.
+void BringToFront(QWidget& window);
+
+}  // namespace korvex::platform
