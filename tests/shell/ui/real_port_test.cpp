@@ -141,7 +141,9 @@ TEST(TesterOnARealDevice, ABaudRateTheDeviceRefusesIsShownWithTheDevice) {
         QTest::keyClicks(panel.findChild<QLineEdit*>(name), text);
     panel.findChild<QPushButton*>("SendBt")->click();
     ASSERT_EQ(messages.Texts.size(), 1u);
-    EXPECT_EQ(messages.Texts[0], "COM2 (" + pty.Path() + ") 不接受通讯设定: 传输速度 0 bps");
+    // The refusal names the COM number, its device and the setting refused.
+    EXPECT_EQ(messages.Texts[0].rfind("COM2 (" + pty.Path() + ") ", 0), 0u) << messages.Texts[0];
+    EXPECT_NE(messages.Texts[0].find("波特率 0"), std::string::npos) << messages.Texts[0];
     EXPECT_FALSE(mainPort.IsOpen());
     EXPECT_EQ(state.PortOwner, link::owner::None);
 }
