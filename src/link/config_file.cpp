@@ -65,7 +65,7 @@ ConfigFile ConfigFile::Parse(const std::string& text, const std::string& origin)
         if (t.front() == '[') {
             if (t.back() != ']' || t.size() < 3) {
                 cfg.Warnings.push_back(origin + ":" + std::to_string(number) +
-                                       ": a section header must look like [name]");
+                                       ": 段落标题应写成 [名称], 此行略过");
                 continue;
             }
             section = Lower(Trim(t.substr(1, t.size() - 2)));
@@ -74,7 +74,7 @@ ConfigFile ConfigFile::Parse(const std::string& text, const std::string& origin)
         const std::size_t eq = t.find('=');
         if (eq == std::string::npos || Trim(t.substr(0, eq)).empty()) {
             cfg.Warnings.push_back(origin + ":" + std::to_string(number) +
-                                   ": expected \"key = value\"");
+                                   ": 应写成 \"名称 = 值\", 此行略过");
             continue;
         }
         cfg.m_sections[section][Lower(Trim(t.substr(0, eq)))] = Trim(t.substr(eq + 1));

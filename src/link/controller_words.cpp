@@ -28,7 +28,7 @@ class WordReader {
             word = static_cast<std::uint16_t>(*v);
             return true;
         }
-        Warn(key, *text, "a number from 0 to 0xFFFF", Hex(word, 4));
+        Warn(key, *text, "0 到 0xFFFF 的数字", Hex(word, 4));
         return false;
     }
 
@@ -40,7 +40,7 @@ class WordReader {
             bytes = *parsed;
             return;
         }
-        Warn(kKey, *text, "two bytes such as 0xAA,0x55", Hex(bytes[0], 2) + "," + Hex(bytes[1], 2));
+        Warn(kKey, *text, "两个字节 (例如 0xAA,0x55)", Hex(bytes[0], 2) + "," + Hex(bytes[1], 2));
     }
 
   private:
@@ -66,7 +66,7 @@ class WordReader {
               const std::string& kept) {
         if (!m_warnings) return;
         m_warnings->push_back("[" + std::string(kControllerSection) + "] " + key + " = \"" + value +
-                              "\" is not " + expected + "; " + kept + " is used");
+                              "\" 不是" + expected + ", 使用 " + kept);
     }
 
     const ConfigFile& m_config;
