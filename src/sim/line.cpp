@@ -107,6 +107,13 @@ LineFormat CharacterFormat(const link::PortSettings& s) {
     return {s.Baud, s.DataBits, s.Parity, s.StopBits, false};
 }
 
+// Microseconds as milliseconds with three decimals.
+std::string UsText(std::int64_t us) {
+    std::string fraction = std::to_string(us % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    return std::to_string(us / 1000) + "." + fraction;
+}
+
 std::string SettingsText(const link::PortSettings& s) {
     return std::to_string(s.Baud) + " " + CharacterFormat(s).FormatText();
 }
@@ -134,7 +141,10 @@ struct LineEntry {
 class SimLine::Impl {
   public:
     Impl(SimLine& line, link::Scheduler& scheduler)
-        : m_line(line), m_scheduler(scheduler), m_advancedTo(scheduler.NowMs()) {}
+        : m_line(line),
+          m_scheduler(scheduler),
+          m_micro(dynamic_cast<MicroScheduler*>(&scheduler)),
+          m_advancedTo(scheduler.NowMs()) {}
     ~Impl() {
         *m_alive = false;
         m_scheduler.Cancel(m_silenceTask);
@@ -142,6 +152,7 @@ class SimLine::Impl {
 
     SimLine& m_line;
     link::Scheduler& m_scheduler;
+    MicroScheduler* m_micro;  // null: the scheduler counts milliseconds only
     std::vector<std::unique_ptr<LineEntry>> m_entries;
     link::ControllerWords m_words;
     FaultConfig m_lineFaults;
@@ -159,7 +170,7 @@ class SimLine::Impl {
     bool m_bootGarbage = false;
     link::Scheduler::TaskId m_silenceTask = link::Scheduler::kNoTask;
 
-    std::int64_t m_busyUntil = std::numeric_limits<std::int64_t>::min();
+    std::int64_t m_busyUntilUs = std::numeric_limits<std::int64_t>::min();
     std::int64_t m_advancedTo;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
@@ -187,7 +198,21 @@ class SimLine::Impl {
         return false;
     }
 
-    bool Busy() const { return m_scheduler.NowMs() < m_busyUntil; }
+    std::int64_t NowUs() const { return m_micro ? m_micro->NowUs() : m_scheduler.NowMs() * 1000; }
+
+    // Runs `task` at `dueUs`; `nowUs` is the reading the due time was taken from.
+    link::Scheduler::TaskId ScheduleAtUs(std::int64_t dueUs, std::int64_t nowUs,
+                                         std::function<void()> task) {
+        if (m_micro) return m_micro->ScheduleAtUs(dueUs, std::move(task));
+        return m_scheduler.Schedule(CeilMs(dueUs - nowUs), std::move(task));
+    }
+
+    static std::int64_t CeilMs(std::int64_t us) { return us <= 0 ? 0 : (us + 999) / 1000; }
+
+    bool Busy() const { return NowUs() < m_busyUntilUs; }
+
+    // How long the controller works on the request before it can answer (none for now).
+    static std::int64_t ActingUs(const LineEntry&) { return 0; }
 
     void CatchUp() {
         const std::int64_t now = m_scheduler.NowMs();
@@ -400,12 +425,12 @@ class SimLine::Impl {
 
     // 3.5 characters at the master's baud; above 19200 baud a fixed 1.75 ms, as Modbus RTU
     // has it.
-    std::int64_t SilenceMs() const {
+    std::int64_t SilenceUs() const {
         const link::PortSettings& s = *m_settings;
         const int bits = BitsPerCharacter(CharacterFormat(s));
-        const double ms = s.Baud > 19200 ? 1.75 : 3.5 * bits * 1000.0 / std::max(1, s.Baud);
+        const double us = s.Baud > 19200 ? 1750.0 : 3.5 * bits * 1e6 / std::max(1, s.Baud);
         return std::max<std::int64_t>(
-            {static_cast<std::int64_t>(std::ceil(ms)), m_timing.MinSilenceMs, 1});
+            {static_cast<std::int64_t>(std::ceil(us)), m_timing.MinSilenceMs * 1000LL, 1});
     }
 
     void ArmSilence() {
@@ -413,7 +438,8 @@ class SimLine::Impl {
         m_silenceTask = link::Scheduler::kNoTask;
         if (m_rtu.empty() && m_boot.empty()) return;
         std::weak_ptr<bool> alive = m_alive;
-        m_silenceTask = m_scheduler.Schedule(SilenceMs(), [this, alive] {
+        const std::int64_t now = NowUs();
+        m_silenceTask = ScheduleAtUs(now + SilenceUs(), now, [this, alive] {
             if (alive.expired() || !*alive.lock()) return;
             m_silenceTask = link::Scheduler::kNoTask;
             RtuSilence();
@@ -621,25 +647,33 @@ class SimLine::Impl {
             gapMs = std::max(0, cfg->SplitGapMs);
         }
 
+        // One reading of the clock for when the reply goes and for how long the line is busy.
+        const std::int64_t now = NowUs();
         const bool wireTime = m_timing.WireTime;
-        const std::int64_t start = (wireTime ? WireTimeMs(requestChars, format) : 0) +
-                                   e.TurnaroundMs.value_or(m_timing.TurnaroundMs) + lateMs;
-        std::int64_t last = start;
+        // The request's characters and the reply's so far, at the controller's format.
+        auto onWire = [&](std::size_t replyChars) {
+            return wireTime ? WireTimeUs(requestChars + replyChars, format) : 0;
+        };
+        const std::int64_t pauseUs =
+            (e.TurnaroundMs.value_or(m_timing.TurnaroundMs) + lateMs) * 1000 + ActingUs(e);
+        std::int64_t lastUs = onWire(0) + pauseUs;
         std::size_t sent = 0;
         for (std::size_t i = 0; i < chunks; ++i) {
             const std::size_t end = wire.size() * (i + 1) / chunks;
             std::vector<std::uint8_t> chunk(wire.begin() + static_cast<std::ptrdiff_t>(sent),
                                             wire.begin() + static_cast<std::ptrdiff_t>(end));
             sent = end;
-            last = start + (wireTime ? WireTimeMs(sent, format) : 0) +
-                   static_cast<std::int64_t>(i) * gapMs;
-            if (m_line.Transmit) m_line.Transmit(std::move(chunk), last);
+            lastUs = onWire(sent) + pauseUs + static_cast<std::int64_t>(i) * gapMs * 1000;
+            if (m_line.TransmitAt)
+                m_line.TransmitAt(std::move(chunk), now + lastUs);
+            else if (m_line.Transmit)
+                m_line.Transmit(std::move(chunk), CeilMs(lastUs));
         }
-        m_busyUntil = m_scheduler.NowMs() + last;
+        m_busyUntilUs = now + lastUs;
         ++m_counters.Answered;
         ++e.Counters.Answered;
         std::string text =
-            Who(c) + " replies in " + std::to_string(last) + " ms: " + FrameText(framing, wire);
+            Who(c) + " replies in " + UsText(lastUs) + " ms: " + FrameText(framing, wire);
         if (!faults.empty()) {
             text += " [";
             for (std::size_t i = 0; i < faults.size(); ++i) text += (i ? ", " : "") + faults[i];
@@ -703,6 +737,14 @@ std::int64_t SimLine::WireTimeMs(std::size_t characters, const LineFormat& forma
     const auto bits = static_cast<std::int64_t>(characters) * BitsPerCharacter(format) * 1000;
     return (bits + format.Baud - 1) / format.Baud;
 }
+
+std::int64_t SimLine::WireTimeUs(std::size_t characters, const LineFormat& format) {
+    if (format.Baud <= 0) return 0;
+    const auto bits = static_cast<std::int64_t>(characters) * BitsPerCharacter(format) * 1'000'000;
+    return (bits + format.Baud - 1) / format.Baud;
+}
+
+std::int64_t SimLine::NowUs() const { return m_impl->NowUs(); }
 
 void SimLine::CatchUp() { m_impl->CatchUp(); }
 

@@ -16,7 +16,13 @@
 //
 // One reply at a time: from the end of a request until the last byte of its reply is out the
 // controllers are busy, and a request that ends in that time is ignored (counted as Busy), as
-// on a half-duplex line where the master talks over a controller.
+// on a half-duplex line where the master talks over a controller. The moment a reply is due and
+// the end of the busy time come from one reading of the clock, so a master that answers the
+// moment a reply is in is never taken for one that talked over it.
+//
+// Time: on a MicroScheduler (the simulator's own loop) wire time, turnaround and silence are
+// kept in microseconds; on a plain link::Scheduler (a ManualClock in the tests) the same
+// microseconds are handed over rounded up to whole milliseconds once per chunk.
 //
 // Live values follow the scheduler's time lazily: every controller is advanced by the time
 // that passed, in steps of 100 ms, whenever a request arrives (or CatchUp is called). No
@@ -38,6 +44,7 @@
 #include "link/serial_port.h"
 #include "sim/controller.h"
 #include "sim/line_format.h"
+#include "sim/micro_scheduler.h"
 
 namespace korvex::sim {
 
@@ -148,8 +155,13 @@ class SimLine {
 
     // The master's bytes, as they reach the line, with the settings of the master's port.
     void Receive(std::span<const std::uint8_t> bytes, const link::PortSettings& master);
-    // Where the line's replies go: bytes reach the master `delayMs` from now.
+    // Where the line's replies go: bytes reach the master `delayMs` from now (rounded up).
     std::function<void(std::vector<std::uint8_t> bytes, std::int64_t delayMs)> Transmit;
+    // Used instead of Transmit when set: bytes reach the master at `atUs` on the line's clock
+    // (NowUs), to the microsecond.
+    std::function<void(std::vector<std::uint8_t> bytes, std::int64_t atUs)> TransmitAt;
+    // The line's clock: the MicroScheduler's microseconds, or the scheduler's milliseconds x 1000.
+    std::int64_t NowUs() const;
     // One line per request, reply and injected fault, for a person watching the line.
     std::function<void(const std::string& text)> Trace;
 
@@ -161,8 +173,9 @@ class SimLine {
     const LineTiming& Timing() const;
     // A controller's own turnaround; nullopt: the line's.
     bool SetTurnaround(const Controller& controller, std::optional<int> ms);
-    // The time `characters` take at `format`, in whole milliseconds rounded up.
+    // The time `characters` take at `format`, in whole milliseconds or microseconds rounded up.
     static std::int64_t WireTimeMs(std::size_t characters, const LineFormat& format);
+    static std::int64_t WireTimeUs(std::size_t characters, const LineFormat& format);
     static int BitsPerCharacter(const LineFormat& format);
 
     // --- live values ------------------------------------------------------------------------
