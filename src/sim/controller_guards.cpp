@@ -5,6 +5,10 @@
 //   write uses it up even when it fails; reads in between leave it open. This is how the
 //   program uses it (unlock, then the one guarded write) and it keeps a stray unlock from
 //   opening a later unrelated write.
+// - The unlock also opens the reading of the adjustment block (KVL 0x4720..0x4727, KVM and
+//   KVN 0x4730..0x4738): before it a read that touches the block is refused (04); after it the
+//   block reads in every later cycle, whatever is written in between, until the controller
+//   restarts (its boot loader). A KV7 reads its adjustment block with its parameters, no unlock.
 // - The command registers (factory settings, clear adjustments, KVN boot-loader entry) are
 //   guarded too: the program always sends its unlock before them.
 // - Communication write permission: KVL 0x471A, KVM and KV7 0x4726 (reported again as bit 0
@@ -40,6 +44,7 @@ AccessResult Controller::Impl::WriteRegister(std::uint16_t reg, std::uint16_t va
     if (reg == link::GuardRegister(m_model)) {
         if (value != m_words.UnlockWord) return AccessResult::IllegalValue;
         m_unlocked = true;
+        m_adjustmentOpen = true;
         // The image ports hand out their tables from the start again after an unlock.
         if (m_image) m_image->RewindPort();
         return AccessResult::Ok;
@@ -141,6 +146,13 @@ void Controller::Impl::ClearAdjustments() {
         return;
     }
     for (std::uint16_t r = shared::RtdOffset; r <= shared::AnalogGain; ++r) Store(r, 0);
+}
+
+bool Controller::Impl::AdjustmentReadable(std::uint16_t reg) const {
+    if (m_family == Family::KV7 || m_adjustmentOpen) return true;
+    for (const link::RegisterBlock& block : link::AdjustBlocks(m_model))
+        if (reg >= block.Start && reg < block.Start + block.Count) return false;
+    return true;
 }
 
 }  // namespace korvex::sim

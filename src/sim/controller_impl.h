@@ -146,6 +146,7 @@ class Controller::Impl {
     std::optional<std::uint16_t> m_pvError;
     std::uint8_t m_kvlIdentFunction = reg::IdentFunction;
     bool m_unlocked = false;
+    bool m_adjustmentOpen = false;  // the unlock opened the adjustment block for reading
     std::optional<LinkChange> m_pendingLink;
     bool m_pendingBootEntry = false;
     bool m_pendingBootLeave = false;
@@ -195,6 +196,7 @@ class Controller::Impl {
                                      bool& handled);
     AccessResult WritePassword(std::uint16_t reg, std::uint16_t value);
     bool PermissionOn() const;
+    bool AdjustmentReadable(std::uint16_t reg) const;
     bool ProtectionAllows(std::uint16_t reg, std::uint16_t value) const;
     void RestoreFactory();
     void ClearAdjustments();

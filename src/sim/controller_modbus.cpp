@@ -166,6 +166,7 @@ std::vector<std::uint8_t> Controller::Impl::Read(std::uint8_t function,
         if (!ReadAllowed(reg)) return ExceptionPdu(function, kIllegalAddress);
         if (probe != AccessResult::Ok && probe != AccessResult::NotHere)
             return ExceptionPdu(function, ExceptionCode(probe));
+        if (!AdjustmentReadable(reg)) return ExceptionPdu(function, kIllegalCommand);
     }
     std::vector<std::uint8_t> reply = {function, static_cast<std::uint8_t>(count * 2)};
     for (unsigned r = start; r < start + count; ++r) {
@@ -238,6 +239,7 @@ void Controller::Impl::EnterBootLoader() {
     m_owner.m_bootLoader = std::make_unique<BootLoader>(m_words.OptionBytes);
     m_inBootLoader = true;
     m_unlocked = false;
+    m_adjustmentOpen = false;
     m_pendingBootEntry = false;
     m_pendingLink.reset();
 }

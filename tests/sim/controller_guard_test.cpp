@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "controller_fixture.h"
@@ -41,9 +42,9 @@ TEST(ControllerGuard, GuardedWriteNeedsTheUnlockRightBeforeIt) {
         Station s(g.Unit);
         const std::string name =
             std::string(FamilyName(g.Unit)) + " " + link::ByteToHex(g.Reg & 0xFF);
-        const std::uint16_t before = s.Word(g.Reg);
+        const std::uint16_t before = s.Unit.Peek(g.Reg).value_or(0xDEAD);
         EXPECT_EQ(s.Write(g.Reg, g.Value), Exception(kWrite, 0x04)) << name;
-        EXPECT_EQ(s.Word(g.Reg), before) << name;
+        EXPECT_EQ(s.Unit.Peek(g.Reg), before) << name;
 
         ASSERT_TRUE(s.Unlock()) << name;
         s.Read(shared::Pv);  // reads between the unlock and the write leave it open
@@ -78,6 +79,50 @@ TEST(ControllerGuard, ImagePortWriteIsGuardedAndStoresTheByte) {
     }
     Station kvlStation(Family::KVL);
     EXPECT_EQ(kvlStation.Write(kvl::ParameterImagePort, 0x0001), Exception(kWrite, 0x02));
+}
+
+TEST(ControllerGuard, TheAdjustmentBlockReadsOnlyOnceUnlockedAndThenStaysOpen) {
+    struct Case {
+        Family Unit;
+        std::vector<Block> Blocks;  // what poll steps 25 and 26 read
+        bool NeedsUnlock;
+    };
+    const std::vector<Block> shared = {{shared::AdjustBlock.Start, shared::AdjustBlock.Count},
+                                       {shared::AdjustBlock2.Start, shared::AdjustBlock2.Count}};
+    const Case cases[] = {
+        {Family::KVL, {{kvl::AdjustBlock.Start, kvl::AdjustBlock.Count}}, true},
+        {Family::KVM, shared, true},
+        {Family::KVN, shared, true},
+        {Family::KV7, shared, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(FamilyName(c.Unit)));
+        Station s(c.Unit);
+        for (const Block& b : c.Blocks) {
+            const Pdu reply = s.Ask(Request(kRead, b.Start, b.Count));
+            if (c.NeedsUnlock)
+                EXPECT_EQ(reply, Exception(kRead, 0x04)) << b.Start;
+            else
+                EXPECT_EQ(reply.size(), 2u + 2u * b.Count) << b.Start;
+        }
+        // A read that only touches the block is refused too, and so is one word of it.
+        const Block first = c.Blocks.front();
+        if (c.NeedsUnlock) {
+            EXPECT_EQ(s.Ask(Request(kRead, first.Start - 2, 4)), Exception(kRead, 0x04));
+            EXPECT_EQ(s.Ask(Request(kRead, first.Start + first.Count - 1, 1)),
+                      Exception(kRead, 0x04));
+        }
+        ASSERT_TRUE(s.Unlock());
+        // Once unlocked it reads cycle after cycle, other writes and reads in between.
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            for (const Block& b : c.Blocks)
+                EXPECT_EQ(s.Read(b.Start, b.Count).size(), b.Count) << cycle;
+            const std::uint16_t sv = c.Unit == Family::KVL ? kvl::Sv : shared::Sv;
+            EXPECT_EQ(s.Write(sv, 500), Request(kWrite, sv, 500));
+        }
+        // Outside the line nothing is refused.
+        EXPECT_TRUE(Station(c.Unit).Unit.Peek(first.Start).has_value());
+    }
 }
 
 // --- communication write permission

@@ -133,6 +133,8 @@ std::vector<Block> PolledBlocks(Family family) {
 TEST(ControllerReads, EveryBlockTheMonitorPollsAnswers) {
     for (Family family : kFamilies) {
         Station s(family);
+        // The monitor unlocks before it reads the adjustment block of steps 25 and 26.
+        ASSERT_TRUE(s.Unlock());
         for (const Block& b : PolledBlocks(family)) {
             const Pdu reply = s.Ask(Request(kRead, b.Start, b.Count));
             EXPECT_EQ(reply.size(), 2u + 2u * b.Count)
@@ -179,7 +181,7 @@ TEST(ControllerExceptions, RefusesWhatItCannotDoWithTheRightCode) {
          Exception(kRead, 0x02)},
         {"a KV7 has no protection word", Family::KV7, Request(kRead, shared::ProtectionWord, 1),
          Exception(kRead, 0x02)},
-        {"a block that runs off the main block", Family::KVM,
+        {"a block that runs off the main block", Family::KV7,
          Request(kRead, shared::AnalogOffset, 4), Exception(kRead, 0x02)},
         {"a password register is write-only", Family::KVN, Request(kRead, kvn::PasswordLevel1, 1),
          Exception(kRead, 0x02)},
