@@ -36,6 +36,12 @@ bool Controller::Impl::PermissionOn() const {
 
 AccessResult Controller::Impl::WriteRegister(std::uint16_t reg, std::uint16_t value, bool unlocked,
                                              bool broadcast) {
+    if (const auto target = Kv7ImageTarget(reg)) {
+        if (!PermissionOn()) return AccessResult::Refused;
+        if (*target == kReservedImageWord)
+            return value == 0 ? AccessResult::Ok : AccessResult::IllegalValue;
+        reg = *target;
+    }
     const Row* row = FindRow(reg);
     if (!row || row->Acc == Access::Read) return AccessResult::IllegalAddress;
     if (!PermissionOn() && reg != link::CommWritePermissionRegister(m_model))

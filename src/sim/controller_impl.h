@@ -55,6 +55,9 @@ inline constexpr double kMicrovoltsPerDegree = 41.0;  // a type K thermocouple n
 inline constexpr int kLowestPvWord = -32512;
 
 inline constexpr std::array<std::uint16_t, 3> kDefaultPasswords = {0x1111, 0x2222, 0x3333};
+// A KV7 image word that mirrors no register: it reads 0 and takes only 0.
+inline constexpr std::uint16_t kReservedImageWord = 0;
+
 inline constexpr std::array<int, 5> kBaudTable = {2400, 4800, 9600, 19200, 38400};
 
 enum class Access : std::uint8_t { Read, Write, ReadWrite };
@@ -184,6 +187,9 @@ class Controller::Impl {
     AccessResult Store(std::uint16_t reg, std::uint16_t value);
     // --- image and program ports (nullopt: not a port, the register file answers)
     bool IsImagePort(std::uint16_t reg) const;
+    // The register a KV7 image word (0x1001..0x103C) mirrors, kReservedImageWord for a word
+    // that mirrors none; nullopt for any other register or family.
+    std::optional<std::uint16_t> Kv7ImageTarget(std::uint16_t reg) const;
     std::optional<AccessResult> ReadPort(const Row& row, std::uint16_t reg, std::uint16_t& value,
                                          bool fromLine);
     std::optional<AccessResult> WritePort(const Row& row, std::uint16_t reg, std::uint16_t value);

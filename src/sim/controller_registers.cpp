@@ -113,7 +113,7 @@ std::vector<Row> Kv7Rows() {
         Rw(kv7::PidSv),
         Choice(kv7::StartStep, 0, 15, kProgram),
         Rd(kv7::StartStep + 1),  // between the start step and the program status: reserved
-        Rw(kv7::ImageBlock.Start, Last(kv7::ImageBlock)),
+        // 0x1001..0x103C mirror the registers above (controller_ports.cpp), no row of their own.
         Rw(kv7::PvGain, kv7::PvFilterFactor),
         Choice(kv7::OutputInverse, 0, 3),
         Rw(kv7::SvSlope),
@@ -220,11 +220,6 @@ std::map<std::uint16_t, std::uint16_t> FactoryWords(Family family, const std::ve
             w[kv7::OutputConfig] =
                 kv7::OutputConfigOutput1Gauge | kv7::OutputConfigPeriod1 | kv7::OutputConfigAlarm3;
             w[kv7::PidSv] = 1000;
-            // The image's first words: set value, input range, input type (the download's order
-            // and its checks of word 0 against words 1 and 2 read them so).
-            w[kv7::ImageBlock.Start] = 1000;
-            w[kv7::ImageBlock.Start + 1] = 13000;
-            w[kv7::ImageBlock.Start + 2] = Word(-2000);
             w[kv7::PvGain] = 1000;
             w[kv7::PvFilterRange] = 10;
             w[kv7::PvFilterFactor] = 8;
@@ -289,6 +284,13 @@ AccessResult Controller::Impl::Store(std::uint16_t reg, std::uint16_t value) {
 // reduced register set; otherwise a side-effect-free look (Peek, the pre-check of a block).
 AccessResult Controller::Impl::ReadRegister(std::uint16_t reg, std::uint16_t& value,
                                             bool fromLine) {
+    if (const auto target = Kv7ImageTarget(reg)) {
+        if (*target == kReservedImageWord) {
+            value = 0;
+            return AccessResult::Ok;
+        }
+        reg = *target;
+    }
     const Row* row = FindRow(reg);
     if (!row || row->Acc == Access::Write) return AccessResult::IllegalAddress;
     if (const auto port = ReadPort(*row, reg, value, fromLine)) return *port;
@@ -307,6 +309,10 @@ std::optional<std::uint16_t> Controller::Impl::Peek(std::uint16_t reg) {
 }
 
 bool Controller::Impl::Poke(std::uint16_t reg, std::uint16_t value) {
+    if (const auto target = Kv7ImageTarget(reg)) {
+        if (*target == kReservedImageWord) return false;
+        reg = *target;
+    }
     const Row* row = FindRow(reg);
     if (!row || row->Acc == Access::Write || IsImagePort(reg) || reg == shared::StepImagePort)
         return false;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "controller_fixture.h"
@@ -159,6 +161,91 @@ TEST(ControllerReads, ParameterUploadReadsAnswerEveryWord) {
     for (const auto& block : {kv7::ImageBlock, kv7::ImageBlock2})
         for (std::uint16_t r = block.Start; r < block.Start + block.Count; ++r)
             EXPECT_EQ(s.Read(r).size(), 1u) << link::ByteToHex(r >> 8) << link::ByteToHex(r);
+}
+
+// --- KV7 image words
+// ------------------------------------------------------------------------------
+
+// Image word k of a KV7, register 0x1001 + k.
+constexpr std::uint16_t ImageWord(int k) { return static_cast<std::uint16_t>(0x1001 + k); }
+
+TEST(ControllerKv7Image, ImageWordsTakeOnlyWhatTheirLiveRegisterTakes) {
+    struct Case {
+        const char* Name;
+        int Word;
+        std::uint16_t Value;
+        std::optional<std::uint16_t> Live;  // the register it lands in; none: refused (03)
+    };
+    const Case cases[] = {
+        {"input type beyond the list", 3, 20, std::nullopt},
+        {"input type", 3, 5, shared::InputType},
+        {"set value above the input range", 0, 14000, std::nullopt},
+        {"set value below the input range", 0, 0xF000, std::nullopt},
+        {"set value", 0, 777, shared::Sv},
+        {"control mode beyond the list", 4, 4, std::nullopt},
+        {"a key lock the KV7 does not know", 33, 11, std::nullopt},
+        {"key lock: only SV settable", 33, 2, shared::KeyLock},
+        {"start step beyond 15", 39, 16, std::nullopt},
+        {"decimal point", 57, 2, shared::DecimalPoint},
+        {"a reserved word written with anything but 0", 23, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Station s(Family::KV7);
+        const std::uint16_t reg = ImageWord(c.Word);
+        if (c.Live) {
+            EXPECT_EQ(s.Write(reg, c.Value), Request(kWrite, reg, c.Value)) << c.Name;
+            EXPECT_EQ(s.Word(*c.Live), c.Value) << c.Name;
+        } else {
+            const auto before = s.Read(kv7::ImageBlock.Start, 8);
+            EXPECT_EQ(s.Write(reg, c.Value), Exception(kWrite, 0x03)) << c.Name;
+            EXPECT_EQ(s.Read(kv7::ImageBlock.Start, 8), before) << c.Name;
+        }
+    }
+    // And they read what the live registers hold; reserved words read 0.
+    Station s(Family::KV7);
+    ASSERT_EQ(s.Write(shared::RangeUpper, 5000), Request(kWrite, shared::RangeUpper, 5000));
+    EXPECT_EQ(s.Word(ImageWord(1)), 5000);
+    EXPECT_EQ(s.Word(ImageWord(23)), 0);
+    EXPECT_EQ(s.Write(ImageWord(23), 0), Request(kWrite, ImageWord(23), 0));
+    // The write permission holds for them as for the registers they mirror.
+    ASSERT_EQ(s.Write(shared::CommWritePermission, 0),
+              Request(kWrite, shared::CommWritePermission, 0));
+    EXPECT_EQ(s.Write(ImageWord(0), 900), Exception(kWrite, 0x04));
+}
+
+TEST(ControllerKv7Image, ADownloadOfAnUploadedImageGivesTheStationTheSameSettings) {
+    Station from(Family::KV7, 3);
+    const std::vector<std::pair<std::uint16_t, std::uint16_t>> settings = {
+        {shared::InputType, 16},   {shared::DecimalPoint, 2}, {shared::RangeUpper, 9000},
+        {shared::RangeLower, 500}, {shared::Sv, 4200},        {shared::Alarm2Mode, 7},
+        {shared::KeyLock, 1},      {kv7::PidGroup, 6},        {shared::IntegralTime, 99},
+    };
+    for (const auto& [reg, value] : settings)
+        ASSERT_EQ(from.Write(reg, value), Request(kWrite, reg, value)) << reg;
+    std::vector<std::uint16_t> w;  // the uploaded words W[0..59]
+    for (int k = 0; k < 60; ++k) w.push_back(from.Word(ImageWord(k)));
+
+    // The KV7 download's writes of the image words, in its order and with its pass-over rules
+    // (SV mode 0 and a PID control mode here, so only the fixed ones apply).
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> writes = {
+        {0x1004, w[3]}, {0x103A, w[57]}, {0x1002, w[1]}, {0x1003, w[2]}, {0x1001, w[0]}};
+    auto passedOver = [](int n) {
+        return n == 17 || n == 18 || (n >= 23 && n <= 26) || n == 29 || n == 34 ||
+               (n >= 41 && n <= 46) || (n >= 48 && n <= 56);
+    };
+    for (int n = 5; n <= 57; ++n)
+        if (!passedOver(n)) writes.emplace_back(static_cast<std::uint16_t>(0x1000 + n + 1), w[n]);
+    writes.emplace_back(0x103C, w[59]);
+    if (w[59] != 0) writes.emplace_back(0x103B, w[58]);
+
+    Station to(Family::KV7, 4);
+    for (const auto& [reg, value] : writes)
+        EXPECT_EQ(to.Write(reg, value), Request(kWrite, reg, value)) << reg;
+    for (const auto& [reg, value] : settings) EXPECT_EQ(to.Word(reg), value) << reg;
+    for (int k = 0; k < 60; ++k) {
+        if (k == 17 || k == 18) continue;  // the output levels follow each station's process
+        EXPECT_EQ(to.Word(ImageWord(k)), w[k]) << k;
+    }
 }
 
 // --- exceptions
