@@ -48,6 +48,14 @@ std::optional<std::vector<std::uint8_t>> Controller::HandleModbus(std::span<cons
 
 void Controller::AfterReply() { m_impl->AfterReply(); }
 
+int Controller::ActingMs() const { return m_impl->m_actingMs; }
+
+int Controller::SettlingMs() const { return m_impl->m_settlingMs; }
+
+void Controller::SetOperationTimes(const OperationTimes& times) { m_impl->m_times = times; }
+
+const OperationTimes& Controller::Times() const { return m_impl->m_times; }
+
 bool Controller::InBootLoader() const { return m_impl->m_inBootLoader; }
 
 void Controller::EnterBootLoader() { m_impl->EnterBootLoader(); }
@@ -60,6 +68,10 @@ std::optional<std::vector<std::uint8_t>> Controller::HandleBootFrame(
     std::span<const std::uint8_t> frame) {
     if (!m_impl->m_inBootLoader) return std::nullopt;
     auto reply = m_bootLoader->Handle(frame);
+    // Erasing the flash takes its time, whatever the loader answers.
+    m_impl->m_settlingMs = 0;
+    m_impl->m_actingMs =
+        reply && frame.size() > 1 && frame[1] == kBootErase ? m_impl->m_times.EraseMs : 0;
     // A KVN starts its new firmware by itself once the image is verified.
     if (m_family == Family::KVN && m_bootLoader->Verified()) m_impl->m_pendingBootLeave = true;
     return reply;

@@ -29,6 +29,21 @@ struct LinkChange {
     bool operator==(const LinkChange&) const = default;
 };
 
+// How long a controller takes over the operations that are not done in a moment. The defaults
+// are longer than the program's ordinary reply timers, so that only the long ones it keeps for
+// these operations see the reply: the KV7's end of a program download (answered after the
+// 10-tick RTU timer's half), the boot loader's erase (longer than every other reply timer of a
+// firmware update, well inside the erase's own 1080 ticks) and a KVN settling on new link
+// settings (after the echo of 0x470B it hears nothing for a while; the re-configuration waits
+// about half a second before its next write).
+struct OperationTimes {
+    int ProgramEndMs = 400;  // a write of 0x1129 is answered this much later
+    int EraseMs = 12'000;    // the boot loader's erase
+    int SettleMs = 200;      // a KVN deaf after taking new link settings
+
+    bool operator==(const OperationTimes&) const = default;
+};
+
 // What a controller has been through, for tests and the simulator's status output.
 struct ControllerCounters {
     std::uint32_t Requests = 0;    // Modbus request PDUs handled, broadcasts included
@@ -60,6 +75,14 @@ class Controller {
     // Called by the line once the reply to the last request is on the wire: a pending link
     // re-configuration (0x470B) or boot-loader entry takes effect now, after the echo.
     void AfterReply();
+    // How long the request just handled (HandleModbus, HandleBootFrame) keeps the controller at
+    // work before its reply can start, in milliseconds; 0 for an ordinary request.
+    int ActingMs() const;
+    // How long the controller hears nothing once the request just handled has taken effect
+    // (AfterReply; a KVN settling on new link settings), in milliseconds; 0 for most requests.
+    int SettlingMs() const;
+    void SetOperationTimes(const OperationTimes& times);
+    const OperationTimes& Times() const;
 
     bool InBootLoader() const;
     // A KVM can be started in its boot loader (it has no Modbus way in).

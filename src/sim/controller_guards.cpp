@@ -62,7 +62,12 @@ AccessResult Controller::Impl::WriteRegister(std::uint16_t reg, std::uint16_t va
     bool handled = false;
     const AccessResult acted = WriteActingRegister(reg, value, broadcast, handled);
     if (handled) return acted;
-    if (const auto port = WritePort(*row, reg, value)) return *port;
+    if (const auto port = WritePort(*row, reg, value)) {
+        // The KV7 takes its time to file a downloaded program away.
+        if (*port == AccessResult::Ok && m_family == Family::KV7 && reg == kv7::ProgramDownloadEnd)
+            m_actingMs = m_times.ProgramEndMs;
+        return *port;
+    }
     return Store(reg, value);
 }
 

@@ -148,6 +148,9 @@ class Controller::Impl {
 
     std::optional<std::uint16_t> m_pvError;
     std::uint8_t m_kvlIdentFunction = reg::IdentFunction;
+    OperationTimes m_times;
+    int m_actingMs = 0;    // of the request just handled
+    int m_settlingMs = 0;  // once the request just handled took effect
     bool m_unlocked = false;
     bool m_adjustmentOpen = false;  // the unlock opened the adjustment block for reading
     std::optional<LinkChange> m_pendingLink;

@@ -103,6 +103,8 @@ std::optional<LinkChange> DecodeLinkWord(std::uint16_t word) {
 
 std::optional<std::vector<std::uint8_t>> Controller::Impl::HandleModbus(
     std::span<const std::uint8_t> pdu, bool broadcast) {
+    m_actingMs = 0;
+    m_settlingMs = 0;
     if (m_inBootLoader || pdu.empty()) return std::nullopt;
     ++m_counters.Requests;
     if (broadcast) ++m_counters.Broadcasts;
@@ -221,6 +223,7 @@ std::vector<std::uint8_t> Controller::Impl::WriteMany(std::uint8_t function,
 
 void Controller::Impl::AfterReply() {
     if (m_pendingLink) {
+        m_settlingMs = m_times.SettleMs;
         m_owner.m_station = m_pendingLink->Station;
         m_owner.m_format = m_pendingLink->Format;
         m_pendingLink.reset();

@@ -136,6 +136,8 @@ struct LineEntry {
     FaultConfig Faults;
     std::optional<int> TurnaroundMs;
     LineCounters Counters;
+    // Until then the controller settles and hears nothing.
+    std::int64_t DeafUntilUs = std::numeric_limits<std::int64_t>::min();
 };
 
 class SimLine::Impl {
@@ -211,8 +213,13 @@ class SimLine::Impl {
 
     bool Busy() const { return NowUs() < m_busyUntilUs; }
 
-    // How long the controller works on the request before it can answer (none for now).
-    static std::int64_t ActingUs(const LineEntry&) { return 0; }
+    // The request takes effect once its reply is out (at `atUs`); a controller that settles
+    // then hears nothing for a while.
+    static void TakeEffect(LineEntry& e, std::int64_t atUs) {
+        e.Unit->AfterReply();
+        if (const int ms = e.Unit->SettlingMs(); ms > 0) e.DeafUntilUs = atUs + ms * 1000LL;
+    }
+    bool Settling(const LineEntry& e) const { return NowUs() < e.DeafUntilUs; }
 
     void CatchUp() {
         const std::int64_t now = m_scheduler.NowMs();
@@ -463,6 +470,14 @@ class SimLine::Impl {
               std::span<const std::uint8_t> wire) {
         ++m_counters.Heard;
         ++e.Counters.Heard;
+        if (Settling(e)) {
+            ++m_counters.Ignored;
+            ++m_counters.Settling;
+            ++e.Counters.Ignored;
+            ++e.Counters.Settling;
+            Log(who + " settling, ignored: " + FrameText(framing, wire));
+            return false;
+        }
         if (Busy()) {
             ++m_counters.Ignored;
             ++m_counters.Busy;
@@ -480,7 +495,7 @@ class SimLine::Impl {
         ++m_counters.Ignored;
         ++e.Counters.Ignored;
         Log(text);
-        e.Unit->AfterReply();
+        TakeEffect(e, NowUs());
     }
 
     void DispatchModbus(Framing framing, std::span<const std::uint8_t> body,
@@ -509,8 +524,12 @@ class SimLine::Impl {
                 ++e->Counters.Heard;
                 ++e->Counters.Broadcasts;
                 ++e->Counters.Ignored;
+                if (Settling(*e)) {
+                    ++e->Counters.Settling;
+                    continue;
+                }
                 e->Unit->HandleModbus(pdu, true);
-                e->Unit->AfterReply();
+                TakeEffect(*e, NowUs());
             }
             return;
         }
@@ -655,7 +674,7 @@ class SimLine::Impl {
             return wireTime ? WireTimeUs(requestChars + replyChars, format) : 0;
         };
         const std::int64_t pauseUs =
-            (e.TurnaroundMs.value_or(m_timing.TurnaroundMs) + lateMs) * 1000 + ActingUs(e);
+            (e.TurnaroundMs.value_or(m_timing.TurnaroundMs) + lateMs + c.ActingMs()) * 1000;
         std::int64_t lastUs = onWire(0) + pauseUs;
         std::size_t sent = 0;
         for (std::size_t i = 0; i < chunks; ++i) {
@@ -680,7 +699,7 @@ class SimLine::Impl {
             text += "]";
         }
         Log(text);
-        c.AfterReply();
+        TakeEffect(e, now + lastUs);
     }
 };
 

@@ -14,6 +14,11 @@
 //   binary frames (0x01, command, length, data, checksum); bytes before 0x01 are dropped.
 // Bytes the master sends with settings that nobody listens with are noise and only counted.
 //
+// A controller's own time: a request that keeps it at work (Controller::ActingMs: the KV7's end
+// of a program download, the boot loader's erase) is answered that much later, and one that
+// makes it settle (Controller::SettlingMs: a KVN taking new link settings) leaves it deaf for
+// that long once its reply is out (counted as Settling).
+//
 // One reply at a time: from the end of a request until the last byte of its reply is out the
 // controllers are busy, and a request that ends in that time is ignored (counted as Busy), as
 // on a half-duplex line where the master talks over a controller. The moment a reply is due and
@@ -106,6 +111,7 @@ struct LineCounters {
     // faults and requests that came while the line was busy.
     int Ignored = 0;
     int Busy = 0;        // of Ignored: ended while a reply was still on its way
+    int Settling = 0;    // of Ignored: came while the controller settled on new link settings
     int Broadcasts = 0;  // of Heard and Ignored: station 0
     // Frames with a wrong LRC or CRC, malformed ASCII text, and stretches of RTU or boot-loader
     // garbage dropped while searching for the next frame (one per stretch).
@@ -194,7 +200,8 @@ class SimLine {
 
     // --- counters ---------------------------------------------------------------------------
     const LineCounters& Counters() const;
-    // The counts of one controller: Heard, Answered, Ignored, Busy, Broadcasts, Injected.
+    // The counts of one controller: Heard, Answered, Ignored, Busy, Settling, Broadcasts,
+    // Injected.
     LineCounters CountersOf(const Controller& controller) const;
     void ResetCounters();
 

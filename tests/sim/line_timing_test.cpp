@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "line_rig.h"
+#include "sim/boot_loader.h"
 #include "sim/line.h"
 #include "sim/micro_scheduler.h"
 #include "sim/realtime_loop.h"
@@ -186,6 +188,80 @@ TEST(SimLineTiming, ARequestThatEndsWhileAReplyIsOnTheWireIsIgnored) {
     EXPECT_EQ(rig.line.Counters().Busy, 1);
     EXPECT_EQ(rig.line.Counters().Ignored, 1);
     EXPECT_FALSE(rig.Exchange(request).empty()) << "free again once the reply is out";
+}
+
+// Writes `request` and says when its reply came, in ms from the write; -1 for none in `waitMs`.
+std::int64_t ReplyAfter(Rig& rig, const Bytes& request, std::int64_t waitMs = 60'000) {
+    rig.arrivals.clear();
+    const std::int64_t start = rig.clock.NowMs();
+    rig.port.Write(request);
+    rig.clock.AdvanceBy(waitMs);
+    return rig.arrivals.empty() ? -1 : rig.arrivals.front().AtMs - start;
+}
+
+TEST(SimLineTiming, LongOperationsAnswerAsLateAsTheirTimesSay) {
+    struct Case {
+        const char* Name;
+        Family Unit;
+        bool BootLoader;
+        Bytes Request;
+        int OperationTimes::*Time;
+    };
+    const Bytes programEnd =
+        Frame(false, link::MakeRequestBody(1, link::fn::WriteRegister, 0x1129, 1));
+    const std::vector<std::uint8_t> eraseAll = {kBootEraseAll};
+    const Case cases[] = {
+        {"end of a KV7 program download", Family::KV7, false, programEnd,
+         &OperationTimes::ProgramEndMs},
+        {"boot-loader erase", Family::KVN, true, BootLoader::MakeFrame(kBootErase, eraseAll),
+         &OperationTimes::EraseMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const std::optional<int> own : {std::optional<int>{}, std::optional<int>{37}}) {
+            Rig rig;
+            Controller& unit = rig.line.Add(c.Unit, 1, kAscii);
+            OperationTimes times;
+            if (own) {
+                times.*c.Time = *own;
+                unit.SetOperationTimes(times);
+            }
+            if (c.BootLoader) {
+                unit.EnterBootLoader();
+                rig.Use(LineFormat::BootLoader());
+            }
+            // An ordinary request first: answered at once.
+            const Bytes plain = c.BootLoader ? BootLoader::MakeFrame(kBootReadOptionBytes, {})
+                                             : Frame(false, kIdentBody);
+            EXPECT_EQ(ReplyAfter(rig, plain), 0);
+            EXPECT_EQ(ReplyAfter(rig, c.Request), times.*c.Time);
+        }
+    }
+    EXPECT_GT(OperationTimes{}.EraseMs, 180 * 55) << "longer than a record write's reply timer";
+    EXPECT_GT(OperationTimes{}.ProgramEndMs, 3 * 55) << "longer than the ordinary RTU timers";
+    EXPECT_LT(OperationTimes{}.ProgramEndMs, 10 * 55) << "inside the long-write timer";
+}
+
+TEST(SimLineTiming, AReconfiguredKvnHearsNothingWhileItSettles) {
+    for (const int settle : {200, 80}) {
+        SCOPED_TRACE(settle);
+        Rig rig;
+        Controller& kvn = rig.line.Add(Family::KVN, 1, kAscii);
+        OperationTimes times;
+        times.SettleMs = settle;
+        kvn.SetOperationTimes(times);
+        // Station 1 stays, 9600 7E1 ASCII stays: only the settling is new.
+        const std::uint16_t word = (1 << 8) | 0x80 | (1 << 2) | (2 << 4) | 0x01;
+        const Bytes reconfigure =
+            Frame(false, link::MakeRequestBody(1, link::fn::WriteRegister, 0x470B, word));
+        EXPECT_EQ(ReplyAfter(rig, reconfigure, 0), 0) << "the echo comes at once";
+        rig.clock.AdvanceBy(settle - 10);
+        EXPECT_EQ(ReplyAfter(rig, Frame(false, kIdentBody), 5), -1);
+        EXPECT_EQ(rig.line.Counters().Settling, 1);
+        rig.clock.AdvanceBy(10);
+        EXPECT_EQ(ReplyAfter(rig, Frame(false, kIdentBody)), 0) << "settled";
+        EXPECT_EQ(rig.line.Counters().Settling, 1);
+    }
 }
 
 TEST(RealtimeLoop, RunsTasksInTheOrderOfTheirMicrosecondDueTimes) {
