@@ -83,6 +83,10 @@ std::optional<std::uint16_t> Controller::Peek(std::uint16_t reg) const { return 
 
 bool Controller::Poke(std::uint16_t reg, std::uint16_t value) { return m_impl->Poke(reg, value); }
 
+bool Controller::CanPoke(std::uint16_t reg, std::uint16_t value) const {
+    return m_impl->PokeTarget(reg, value).has_value();
+}
+
 void Controller::SetPvError(std::optional<std::uint8_t> code) {
     if (code)
         m_impl->m_pvError = static_cast<std::uint16_t>(0x8000 | *code);

@@ -94,10 +94,31 @@ class Controller {
 
     // The live process: moves PV towards SV through the output level, with a little noise.
     void Advance(std::int64_t ms);
+    // How far the noise moves the PV either way, in engineering units (0.1 by default); 0 gives
+    // a PV that follows the process alone, the same on every run.
+    void SetNoise(double amplitude);
+    double Noise() const;
+    // Register counts per engineering unit of a family with this decimal-point and input-unit
+    // word: a KVL and a KVN always work in tenths; a KVM or KV7 follows its decimal point, except
+    // that a temperature input with no decimal is still kept in tenths.
+    static double CountsPerUnit(Family family, std::uint16_t decimalPoint, std::uint16_t inputUnit);
 
     // Direct register access for scenarios and tests: no guard, no permission, no exceptions.
+    // Poke is false, changing nothing, for a register it cannot set (write-only, an image port,
+    // a computed value, a program or menu word outside its range); CanPoke says so beforehand.
     std::optional<std::uint16_t> Peek(std::uint16_t reg) const;
     bool Poke(std::uint16_t reg, std::uint16_t value);
+    bool CanPoke(std::uint16_t reg, std::uint16_t value) const;
+
+    // What corrupt memory might hold, for the program's handling of it: the header of a
+    // ramp/soak program (last step, execution cycles, next program, each any byte), the start
+    // program, and a KV7 menu item's level and hide attribute. False, changing nothing, for a
+    // family without programs or menus, a program or item it does not have.
+    bool SetRawProgramHeader(int program, std::optional<std::uint8_t> lastStep,
+                             std::optional<std::uint8_t> cycles, std::optional<std::uint8_t> next);
+    bool SetRawStartProgram(std::uint8_t program);
+    bool SetRawMenuAttributes(int item, std::optional<std::uint8_t> level,
+                              std::optional<std::uint8_t> hide);
 
     // A PV error in place of the value (0x8000 | code; 3 sensor not connected ...), or none.
     void SetPvError(std::optional<std::uint8_t> code);
@@ -125,6 +146,7 @@ class Controller {
     bool SetPassword(int level, std::uint16_t password);
     std::uint16_t Password(int level) const;  // 0 for a level that has none
     int ProtectionLevel() const;
+    std::uint8_t PasswordBits() const;  // bits 0..2: the passwords of levels 1..3 enabled
 
     // A 0x470B re-configuration echoed but not yet taken (AfterReply takes it).
     std::optional<LinkChange> PendingLinkChange() const;

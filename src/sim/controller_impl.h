@@ -47,7 +47,7 @@ inline constexpr std::int64_t kMaxAdvanceMs = 24LL * 3600 * 1000;
 inline constexpr std::int64_t kAutoTuneMs = 120 * 1000;
 // Guards against programs whose steps all take no time and chain into each other.
 inline constexpr int kMaxStepChanges = 1024;
-inline constexpr double kNoiseAmplitude = 0.1;        // engineering units, either way
+inline constexpr double kNoiseAmplitude = 0.1;        // engineering units, either way (default)
 inline constexpr double kColdJunction = 25.0;         // °C at the terminals
 inline constexpr double kMicrovoltsPerDegree = 41.0;  // a type K thermocouple near room temperature
 
@@ -125,6 +125,7 @@ class Controller::Impl {
 
     std::optional<std::uint16_t> Peek(std::uint16_t reg);
     bool Poke(std::uint16_t reg, std::uint16_t value);
+    std::optional<std::uint16_t> PokeTarget(std::uint16_t reg, std::uint16_t value) const;
 
     void SetShownPv(double value);
     double ShownPv() const;
@@ -144,6 +145,7 @@ class Controller::Impl {
     ProcessModel m_process;
     std::mt19937 m_rng;
     double m_noise = 0;
+    double m_noiseAmplitude = kNoiseAmplitude;
     std::int64_t m_carryMs = 0;
 
     std::optional<std::uint16_t> m_pvError;
@@ -196,6 +198,7 @@ class Controller::Impl {
     std::optional<AccessResult> ReadPort(const Row& row, std::uint16_t reg, std::uint16_t& value,
                                          bool fromLine);
     std::optional<AccessResult> WritePort(const Row& row, std::uint16_t reg, std::uint16_t value);
+    bool PortTakes(const Row& row, std::uint16_t reg, std::uint16_t value) const;
     AccessResult ReadRegister(std::uint16_t reg, std::uint16_t& value, bool fromLine);
     std::optional<std::uint16_t> LiveValue(std::uint16_t reg) const;
     bool ReadAllowed(std::uint16_t reg) const;

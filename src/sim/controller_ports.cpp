@@ -118,6 +118,22 @@ std::optional<AccessResult> Controller::Impl::ReadPort(const Row& row, std::uint
     return std::nullopt;
 }
 
+// What WritePort would say, on copies of the stores: nothing changes.
+bool Controller::Impl::PortTakes(const Row& row, std::uint16_t reg, std::uint16_t value) const {
+    if (row.Flags & kMenu) {
+        MenuTable menu = m_menu;
+        return menu.Write(reg, value) == AccessResult::Ok;
+    }
+    if (row.Flags & kProgram) {
+        ProgramStore programs = m_programs;
+        programs.StartProgram();                // takes the header from the shared image
+        programs.ShareParameterImage(nullptr);  // and leaves the image alone
+        const AccessResult result = programs.Write(reg, value);
+        return result == AccessResult::Ok || result == AccessResult::NotHere;
+    }
+    return true;
+}
+
 std::optional<AccessResult> Controller::Impl::WritePort(const Row& row, std::uint16_t reg,
                                                         std::uint16_t value) {
     if (IsImagePort(reg)) {
@@ -133,6 +149,25 @@ std::optional<AccessResult> Controller::Impl::WritePort(const Row& row, std::uin
         if (result != AccessResult::NotHere) return result;
     }
     return std::nullopt;
+}
+
+bool Controller::SetRawProgramHeader(int program, std::optional<std::uint8_t> lastStep,
+                                     std::optional<std::uint8_t> cycles,
+                                     std::optional<std::uint8_t> next) {
+    if (m_family == Family::KVL) return false;
+    return m_impl->m_programs.SetRawHeader(program, lastStep, cycles, next);
+}
+
+bool Controller::SetRawStartProgram(std::uint8_t program) {
+    if (m_family == Family::KVL) return false;
+    m_impl->m_programs.SetRawStartProgram(program);
+    return true;
+}
+
+bool Controller::SetRawMenuAttributes(int item, std::optional<std::uint8_t> level,
+                                      std::optional<std::uint8_t> hide) {
+    if (m_family != Family::KV7) return false;
+    return m_impl->m_menu.SetRaw(item, level, hide);
 }
 
 }  // namespace korvex::sim

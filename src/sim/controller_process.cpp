@@ -125,11 +125,7 @@ std::optional<std::uint16_t> Controller::Impl::LiveValue(std::uint16_t reg) cons
 // KVM and KV7 follow their decimal point, except that a temperature input with no decimal is
 // still kept in tenths (and shown rounded).
 double Controller::Impl::Scale() const {
-    if (m_family == Family::KVL || m_family == Family::KVN) return 10;
-    const int dp = std::clamp<int>(Stored(shared::DecimalPoint), 0, 3);
-    const int unit = Stored(shared::InputUnit);
-    if (dp == 0 && unit < 2) return 10;
-    return std::pow(10.0, dp);
+    return CountsPerUnit(m_family, Stored(shared::DecimalPoint), Stored(shared::InputUnit));
 }
 
 std::uint16_t Controller::Impl::ToRaw(double value) const {
@@ -343,7 +339,7 @@ void Controller::Impl::Advance(std::int64_t ms) {
     }
     // Measurement noise, drawn from the seeded generator only, so a seed replays exactly.
     const auto draw = static_cast<int>(m_rng() % 2001) - 1000;
-    m_noise = kNoiseAmplitude * draw / 1000.0;
+    m_noise = m_noiseAmplitude * draw / 1000.0;
     m_peakHigh = std::max(m_peakHigh, ShownPv());
     m_peakLow = std::min(m_peakLow, ShownPv());
 }
@@ -467,5 +463,20 @@ ProgramPhase Controller::Impl::Phase() const {
     }
     return ProgramSelected() && RunStop() == 2 ? ProgramPhase::Stopped : ProgramPhase::Idle;
 }
+
+double Controller::CountsPerUnit(Family family, std::uint16_t decimalPoint,
+                                 std::uint16_t inputUnit) {
+    if (family == Family::KVL || family == Family::KVN) return 10;
+    const int dp = std::clamp<int>(decimalPoint, 0, 3);
+    if (dp == 0 && inputUnit < 2) return 10;
+    return std::pow(10.0, dp);
+}
+
+void Controller::SetNoise(double amplitude) {
+    m_impl->m_noiseAmplitude = std::isfinite(amplitude) ? std::max(amplitude, 0.0) : 0.0;
+    if (m_impl->m_noiseAmplitude == 0) m_impl->m_noise = 0;
+}
+
+double Controller::Noise() const { return m_impl->m_noiseAmplitude; }
 
 }  // namespace korvex::sim

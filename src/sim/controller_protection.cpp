@@ -86,4 +86,6 @@ std::uint16_t Controller::Password(int level) const {
 
 int Controller::ProtectionLevel() const { return m_impl->m_protectionLevel; }
 
+std::uint8_t Controller::PasswordBits() const { return m_impl->m_passwordBits; }
+
 }  // namespace korvex::sim

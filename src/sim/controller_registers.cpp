@@ -308,27 +308,42 @@ std::optional<std::uint16_t> Controller::Impl::Peek(std::uint16_t reg) {
     return value;
 }
 
-bool Controller::Impl::Poke(std::uint16_t reg, std::uint16_t value) {
+// Where a scenario's word for `reg` goes: the register itself, or the one a KV7 image word
+// mirrors; nullopt when nothing can be set there.
+std::optional<std::uint16_t> Controller::Impl::PokeTarget(std::uint16_t reg,
+                                                          std::uint16_t value) const {
     if (const auto target = Kv7ImageTarget(reg)) {
-        if (*target == kReservedImageWord) return false;
+        if (*target == kReservedImageWord) return std::nullopt;
         reg = *target;
     }
     const Row* row = FindRow(reg);
     if (!row || row->Acc == Access::Write || IsImagePort(reg) || reg == shared::StepImagePort)
-        return false;
+        return std::nullopt;
+    if (reg == link::FirmwareVersionRegister(m_model)) return reg;
+    if (reg == shared::Pv) {
+        if (link::IsPvErrorWord(value)) return std::nullopt;
+        return reg;
+    }
+    // Registers the controller computes (outputs, lamps, status words) cannot be set.
+    const bool stored = reg == shared::Sv || reg == shared::FunctionBits;
+    if (!stored && LiveValue(reg)) return std::nullopt;
+    if (!PortTakes(*row, reg, value)) return std::nullopt;
+    return reg;
+}
+
+bool Controller::Impl::Poke(std::uint16_t reg, std::uint16_t value) {
+    const auto target = PokeTarget(reg, value);
+    if (!target) return false;
+    reg = *target;
     if (reg == link::FirmwareVersionRegister(m_model)) {
         m_owner.m_firmwareVersion = value;
         return true;
     }
     if (reg == shared::Pv) {
-        if (link::IsPvErrorWord(value)) return false;
         SetShownPv(link::ToSigned16(value) / Scale());
         return true;
     }
-    // Registers the controller computes (outputs, lamps, status words) cannot be set.
-    const bool stored = reg == shared::Sv || reg == shared::FunctionBits;
-    if (!stored && LiveValue(reg)) return false;
-    const auto port = WritePort(*row, reg, value);
+    const auto port = WritePort(*FindRow(reg), reg, value);
     const bool ok = (port ? *port : Store(reg, value)) == AccessResult::Ok;
     UpdateProgramState();
     return ok;

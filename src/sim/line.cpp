@@ -7,100 +7,21 @@
 
 #include "link/frame_codec.h"
 #include "sim/boot_loader.h"
+#include "sim/line_frames.h"
 #include "sim/sim_port.h"
 
 namespace korvex::sim {
+
+using namespace frames;
 
 namespace {
 
 constexpr std::int64_t kAdvanceStepMs = 100;
 constexpr std::int64_t kMaxCatchUpMs = 10 * 60 * 1000;
-constexpr std::uint8_t kMaxStation = 247;
-// ':' + 2 digits for each of at most 256 bytes + CR LF: longer text is no frame of ours.
-constexpr std::size_t kMaxAsciiFrame = 1 + 2 * 256 + 2;
-// A Modbus RTU frame is at most 256 bytes.
-constexpr std::size_t kMaxRtuFrame = 256;
 
 constexpr std::array<std::string_view, kFaultKindCount> kFaultNames = {
-    "no-reply", "late-reply", "corrupt-check", "wrong-station", "split", "stray-bytes", "truncate"};
-
-enum class Framing { Ascii, Rtu, Boot };
-
-std::string_view FramingName(Framing f) {
-    switch (f) {
-        case Framing::Ascii:
-            return "ASCII";
-        case Framing::Rtu:
-            return "RTU";
-        case Framing::Boot:
-            return "boot loader";
-    }
-    return "?";
-}
-
-// How the bytes from `at` on look as an RTU request.
-struct RtuProbe {
-    enum Kind { Good, Bad, NeedMore, UnknownLength } kind = NeedMore;
-    std::size_t length = 0;
-};
-
-bool CrcFits(std::span<const std::uint8_t> frame) {
-    if (frame.size() < 4) return false;
-    const std::uint16_t crc = link::ComputeCrc16(frame.first(frame.size() - 2));
-    return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
-}
-
-RtuProbe ProbeRtu(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return {RtuProbe::NeedMore};
-    if (bytes[0] > kMaxStation) return {RtuProbe::Bad};
-    if (bytes.size() < 2) return {RtuProbe::NeedMore};
-    std::size_t length = 0;
-    switch (bytes[1]) {
-        case 0x01:
-        case 0x02:
-        case 0x03:
-        case 0x04:
-        case 0x05:
-        case 0x06:
-        case link::fn::ControllerRead:
-        case link::fn::ControllerWrite:
-            length = 8;
-            break;
-        case 0x0F:
-        case link::fn::WriteRegisters:
-            // station, function, address, count, byte count, data, CRC
-            if (bytes.size() < 7) return {RtuProbe::NeedMore};
-            length = 9 + static_cast<std::size_t>(bytes[6]);
-            break;
-        default:
-            return {RtuProbe::UnknownLength};
-    }
-    if (bytes.size() < length) return {RtuProbe::NeedMore, length};
-    return {CrcFits(bytes.first(length)) ? RtuProbe::Good : RtuProbe::Bad, length};
-}
-
-std::string FrameText(Framing framing, std::span<const std::uint8_t> bytes) {
-    if (framing == Framing::Ascii) {
-        std::string s;
-        for (auto b : bytes) {
-            if (b == '\r')
-                s += "\\r";
-            else if (b == '\n')
-                s += "\\n";
-            else if (b >= 0x20 && b < 0x7F)
-                s += static_cast<char>(b);
-            else
-                s += "\\x" + link::ByteToHex(b);
-        }
-        return s;
-    }
-    std::string s;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i) s += ' ';
-        s += link::ByteToHex(bytes[i]);
-    }
-    return s;
-}
+    "no-reply", "late-reply",  "corrupt-check", "wrong-station",
+    "split",    "stray-bytes", "truncate",      "exception"};
 
 // The character format of a master's port settings (the framing is not in them).
 LineFormat CharacterFormat(const link::PortSettings& s) {
@@ -549,13 +470,24 @@ class SimLine::Impl {
         Controller& c = *entry->Unit;
         if (!Hear(*entry, Who(c), framing, wire)) return;
         const LineFormat format = c.ListeningFormat();
-        auto reply = c.HandleModbus(pdu, false);
+        std::vector<std::string> faults;
+        std::optional<std::vector<std::uint8_t>> reply;
+        int actingMs = 0;
+        if (FaultConfig* cfg = Strikes(*entry, FaultKind::Exception)) {
+            Injected(*entry, FaultKind::Exception, faults);
+            reply = std::vector<std::uint8_t>{static_cast<std::uint8_t>(pdu[0] | 0x80),
+                                              cfg->ExceptionCode};
+        } else {
+            reply = c.HandleModbus(pdu, false);
+            actingMs = c.ActingMs();
+        }
         if (!reply) return NoReply(*entry, Who(c) + " does not answer");
         std::vector<std::uint8_t> replyBody;
         replyBody.reserve(reply->size() + 1);
         replyBody.push_back(station);
         replyBody.insert(replyBody.end(), reply->begin(), reply->end());
-        SendReply(*entry, framing, format, std::move(replyBody), requestChars);
+        SendReply(*entry, framing, format, std::move(replyBody), requestChars, actingMs,
+                  std::move(faults));
     }
 
     void DispatchBoot(const std::vector<std::uint8_t>& frame) {
@@ -572,7 +504,7 @@ class SimLine::Impl {
         const LineFormat format = c.ListeningFormat();
         auto reply = c.HandleBootFrame(frame);
         if (!reply) return NoReply(*entry, Who(c) + " boot loader does not answer");
-        SendReply(*entry, Framing::Boot, format, std::move(*reply), frame.size());
+        SendReply(*entry, Framing::Boot, format, std::move(*reply), frame.size(), c.ActingMs(), {});
     }
 
     double Draw() { return static_cast<double>(m_rng()) / 4294967296.0; }
@@ -610,10 +542,12 @@ class SimLine::Impl {
     }
 
     // `body` is the reply without its check (station and PDU), or a whole boot-loader frame.
+    // `actingMs`: how long the controller worked on the request; `faults` names what already
+    // struck the reply.
     void SendReply(LineEntry& e, Framing framing, const LineFormat& format,
-                   std::vector<std::uint8_t> body, std::size_t requestChars) {
+                   std::vector<std::uint8_t> body, std::size_t requestChars, int actingMs,
+                   std::vector<std::string> faults) {
         Controller& c = *e.Unit;
-        std::vector<std::string> faults;
         if (Strikes(e, FaultKind::NoReply)) {
             Injected(e, FaultKind::NoReply, faults);
             return NoReply(e, Who(c) + " reply withheld (no-reply)");
@@ -674,7 +608,7 @@ class SimLine::Impl {
             return wireTime ? WireTimeUs(requestChars + replyChars, format) : 0;
         };
         const std::int64_t pauseUs =
-            (e.TurnaroundMs.value_or(m_timing.TurnaroundMs) + lateMs + c.ActingMs()) * 1000;
+            (e.TurnaroundMs.value_or(m_timing.TurnaroundMs) + lateMs + actingMs) * 1000;
         std::int64_t lastUs = onWire(0) + pauseUs;
         std::size_t sent = 0;
         for (std::size_t i = 0; i < chunks; ++i) {

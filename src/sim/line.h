@@ -64,14 +64,17 @@ enum class FaultKind {
     Split,         // the reply comes in several chunks with gaps between them
     StrayBytes,    // bytes of line noise come before the reply
     Truncate,      // the end of the reply is missing
+    // The controller refuses the request without acting on it: an exception reply (the
+    // function byte | 0x80 and FaultConfig::ExceptionCode) instead of its answer. Modbus only.
+    Exception,
 };
-inline constexpr std::size_t kFaultKindCount = 7;
+inline constexpr std::size_t kFaultKindCount = 8;
 inline constexpr std::array<FaultKind, kFaultKindCount> kFaultKinds = {
     FaultKind::NoReply, FaultKind::LateReply,  FaultKind::CorruptCheck, FaultKind::WrongStation,
-    FaultKind::Split,   FaultKind::StrayBytes, FaultKind::Truncate};
+    FaultKind::Split,   FaultKind::StrayBytes, FaultKind::Truncate,     FaultKind::Exception};
 
 // "no-reply", "late-reply", "corrupt-check", "wrong-station", "split", "stray-bytes",
-// "truncate": the names of the scenario file and of the simulator's messages.
+// "truncate", "exception": the names of the scenario file and of the simulator's messages.
 std::string_view FaultKindName(FaultKind kind);
 std::optional<FaultKind> ParseFaultKind(std::string_view name);
 
@@ -94,6 +97,8 @@ struct FaultConfig {
     int TruncateBy = 2;  // bytes cut off the end; at least one byte of the reply is left
     // The address a wrong-station reply carries; none: the next address (247 is followed by 1).
     std::optional<std::uint8_t> WrongStation;
+    // The code of an injected exception reply (02 illegal data address by default).
+    std::uint8_t ExceptionCode = 2;
 
     FaultRule& Rule(FaultKind kind) { return Rules[static_cast<std::size_t>(kind)]; }
     const FaultRule& Rule(FaultKind kind) const { return Rules[static_cast<std::size_t>(kind)]; }
