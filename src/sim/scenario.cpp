@@ -548,20 +548,27 @@ std::optional<std::string> Check(const StationScenario& s, const Controller& c, 
          {"protection", "passwords-enabled", "password1", "password2", "password3"})
         if (s.KeyLines.count(key) && family != Family::KVN)
             return wrong(key, is + "; only a KVN has protection levels and passwords");
+    // Raw keys carry their own line.
+    auto wrongAt = [&](int keyLine, const std::string& key, const std::string& what) {
+        lineNumber = keyLine;
+        return key + ": " + what;
+    };
     if (family == Family::KVL) {
-        if (!s.ProgramHeaders.empty())
-            return wrong("program " + std::to_string(s.ProgramHeaders.front().Program),
-                         is + ", which has no ramp/soak programs");
+        if (!s.ProgramHeaders.empty()) {
+            const RawProgramHeader& h = s.ProgramHeaders.front();
+            return wrongAt(h.Line, "program " + std::to_string(h.Program),
+                           is + ", which has no ramp/soak programs");
+        }
         if (s.StartProgram) return wrong("start-program", is + ", which has no ramp/soak programs");
     }
     const int programs = family == Family::KV7 ? 16 : 8;
     for (const RawProgramHeader& h : s.ProgramHeaders)
         if (h.Program >= programs)
-            return wrong("program " + std::to_string(h.Program),
-                         is + ", whose programs are 0 to " + std::to_string(programs - 1));
+            return wrongAt(h.Line, "program " + std::to_string(h.Program),
+                           is + ", whose programs are 0 to " + std::to_string(programs - 1));
     if (!s.MenuItems.empty() && family != Family::KV7)
-        return wrong("menu " + std::to_string(s.MenuItems.front().Item),
-                     is + "; only a KV7 has menu item attributes");
+        return wrongAt(s.MenuItems.front().Line, "menu " + std::to_string(s.MenuItems.front().Item),
+                       is + "; only a KV7 has menu item attributes");
     for (std::size_t i = 0; i < s.Registers.size(); ++i) {
         const auto [reg, value] = s.Registers[i];
         const std::string key = "register " + RegisterName(reg);

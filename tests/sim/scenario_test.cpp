@@ -149,6 +149,7 @@ TEST(Scenario, ApplyingRefusesStationsTheLineDoesNotHaveAndChangesNothingThen) {
          "f.ini:2: menu 101: station 1 is a KVM; only a KV7 has menu item attributes"},
         {"[station 1]\nprogram 8 = last 1",
          "f.ini:2: program 8: station 1 is a KVM, whose programs are 0 to 7"},
+        {"[station 1]\nfirmware = 1\nprogram 008 = last 1", "f.ini:3: program 8: station 1"},
         {"[station 2]\nregister 1400 = 20",
          "f.ini:2: register 1400: station 2 cannot hold 20 there"},
         {"[station 1]\nregister 4700 = 0x8003", "f.ini:2: register 4700: station 1 cannot hold"},
