@@ -29,6 +29,21 @@ struct LinkChange {
     bool operator==(const LinkChange&) const = default;
 };
 
+// How long a controller takes over the operations that are not done in a moment. The defaults
+// are longer than the program's ordinary reply timers, so that only the long ones it keeps for
+// these operations see the reply: the KV7's end of a program download (answered after the
+// 10-tick RTU timer's half), the boot loader's erase (longer than every other reply timer of a
+// firmware update, well inside the erase's own 1080 ticks) and a KVN settling on new link
+// settings (after the echo of 0x470B it hears nothing for a while; the re-configuration waits
+// about half a second before its next write).
+struct OperationTimes {
+    int ProgramEndMs = 400;  // a write of 0x1129 is answered this much later
+    int EraseMs = 12'000;    // the boot loader's erase
+    int SettleMs = 200;      // a KVN deaf after taking new link settings
+
+    bool operator==(const OperationTimes&) const = default;
+};
+
 // What a controller has been through, for tests and the simulator's status output.
 struct ControllerCounters {
     std::uint32_t Requests = 0;    // Modbus request PDUs handled, broadcasts included
@@ -60,6 +75,14 @@ class Controller {
     // Called by the line once the reply to the last request is on the wire: a pending link
     // re-configuration (0x470B) or boot-loader entry takes effect now, after the echo.
     void AfterReply();
+    // How long the request just handled (HandleModbus, HandleBootFrame) keeps the controller at
+    // work before its reply can start, in milliseconds; 0 for an ordinary request.
+    int ActingMs() const;
+    // How long the controller hears nothing once the request just handled has taken effect
+    // (AfterReply; a KVN settling on new link settings), in milliseconds; 0 for most requests.
+    int SettlingMs() const;
+    void SetOperationTimes(const OperationTimes& times);
+    const OperationTimes& Times() const;
 
     bool InBootLoader() const;
     // A KVM can be started in its boot loader (it has no Modbus way in).
@@ -71,10 +94,31 @@ class Controller {
 
     // The live process: moves PV towards SV through the output level, with a little noise.
     void Advance(std::int64_t ms);
+    // How far the noise moves the PV either way, in engineering units (0.1 by default); 0 gives
+    // a PV that follows the process alone, the same on every run.
+    void SetNoise(double amplitude);
+    double Noise() const;
+    // Register counts per engineering unit of a family with this decimal-point and input-unit
+    // word: a KVL and a KVN always work in tenths; a KVM or KV7 follows its decimal point, except
+    // that a temperature input with no decimal is still kept in tenths.
+    static double CountsPerUnit(Family family, std::uint16_t decimalPoint, std::uint16_t inputUnit);
 
     // Direct register access for scenarios and tests: no guard, no permission, no exceptions.
+    // Poke is false, changing nothing, for a register it cannot set (write-only, an image port,
+    // a computed value, a program or menu word outside its range); CanPoke says so beforehand.
     std::optional<std::uint16_t> Peek(std::uint16_t reg) const;
     bool Poke(std::uint16_t reg, std::uint16_t value);
+    bool CanPoke(std::uint16_t reg, std::uint16_t value) const;
+
+    // What corrupt memory might hold, for the program's handling of it: the header of a
+    // ramp/soak program (last step, execution cycles, next program, each any byte), the start
+    // program, and a KV7 menu item's level and hide attribute. False, changing nothing, for a
+    // family without programs or menus, a program or item it does not have.
+    bool SetRawProgramHeader(int program, std::optional<std::uint8_t> lastStep,
+                             std::optional<std::uint8_t> cycles, std::optional<std::uint8_t> next);
+    bool SetRawStartProgram(std::uint8_t program);
+    bool SetRawMenuAttributes(int item, std::optional<std::uint8_t> level,
+                              std::optional<std::uint8_t> hide);
 
     // A PV error in place of the value (0x8000 | code; 3 sensor not connected ...), or none.
     void SetPvError(std::optional<std::uint8_t> code);
@@ -102,6 +146,7 @@ class Controller {
     bool SetPassword(int level, std::uint16_t password);
     std::uint16_t Password(int level) const;  // 0 for a level that has none
     int ProtectionLevel() const;
+    std::uint8_t PasswordBits() const;  // bits 0..2: the passwords of levels 1..3 enabled
 
     // A 0x470B re-configuration echoed but not yet taken (AfterReply takes it).
     std::optional<LinkChange> PendingLinkChange() const;

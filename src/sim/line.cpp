@@ -7,104 +7,32 @@
 
 #include "link/frame_codec.h"
 #include "sim/boot_loader.h"
+#include "sim/line_frames.h"
 #include "sim/sim_port.h"
 
 namespace korvex::sim {
+
+using namespace frames;
 
 namespace {
 
 constexpr std::int64_t kAdvanceStepMs = 100;
 constexpr std::int64_t kMaxCatchUpMs = 10 * 60 * 1000;
-constexpr std::uint8_t kMaxStation = 247;
-// ':' + 2 digits for each of at most 256 bytes + CR LF: longer text is no frame of ours.
-constexpr std::size_t kMaxAsciiFrame = 1 + 2 * 256 + 2;
-// A Modbus RTU frame is at most 256 bytes.
-constexpr std::size_t kMaxRtuFrame = 256;
 
 constexpr std::array<std::string_view, kFaultKindCount> kFaultNames = {
-    "no-reply", "late-reply", "corrupt-check", "wrong-station", "split", "stray-bytes", "truncate"};
-
-enum class Framing { Ascii, Rtu, Boot };
-
-std::string_view FramingName(Framing f) {
-    switch (f) {
-        case Framing::Ascii:
-            return "ASCII";
-        case Framing::Rtu:
-            return "RTU";
-        case Framing::Boot:
-            return "boot loader";
-    }
-    return "?";
-}
-
-// How the bytes from `at` on look as an RTU request.
-struct RtuProbe {
-    enum Kind { Good, Bad, NeedMore, UnknownLength } kind = NeedMore;
-    std::size_t length = 0;
-};
-
-bool CrcFits(std::span<const std::uint8_t> frame) {
-    if (frame.size() < 4) return false;
-    const std::uint16_t crc = link::ComputeCrc16(frame.first(frame.size() - 2));
-    return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
-}
-
-RtuProbe ProbeRtu(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return {RtuProbe::NeedMore};
-    if (bytes[0] > kMaxStation) return {RtuProbe::Bad};
-    if (bytes.size() < 2) return {RtuProbe::NeedMore};
-    std::size_t length = 0;
-    switch (bytes[1]) {
-        case 0x01:
-        case 0x02:
-        case 0x03:
-        case 0x04:
-        case 0x05:
-        case 0x06:
-        case link::fn::ControllerRead:
-        case link::fn::ControllerWrite:
-            length = 8;
-            break;
-        case 0x0F:
-        case link::fn::WriteRegisters:
-            // station, function, address, count, byte count, data, CRC
-            if (bytes.size() < 7) return {RtuProbe::NeedMore};
-            length = 9 + static_cast<std::size_t>(bytes[6]);
-            break;
-        default:
-            return {RtuProbe::UnknownLength};
-    }
-    if (bytes.size() < length) return {RtuProbe::NeedMore, length};
-    return {CrcFits(bytes.first(length)) ? RtuProbe::Good : RtuProbe::Bad, length};
-}
-
-std::string FrameText(Framing framing, std::span<const std::uint8_t> bytes) {
-    if (framing == Framing::Ascii) {
-        std::string s;
-        for (auto b : bytes) {
-            if (b == '\r')
-                s += "\\r";
-            else if (b == '\n')
-                s += "\\n";
-            else if (b >= 0x20 && b < 0x7F)
-                s += static_cast<char>(b);
-            else
-                s += "\\x" + link::ByteToHex(b);
-        }
-        return s;
-    }
-    std::string s;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i) s += ' ';
-        s += link::ByteToHex(bytes[i]);
-    }
-    return s;
-}
+    "no-reply", "late-reply",  "corrupt-check", "wrong-station",
+    "split",    "stray-bytes", "truncate",      "exception"};
 
 // The character format of a master's port settings (the framing is not in them).
 LineFormat CharacterFormat(const link::PortSettings& s) {
     return {s.Baud, s.DataBits, s.Parity, s.StopBits, false};
+}
+
+// Microseconds as milliseconds with three decimals.
+std::string UsText(std::int64_t us) {
+    std::string fraction = std::to_string(us % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    return std::to_string(us / 1000) + "." + fraction;
 }
 
 std::string SettingsText(const link::PortSettings& s) {
@@ -129,12 +57,17 @@ struct LineEntry {
     FaultConfig Faults;
     std::optional<int> TurnaroundMs;
     LineCounters Counters;
+    // Until then the controller settles and hears nothing.
+    std::int64_t DeafUntilUs = std::numeric_limits<std::int64_t>::min();
 };
 
 class SimLine::Impl {
   public:
     Impl(SimLine& line, link::Scheduler& scheduler)
-        : m_line(line), m_scheduler(scheduler), m_advancedTo(scheduler.NowMs()) {}
+        : m_line(line),
+          m_scheduler(scheduler),
+          m_micro(dynamic_cast<MicroScheduler*>(&scheduler)),
+          m_advancedTo(scheduler.NowMs()) {}
     ~Impl() {
         *m_alive = false;
         m_scheduler.Cancel(m_silenceTask);
@@ -142,6 +75,7 @@ class SimLine::Impl {
 
     SimLine& m_line;
     link::Scheduler& m_scheduler;
+    MicroScheduler* m_micro;  // null: the scheduler counts milliseconds only
     std::vector<std::unique_ptr<LineEntry>> m_entries;
     link::ControllerWords m_words;
     FaultConfig m_lineFaults;
@@ -159,7 +93,7 @@ class SimLine::Impl {
     bool m_bootGarbage = false;
     link::Scheduler::TaskId m_silenceTask = link::Scheduler::kNoTask;
 
-    std::int64_t m_busyUntil = std::numeric_limits<std::int64_t>::min();
+    std::int64_t m_busyUntilUs = std::numeric_limits<std::int64_t>::min();
     std::int64_t m_advancedTo;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
@@ -187,7 +121,26 @@ class SimLine::Impl {
         return false;
     }
 
-    bool Busy() const { return m_scheduler.NowMs() < m_busyUntil; }
+    std::int64_t NowUs() const { return m_micro ? m_micro->NowUs() : m_scheduler.NowMs() * 1000; }
+
+    // Runs `task` at `dueUs`; `nowUs` is the reading the due time was taken from.
+    link::Scheduler::TaskId ScheduleAtUs(std::int64_t dueUs, std::int64_t nowUs,
+                                         std::function<void()> task) {
+        if (m_micro) return m_micro->ScheduleAtUs(dueUs, std::move(task));
+        return m_scheduler.Schedule(CeilMs(dueUs - nowUs), std::move(task));
+    }
+
+    static std::int64_t CeilMs(std::int64_t us) { return us <= 0 ? 0 : (us + 999) / 1000; }
+
+    bool Busy() const { return NowUs() < m_busyUntilUs; }
+
+    // The request takes effect once its reply is out (at `atUs`); a controller that settles
+    // then hears nothing for a while.
+    static void TakeEffect(LineEntry& e, std::int64_t atUs) {
+        e.Unit->AfterReply();
+        if (const int ms = e.Unit->SettlingMs(); ms > 0) e.DeafUntilUs = atUs + ms * 1000LL;
+    }
+    bool Settling(const LineEntry& e) const { return NowUs() < e.DeafUntilUs; }
 
     void CatchUp() {
         const std::int64_t now = m_scheduler.NowMs();
@@ -400,12 +353,12 @@ class SimLine::Impl {
 
     // 3.5 characters at the master's baud; above 19200 baud a fixed 1.75 ms, as Modbus RTU
     // has it.
-    std::int64_t SilenceMs() const {
+    std::int64_t SilenceUs() const {
         const link::PortSettings& s = *m_settings;
         const int bits = BitsPerCharacter(CharacterFormat(s));
-        const double ms = s.Baud > 19200 ? 1.75 : 3.5 * bits * 1000.0 / std::max(1, s.Baud);
+        const double us = s.Baud > 19200 ? 1750.0 : 3.5 * bits * 1e6 / std::max(1, s.Baud);
         return std::max<std::int64_t>(
-            {static_cast<std::int64_t>(std::ceil(ms)), m_timing.MinSilenceMs, 1});
+            {static_cast<std::int64_t>(std::ceil(us)), m_timing.MinSilenceMs * 1000LL, 1});
     }
 
     void ArmSilence() {
@@ -413,7 +366,8 @@ class SimLine::Impl {
         m_silenceTask = link::Scheduler::kNoTask;
         if (m_rtu.empty() && m_boot.empty()) return;
         std::weak_ptr<bool> alive = m_alive;
-        m_silenceTask = m_scheduler.Schedule(SilenceMs(), [this, alive] {
+        const std::int64_t now = NowUs();
+        m_silenceTask = ScheduleAtUs(now + SilenceUs(), now, [this, alive] {
             if (alive.expired() || !*alive.lock()) return;
             m_silenceTask = link::Scheduler::kNoTask;
             RtuSilence();
@@ -437,6 +391,14 @@ class SimLine::Impl {
               std::span<const std::uint8_t> wire) {
         ++m_counters.Heard;
         ++e.Counters.Heard;
+        if (Settling(e)) {
+            ++m_counters.Ignored;
+            ++m_counters.Settling;
+            ++e.Counters.Ignored;
+            ++e.Counters.Settling;
+            Log(who + " settling, ignored: " + FrameText(framing, wire));
+            return false;
+        }
         if (Busy()) {
             ++m_counters.Ignored;
             ++m_counters.Busy;
@@ -454,7 +416,7 @@ class SimLine::Impl {
         ++m_counters.Ignored;
         ++e.Counters.Ignored;
         Log(text);
-        e.Unit->AfterReply();
+        TakeEffect(e, NowUs());
     }
 
     void DispatchModbus(Framing framing, std::span<const std::uint8_t> body,
@@ -483,8 +445,12 @@ class SimLine::Impl {
                 ++e->Counters.Heard;
                 ++e->Counters.Broadcasts;
                 ++e->Counters.Ignored;
+                if (Settling(*e)) {
+                    ++e->Counters.Settling;
+                    continue;
+                }
                 e->Unit->HandleModbus(pdu, true);
-                e->Unit->AfterReply();
+                TakeEffect(*e, NowUs());
             }
             return;
         }
@@ -504,13 +470,24 @@ class SimLine::Impl {
         Controller& c = *entry->Unit;
         if (!Hear(*entry, Who(c), framing, wire)) return;
         const LineFormat format = c.ListeningFormat();
-        auto reply = c.HandleModbus(pdu, false);
+        std::vector<std::string> faults;
+        std::optional<std::vector<std::uint8_t>> reply;
+        int actingMs = 0;
+        if (FaultConfig* cfg = Strikes(*entry, FaultKind::Exception)) {
+            Injected(*entry, FaultKind::Exception, faults);
+            reply = std::vector<std::uint8_t>{static_cast<std::uint8_t>(pdu[0] | 0x80),
+                                              cfg->ExceptionCode};
+        } else {
+            reply = c.HandleModbus(pdu, false);
+            actingMs = c.ActingMs();
+        }
         if (!reply) return NoReply(*entry, Who(c) + " does not answer");
         std::vector<std::uint8_t> replyBody;
         replyBody.reserve(reply->size() + 1);
         replyBody.push_back(station);
         replyBody.insert(replyBody.end(), reply->begin(), reply->end());
-        SendReply(*entry, framing, format, std::move(replyBody), requestChars);
+        SendReply(*entry, framing, format, std::move(replyBody), requestChars, actingMs,
+                  std::move(faults));
     }
 
     void DispatchBoot(const std::vector<std::uint8_t>& frame) {
@@ -527,7 +504,7 @@ class SimLine::Impl {
         const LineFormat format = c.ListeningFormat();
         auto reply = c.HandleBootFrame(frame);
         if (!reply) return NoReply(*entry, Who(c) + " boot loader does not answer");
-        SendReply(*entry, Framing::Boot, format, std::move(*reply), frame.size());
+        SendReply(*entry, Framing::Boot, format, std::move(*reply), frame.size(), c.ActingMs(), {});
     }
 
     double Draw() { return static_cast<double>(m_rng()) / 4294967296.0; }
@@ -565,10 +542,12 @@ class SimLine::Impl {
     }
 
     // `body` is the reply without its check (station and PDU), or a whole boot-loader frame.
+    // `actingMs`: how long the controller worked on the request; `faults` names what already
+    // struck the reply.
     void SendReply(LineEntry& e, Framing framing, const LineFormat& format,
-                   std::vector<std::uint8_t> body, std::size_t requestChars) {
+                   std::vector<std::uint8_t> body, std::size_t requestChars, int actingMs,
+                   std::vector<std::string> faults) {
         Controller& c = *e.Unit;
-        std::vector<std::string> faults;
         if (Strikes(e, FaultKind::NoReply)) {
             Injected(e, FaultKind::NoReply, faults);
             return NoReply(e, Who(c) + " reply withheld (no-reply)");
@@ -621,32 +600,40 @@ class SimLine::Impl {
             gapMs = std::max(0, cfg->SplitGapMs);
         }
 
+        // One reading of the clock for when the reply goes and for how long the line is busy.
+        const std::int64_t now = NowUs();
         const bool wireTime = m_timing.WireTime;
-        const std::int64_t start = (wireTime ? WireTimeMs(requestChars, format) : 0) +
-                                   e.TurnaroundMs.value_or(m_timing.TurnaroundMs) + lateMs;
-        std::int64_t last = start;
+        // The request's characters and the reply's so far, at the controller's format.
+        auto onWire = [&](std::size_t replyChars) {
+            return wireTime ? WireTimeUs(requestChars + replyChars, format) : 0;
+        };
+        const std::int64_t pauseUs =
+            (e.TurnaroundMs.value_or(m_timing.TurnaroundMs) + lateMs + actingMs) * 1000;
+        std::int64_t lastUs = onWire(0) + pauseUs;
         std::size_t sent = 0;
         for (std::size_t i = 0; i < chunks; ++i) {
             const std::size_t end = wire.size() * (i + 1) / chunks;
             std::vector<std::uint8_t> chunk(wire.begin() + static_cast<std::ptrdiff_t>(sent),
                                             wire.begin() + static_cast<std::ptrdiff_t>(end));
             sent = end;
-            last = start + (wireTime ? WireTimeMs(sent, format) : 0) +
-                   static_cast<std::int64_t>(i) * gapMs;
-            if (m_line.Transmit) m_line.Transmit(std::move(chunk), last);
+            lastUs = onWire(sent) + pauseUs + static_cast<std::int64_t>(i) * gapMs * 1000;
+            if (m_line.TransmitAt)
+                m_line.TransmitAt(std::move(chunk), now + lastUs);
+            else if (m_line.Transmit)
+                m_line.Transmit(std::move(chunk), CeilMs(lastUs));
         }
-        m_busyUntil = m_scheduler.NowMs() + last;
+        m_busyUntilUs = now + lastUs;
         ++m_counters.Answered;
         ++e.Counters.Answered;
         std::string text =
-            Who(c) + " replies in " + std::to_string(last) + " ms: " + FrameText(framing, wire);
+            Who(c) + " replies in " + UsText(lastUs) + " ms: " + FrameText(framing, wire);
         if (!faults.empty()) {
             text += " [";
             for (std::size_t i = 0; i < faults.size(); ++i) text += (i ? ", " : "") + faults[i];
             text += "]";
         }
         Log(text);
-        c.AfterReply();
+        TakeEffect(e, now + lastUs);
     }
 };
 
@@ -703,6 +690,14 @@ std::int64_t SimLine::WireTimeMs(std::size_t characters, const LineFormat& forma
     const auto bits = static_cast<std::int64_t>(characters) * BitsPerCharacter(format) * 1000;
     return (bits + format.Baud - 1) / format.Baud;
 }
+
+std::int64_t SimLine::WireTimeUs(std::size_t characters, const LineFormat& format) {
+    if (format.Baud <= 0) return 0;
+    const auto bits = static_cast<std::int64_t>(characters) * BitsPerCharacter(format) * 1'000'000;
+    return (bits + format.Baud - 1) / format.Baud;
+}
+
+std::int64_t SimLine::NowUs() const { return m_impl->NowUs(); }
 
 void SimLine::CatchUp() { m_impl->CatchUp(); }
 

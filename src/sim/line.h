@@ -14,9 +14,20 @@
 //   binary frames (0x01, command, length, data, checksum); bytes before 0x01 are dropped.
 // Bytes the master sends with settings that nobody listens with are noise and only counted.
 //
+// A controller's own time: a request that keeps it at work (Controller::ActingMs: the KV7's end
+// of a program download, the boot loader's erase) is answered that much later, and one that
+// makes it settle (Controller::SettlingMs: a KVN taking new link settings) leaves it deaf for
+// that long once its reply is out (counted as Settling).
+//
 // One reply at a time: from the end of a request until the last byte of its reply is out the
 // controllers are busy, and a request that ends in that time is ignored (counted as Busy), as
-// on a half-duplex line where the master talks over a controller.
+// on a half-duplex line where the master talks over a controller. The moment a reply is due and
+// the end of the busy time come from one reading of the clock, so a master that answers the
+// moment a reply is in is never taken for one that talked over it.
+//
+// Time: on a MicroScheduler (the simulator's own loop) wire time, turnaround and silence are
+// kept in microseconds; on a plain link::Scheduler (a ManualClock in the tests) the same
+// microseconds are handed over rounded up to whole milliseconds once per chunk.
 //
 // Live values follow the scheduler's time lazily: every controller is advanced by the time
 // that passed, in steps of 100 ms, whenever a request arrives (or CatchUp is called). No
@@ -38,6 +49,7 @@
 #include "link/serial_port.h"
 #include "sim/controller.h"
 #include "sim/line_format.h"
+#include "sim/micro_scheduler.h"
 
 namespace korvex::sim {
 
@@ -52,14 +64,17 @@ enum class FaultKind {
     Split,         // the reply comes in several chunks with gaps between them
     StrayBytes,    // bytes of line noise come before the reply
     Truncate,      // the end of the reply is missing
+    // The controller refuses the request without acting on it: an exception reply (the
+    // function byte | 0x80 and FaultConfig::ExceptionCode) instead of its answer. Modbus only.
+    Exception,
 };
-inline constexpr std::size_t kFaultKindCount = 7;
+inline constexpr std::size_t kFaultKindCount = 8;
 inline constexpr std::array<FaultKind, kFaultKindCount> kFaultKinds = {
     FaultKind::NoReply, FaultKind::LateReply,  FaultKind::CorruptCheck, FaultKind::WrongStation,
-    FaultKind::Split,   FaultKind::StrayBytes, FaultKind::Truncate};
+    FaultKind::Split,   FaultKind::StrayBytes, FaultKind::Truncate,     FaultKind::Exception};
 
 // "no-reply", "late-reply", "corrupt-check", "wrong-station", "split", "stray-bytes",
-// "truncate": the names of the scenario file and of the simulator's messages.
+// "truncate", "exception": the names of the scenario file and of the simulator's messages.
 std::string_view FaultKindName(FaultKind kind);
 std::optional<FaultKind> ParseFaultKind(std::string_view name);
 
@@ -82,6 +97,8 @@ struct FaultConfig {
     int TruncateBy = 2;  // bytes cut off the end; at least one byte of the reply is left
     // The address a wrong-station reply carries; none: the next address (247 is followed by 1).
     std::optional<std::uint8_t> WrongStation;
+    // The code of an injected exception reply (02 illegal data address by default).
+    std::uint8_t ExceptionCode = 2;
 
     FaultRule& Rule(FaultKind kind) { return Rules[static_cast<std::size_t>(kind)]; }
     const FaultRule& Rule(FaultKind kind) const { return Rules[static_cast<std::size_t>(kind)]; }
@@ -99,6 +116,7 @@ struct LineCounters {
     // faults and requests that came while the line was busy.
     int Ignored = 0;
     int Busy = 0;        // of Ignored: ended while a reply was still on its way
+    int Settling = 0;    // of Ignored: came while the controller settled on new link settings
     int Broadcasts = 0;  // of Heard and Ignored: station 0
     // Frames with a wrong LRC or CRC, malformed ASCII text, and stretches of RTU or boot-loader
     // garbage dropped while searching for the next frame (one per stretch).
@@ -148,8 +166,13 @@ class SimLine {
 
     // The master's bytes, as they reach the line, with the settings of the master's port.
     void Receive(std::span<const std::uint8_t> bytes, const link::PortSettings& master);
-    // Where the line's replies go: bytes reach the master `delayMs` from now.
+    // Where the line's replies go: bytes reach the master `delayMs` from now (rounded up).
     std::function<void(std::vector<std::uint8_t> bytes, std::int64_t delayMs)> Transmit;
+    // Used instead of Transmit when set: bytes reach the master at `atUs` on the line's clock
+    // (NowUs), to the microsecond.
+    std::function<void(std::vector<std::uint8_t> bytes, std::int64_t atUs)> TransmitAt;
+    // The line's clock: the MicroScheduler's microseconds, or the scheduler's milliseconds x 1000.
+    std::int64_t NowUs() const;
     // One line per request, reply and injected fault, for a person watching the line.
     std::function<void(const std::string& text)> Trace;
 
@@ -161,8 +184,9 @@ class SimLine {
     const LineTiming& Timing() const;
     // A controller's own turnaround; nullopt: the line's.
     bool SetTurnaround(const Controller& controller, std::optional<int> ms);
-    // The time `characters` take at `format`, in whole milliseconds rounded up.
+    // The time `characters` take at `format`, in whole milliseconds or microseconds rounded up.
     static std::int64_t WireTimeMs(std::size_t characters, const LineFormat& format);
+    static std::int64_t WireTimeUs(std::size_t characters, const LineFormat& format);
     static int BitsPerCharacter(const LineFormat& format);
 
     // --- live values ------------------------------------------------------------------------
@@ -181,7 +205,8 @@ class SimLine {
 
     // --- counters ---------------------------------------------------------------------------
     const LineCounters& Counters() const;
-    // The counts of one controller: Heard, Answered, Ignored, Busy, Broadcasts, Injected.
+    // The counts of one controller: Heard, Answered, Ignored, Busy, Settling, Broadcasts,
+    // Injected.
     LineCounters CountersOf(const Controller& controller) const;
     void ResetCounters();
 

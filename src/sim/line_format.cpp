@@ -6,10 +6,14 @@ namespace korvex::sim {
 
 std::string_view FamilyName(Family family) {
     switch (family) {
-        case Family::KVL: return "KVL";
-        case Family::KVM: return "KVM";
-        case Family::KVN: return "KVN";
-        case Family::KV7: return "KV7";
+        case Family::KVL:
+            return "KVL";
+        case Family::KVM:
+            return "KVM";
+        case Family::KVN:
+            return "KVN";
+        case Family::KV7:
+            return "KV7";
     }
     return "?";
 }
@@ -24,16 +28,22 @@ std::optional<Family> ParseFamily(std::string_view name) {
 
 std::uint8_t ModelLetter(Family family) {
     switch (family) {
-        case Family::KVL: return 'A';
-        case Family::KVM: return 'B';
-        case Family::KVN: return 'C';
-        case Family::KV7: return 'G';
+        case Family::KVL:
+            return 'A';
+        case Family::KVM:
+            return 'B';
+        case Family::KVN:
+            return 'C';
+        case Family::KV7:
+            return 'G';
     }
     return 0xFF;
 }
 
 std::string LineFormat::FormatText() const {
-    const char parity = Parity == link::Parity::None ? 'N' : Parity == link::Parity::Even ? 'E' : 'O';
+    const char parity = Parity == link::Parity::None   ? 'N'
+                        : Parity == link::Parity::Even ? 'E'
+                                                       : 'O';
     std::string s;
     s += static_cast<char>('0' + DataBits);
     s += parity;
@@ -49,15 +59,20 @@ std::string LineFormat::Text() const {
     return s;
 }
 
-std::optional<LineFormat> LineFormat::Parse(std::string_view framing, int baud, std::string_view format) {
+std::optional<LineFormat> LineFormat::Parse(std::string_view framing, int baud,
+                                            std::string_view format) {
     LineFormat f;
     std::string fr;
     for (char c : framing) fr += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (fr.empty() || fr == "ascii") f.Rtu = false;
-    else if (fr == "rtu") f.Rtu = true;
-    else return std::nullopt;
+    if (fr.empty() || fr == "ascii")
+        f.Rtu = false;
+    else if (fr == "rtu")
+        f.Rtu = true;
+    else
+        return std::nullopt;
     if (baud != 0) {
-        if (baud != 2400 && baud != 4800 && baud != 9600 && baud != 19200 && baud != 38400) return std::nullopt;
+        if (baud != 2400 && baud != 4800 && baud != 9600 && baud != 19200 && baud != 38400)
+            return std::nullopt;
         f.Baud = baud;
     }
     if (format.empty()) {
@@ -70,10 +85,17 @@ std::optional<LineFormat> LineFormat::Parse(std::string_view framing, int baud, 
     if (format[0] != '7' && format[0] != '8') return std::nullopt;
     f.DataBits = format[0] - '0';
     switch (std::toupper(static_cast<unsigned char>(format[1]))) {
-        case 'N': f.Parity = link::Parity::None; break;
-        case 'E': f.Parity = link::Parity::Even; break;
-        case 'O': f.Parity = link::Parity::Odd; break;
-        default: return std::nullopt;
+        case 'N':
+            f.Parity = link::Parity::None;
+            break;
+        case 'E':
+            f.Parity = link::Parity::Even;
+            break;
+        case 'O':
+            f.Parity = link::Parity::Odd;
+            break;
+        default:
+            return std::nullopt;
     }
     if (format[2] != '1' && format[2] != '2') return std::nullopt;
     f.StopBits = format[2] - '0';

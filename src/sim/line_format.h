@@ -12,9 +12,9 @@ namespace korvex::sim {
 
 enum class Family { KVL, KVM, KVN, KV7 };
 
-std::string_view FamilyName(Family family);  // "KVL", "KVM", "KVN", "KV7"
+std::string_view FamilyName(Family family);                // "KVL", "KVM", "KVN", "KV7"
 std::optional<Family> ParseFamily(std::string_view name);  // case-insensitive
-std::uint8_t ModelLetter(Family family);  // 'A', 'B', 'C', 'G'
+std::uint8_t ModelLetter(Family family);                   // 'A', 'B', 'C', 'G'
 
 struct LineFormat {
     int Baud = 9600;
@@ -37,7 +37,8 @@ struct LineFormat {
 
     // From the parts of a controller argument: framing "ascii"/"rtu" (empty: ascii), baud
     // (0: 9600), format "8N1" (empty: 7E1 for ASCII, 8E1 for RTU). nullopt when a part is bad.
-    static std::optional<LineFormat> Parse(std::string_view framing, int baud, std::string_view format);
+    static std::optional<LineFormat> Parse(std::string_view framing, int baud,
+                                           std::string_view format);
 
     // Whether a master's port settings reach this controller. Over a pseudo-terminal the far end
     // sees the baud rate and stop bits but not the parity or data bits: `seesCharacterFormat`

@@ -55,6 +55,15 @@ std::uint8_t MenuTable::Hide(int item) const {
     return index ? m_hides[*index] : 0xFF;
 }
 
+bool MenuTable::SetRaw(int item, std::optional<std::uint8_t> level,
+                       std::optional<std::uint8_t> hide) {
+    const std::optional<int> index = IndexOf(item);
+    if (!index) return false;
+    if (level) m_levels[static_cast<std::size_t>(*index)] = *level;
+    if (hide) m_hides[static_cast<std::size_t>(*index)] = *hide;
+    return true;
+}
+
 AccessResult MenuTable::Read(std::uint16_t reg, std::uint16_t& value) const {
     if (reg != kSelectHide && reg != kLevel) return AccessResult::NotHere;
     value = reg == kLevel ? Level(m_selected) : Hide(m_selected);

@@ -38,6 +38,9 @@ class MenuTable {
     // The attributes of an item number (101..332); 0xFF for a number that is no item.
     std::uint8_t Level(int item) const;
     std::uint8_t Hide(int item) const;
+    // Attributes as corrupt memory might hold them, unchecked; false for a number that is no
+    // item.
+    bool SetRaw(int item, std::optional<std::uint8_t> level, std::optional<std::uint8_t> hide);
     // The item number the next reads answer for.
     int Selected() const { return m_selected; }
 

@@ -133,6 +133,25 @@ void ProgramStore::PushHeader() {
     }
 }
 
+bool ProgramStore::SetRawHeader(int program, std::optional<std::uint8_t> lastStep,
+                                std::optional<std::uint8_t> cycles,
+                                std::optional<std::uint8_t> next) {
+    if (program < 0 || program >= ProgramCount()) return false;
+    PullHeader();
+    Program& p = m_programs[static_cast<std::size_t>(program)];
+    if (lastStep) p.LastStep = *lastStep;
+    if (cycles) p.Cycles = *cycles;
+    if (next) p.Next = *next;
+    PushHeader();
+    return true;
+}
+
+void ProgramStore::SetRawStartProgram(std::uint8_t program) {
+    PullHeader();
+    m_startProgram = program;
+    PushHeader();
+}
+
 std::uint8_t ProgramStore::StepImageByte(int index) const {
     const int k = index / 4;
     const ProgramStep& s = m_programs[k / kKvmSteps].Steps[k % kKvmSteps];

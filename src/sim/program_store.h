@@ -79,6 +79,11 @@ class ProgramStore {
     // store's current header is written there first. The image must outlive the store or be
     // unshared (nullptr) before it goes. Ignored for the other families.
     void ShareParameterImage(ParameterImage* image);
+    // Header bytes as corrupt memory might hold them, unchecked; false for a program it does
+    // not have.
+    bool SetRawHeader(int program, std::optional<std::uint8_t> lastStep,
+                      std::optional<std::uint8_t> cycles, std::optional<std::uint8_t> next);
+    void SetRawStartProgram(std::uint8_t program);
     // The step image port starts again at index 0.
     void RewindStepImage() { m_stepImageIndex = 0; }
 

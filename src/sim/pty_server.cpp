@@ -60,8 +60,8 @@ std::optional<std::string> ReadLink(const std::string& path) {
 PtyServer::PtyServer(RealtimeLoop& loop, SimLine& line) : m_loop(loop), m_line(line) {
     m_line.SeesCharacterFormat = false;
     std::weak_ptr<bool> alive = m_alive;
-    m_line.Transmit = [this, alive](std::vector<std::uint8_t> bytes, std::int64_t delayMs) {
-        m_loop.Schedule(delayMs, [this, alive, bytes = std::move(bytes)]() mutable {
+    m_line.TransmitAt = [this, alive](std::vector<std::uint8_t> bytes, std::int64_t atUs) {
+        m_loop.ScheduleAtUs(atUs, [this, alive, bytes = std::move(bytes)]() mutable {
             if (alive.expired() || !*alive.lock()) return;
             Send(std::move(bytes));
         });
@@ -70,7 +70,7 @@ PtyServer::PtyServer(RealtimeLoop& loop, SimLine& line) : m_loop(loop), m_line(l
 
 PtyServer::~PtyServer() {
     *m_alive = false;
-    m_line.Transmit = nullptr;
+    m_line.TransmitAt = nullptr;
     RemoveLink();
     if (m_master >= 0) {
         m_loop.Unwatch(m_master);

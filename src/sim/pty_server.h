@@ -26,8 +26,8 @@ namespace korvex::sim {
 
 class PtyServer {
   public:
-    // Serves `line` on `loop`; the line's Transmit goes to the master and SeesCharacterFormat
-    // is switched off.
+    // Serves `line` on `loop`; the line's TransmitAt goes to the master (to the microsecond of
+    // the loop's clock) and SeesCharacterFormat is switched off.
     PtyServer(RealtimeLoop& loop, SimLine& line);
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;

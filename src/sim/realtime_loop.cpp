@@ -38,8 +38,10 @@ RealtimeLoop::~RealtimeLoop() {
     g_signalPipe[0] = g_signalPipe[1] = -1;
 }
 
-std::int64_t RealtimeLoop::NowMs() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+std::int64_t RealtimeLoop::NowMs() const { return NowUs() / 1000; }
+
+std::int64_t RealtimeLoop::NowUs() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                  m_start)
         .count();
 }
@@ -56,10 +58,13 @@ link::WallTime RealtimeLoop::Wall() const {
 }
 
 link::Scheduler::TaskId RealtimeLoop::Schedule(std::int64_t delayMs, std::function<void()> task) {
+    return ScheduleAtUs(NowUs() + (delayMs < 0 ? 0 : delayMs) * 1000, std::move(task));
+}
+
+link::Scheduler::TaskId RealtimeLoop::ScheduleAtUs(std::int64_t dueUs, std::function<void()> task) {
     const TaskId id = m_nextId++;
-    const std::int64_t due = NowMs() + (delayMs < 0 ? 0 : delayMs);
-    m_tasks.emplace(std::make_pair(due, id), std::move(task));
-    m_due.emplace(id, due);
+    m_tasks.emplace(std::make_pair(dueUs, id), std::move(task));
+    m_due.emplace(id, dueUs);
     return id;
 }
 
@@ -104,7 +109,7 @@ bool RealtimeLoop::StopOnSignals(std::string* error) {
 void RealtimeLoop::RunDue() {
     while (!m_tasks.empty() && !m_stopping) {
         auto it = m_tasks.begin();
-        if (it->first.first > NowMs()) break;
+        if (it->first.first > NowUs()) break;
         auto task = std::move(it->second);
         m_due.erase(it->first.second);
         m_tasks.erase(it);
@@ -119,10 +124,14 @@ bool RealtimeLoop::Run(std::string* error) {
     while (!m_stopping) {
         RunDue();
         if (m_stopping) break;
-        int timeout = -1;
+        timespec timeout{};
+        timespec* wait = nullptr;
         if (!m_tasks.empty()) {
-            const std::int64_t wait = m_tasks.begin()->first.first - NowMs();
-            timeout = wait <= 0 ? 0 : static_cast<int>(std::min<std::int64_t>(wait, 60'000));
+            const std::int64_t us =
+                std::clamp<std::int64_t>(m_tasks.begin()->first.first - NowUs(), 0, 60'000'000);
+            timeout.tv_sec = static_cast<time_t>(us / 1'000'000);
+            timeout.tv_nsec = static_cast<long>(us % 1'000'000) * 1000;
+            wait = &timeout;
         }
         fds.clear();
         order.clear();
@@ -131,10 +140,10 @@ bool RealtimeLoop::Run(std::string* error) {
             fds.push_back({fd, w.Events, 0});
             order.push_back(fd);
         }
-        const int n = ::poll(fds.data(), fds.size(), timeout);
+        const int n = ::ppoll(fds.data(), fds.size(), wait, nullptr);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (error) *error = std::string("poll failed: ") + std::strerror(errno);
+            if (error) *error = std::string("ppoll failed: ") + std::strerror(errno);
             return false;
         }
         if (n == 0) continue;

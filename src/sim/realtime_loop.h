@@ -1,6 +1,7 @@
-// The simulator's own event loop for korvex-sim: poll() on file descriptors, one-shot tasks on
-// the monotonic clock (a link::Scheduler, so the line runs on it as it runs on a ManualClock
-// in the tests), and SIGINT/SIGTERM turned into an orderly stop through a self-pipe.
+// The simulator's own event loop for korvex-sim: ppoll() on file descriptors, one-shot tasks on
+// the monotonic clock in microseconds (a link::Scheduler, so the line runs on it as it runs on a
+// ManualClock in the tests, and a MicroScheduler, so wire time is not rounded to milliseconds),
+// and SIGINT/SIGTERM turned into an orderly stop through a self-pipe.
 #pragma once
 
 #include <poll.h>
@@ -13,22 +14,24 @@
 #include <utility>
 #include <vector>
 
-#include "link/clock.h"
+#include "sim/micro_scheduler.h"
 
 namespace korvex::sim {
 
-class RealtimeLoop final : public link::Scheduler {
+class RealtimeLoop final : public MicroScheduler {
   public:
     RealtimeLoop();
     ~RealtimeLoop() override;
     RealtimeLoop(const RealtimeLoop&) = delete;
     RealtimeLoop& operator=(const RealtimeLoop&) = delete;
 
-    // Milliseconds since the loop was made, from the monotonic clock.
+    // Milliseconds and microseconds since the loop was made, from the monotonic clock.
     std::int64_t NowMs() const override;
+    std::int64_t NowUs() const override;
     link::WallTime Wall() const override;
     // A negative delay counts as 0.
     TaskId Schedule(std::int64_t delayMs, std::function<void()> task) override;
+    TaskId ScheduleAtUs(std::int64_t dueUs, std::function<void()> task) override;
     void Cancel(TaskId id) override;
 
     // Calls `handler` with poll's revents whenever `fd` is ready for `events` (POLLIN,
@@ -52,6 +55,7 @@ class RealtimeLoop final : public link::Scheduler {
 
     std::chrono::steady_clock::time_point m_start;
     TaskId m_nextId = 1;
+    // key: (due time in µs, id)
     std::map<std::pair<std::int64_t, TaskId>, std::function<void()>> m_tasks;
     std::map<TaskId, std::int64_t> m_due;
     struct Watcher {

@@ -8,7 +8,8 @@ enum class AccessResult {
     NotHere,         // not a register of this part: ask the next one
     IllegalAddress,  // exception 02
     IllegalValue,    // exception 03
-    Refused,         // exception 04 (illegal command: a guarded register written without the unlock, writes forbidden)
+    Refused,  // exception 04 (illegal command: a guarded register written without the unlock,
+              // writes forbidden)
 };
 
 }  // namespace korvex::sim

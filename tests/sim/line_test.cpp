@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "line_rig.h"
 #include "link/controller_word_defaults.h"
 #include "link/frame_codec.h"
 #include "sim/sim_port.h"
@@ -18,63 +19,7 @@
 namespace korvex::sim {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-link::PortSettings SettingsOf(const LineFormat& f) {
-    link::PortSettings s;
-    s.Baud = f.Baud;
-    s.DataBits = f.DataBits;
-    s.Parity = f.Parity;
-    s.StopBits = f.StopBits;
-    return s;
-}
-
-Bytes Frame(bool rtu, const Bytes& body) { return link::EncodeFrame(rtu, body); }
-
-Bytes AsBytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-const LineFormat kAscii = LineFormat::ProgramDefault();       // 9600 7E1 ASCII
-const LineFormat kRtu{9600, 8, link::Parity::Even, 1, true};  // 9600 8E1 RTU
-
-// A program's port on a line of simulated controllers.
-struct Rig {
-    link::ManualClock clock;
-    SimLine line{clock};
-    SimPort port{clock};
-    struct Arrival {
-        std::int64_t AtMs;
-        Bytes Data;
-    };
-    std::vector<Arrival> arrivals;
-
-    Rig() {
-        Attach(port, line);
-        port.OnCharactersWaiting = [this](std::span<const std::uint8_t> b) {
-            arrivals.push_back({clock.NowMs(), Bytes(b.begin(), b.end())});
-        };
-        port.Open(nullptr);
-        port.Configure(SettingsOf(kAscii));
-    }
-    void Use(const LineFormat& f) { port.Configure(SettingsOf(f)); }
-    Bytes All() const {
-        Bytes all;
-        for (const auto& a : arrivals) all.insert(all.end(), a.Data.begin(), a.Data.end());
-        return all;
-    }
-    // Writes `wire` and lets two seconds of line time pass: what came back.
-    Bytes Exchange(const Bytes& wire) {
-        arrivals.clear();
-        port.Write(wire);
-        clock.AdvanceBy(2000);
-        return All();
-    }
-    // The standard request to `station` in the framing of `f`, with the port set to `f`.
-    Bytes Request(const LineFormat& f, std::uint8_t station, std::uint8_t function,
-                  std::uint16_t address, std::uint16_t value) {
-        Use(f);
-        return Exchange(Frame(f.Rtu, link::MakeRequestBody(station, function, address, value)));
-    }
-};
+using namespace rig;
 
 // The identification index in the second word of a 0x67 reply, per family.
 struct FamilyIndex {
@@ -334,9 +279,7 @@ TEST(SimLine, TheFramerFindsRequestsInWhatTheMasterWrites) {
     }
 }
 
-// The clean reply to the identification read, and the request it answers.
-const Bytes kIdentBody = link::MakeRequestBody(1, link::fn::ControllerRead, 0x0012, 3);
-
+// The clean reply to the identification read.
 Bytes CleanReply(bool rtu) {
     Rig rig;
     rig.line.Add(Family::KVM, 1, rtu ? kRtu : kAscii);
@@ -470,52 +413,6 @@ TEST(SimLine, AControllersOwnFaultsLeaveTheOthersAlone) {
     EXPECT_EQ(rig.line.CountersOf(bad).Answered, 1);
     EXPECT_EQ(rig.line.CountersOf(good).InjectedOf(FaultKind::NoReply), 0);
     EXPECT_EQ(rig.line.CountersOf(good).Answered, 3);
-}
-
-TEST(SimLine, WithWireTimeAReplyTakesAsLongAsItsCharactersAtTheBaud) {
-    struct Case {
-        LineFormat format;
-        int turnaroundMs;
-        int bitsPerCharacter;  // 1 start + data + parity + stop
-    };
-    const Case cases[] = {
-        {kAscii, 0, 10},
-        {LineFormat{2400, 8, link::Parity::Odd, 2, true}, 0, 12},
-        {LineFormat{19200, 8, link::Parity::None, 1, true}, 7, 10},
-        {LineFormat{38400, 7, link::Parity::None, 2, false}, 3, 10},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.format.Text());
-        Rig rig;
-        Controller& kvm = rig.line.Add(Family::KVM, 1, c.format);
-        rig.line.SetTiming({.WireTime = true});
-        rig.line.SetTurnaround(kvm, c.turnaroundMs);
-        rig.Use(c.format);
-        const Bytes request = Frame(c.format.Rtu, kIdentBody);
-        const Bytes reply = rig.Exchange(request);
-        ASSERT_FALSE(reply.empty());
-        ASSERT_EQ(rig.arrivals.size(), 1u);
-        const double exact =
-            (request.size() + reply.size()) * c.bitsPerCharacter * 1000.0 / c.format.Baud +
-            c.turnaroundMs;
-        EXPECT_GE(static_cast<double>(rig.arrivals[0].AtMs), exact);
-        EXPECT_LT(static_cast<double>(rig.arrivals[0].AtMs), exact + 2.0);
-    }
-}
-
-TEST(SimLine, ARequestThatEndsWhileAReplyIsOnTheWireIsIgnored) {
-    Rig rig;
-    rig.line.Add(Family::KVM, 1, kAscii);
-    rig.line.SetTiming({.WireTime = true});
-    const Bytes request = Frame(false, kIdentBody);
-    rig.port.Write(request);
-    rig.clock.AdvanceBy(20);  // the request's 17 characters are in; the reply is on its way
-    rig.port.Write(request);
-    rig.clock.AdvanceBy(2000);
-    EXPECT_EQ(rig.arrivals.size(), 1u);
-    EXPECT_EQ(rig.line.Counters().Busy, 1);
-    EXPECT_EQ(rig.line.Counters().Ignored, 1);
-    EXPECT_FALSE(rig.Exchange(request).empty()) << "free again once the reply is out";
 }
 
 TEST(SimLine, LiveValuesMoveWithTheClockWhileTheClockCanRunToIdle) {

@@ -190,6 +190,10 @@ TEST_F(KorvexSimTest, KorvexCliSimServesTheSameLine) {
 TEST_F(KorvexSimTest, BadArgumentsAndBadScenariosExitWithStatus2AndSayWhy) {
     const fs::path scenario = m_dir / "bad.ini";
     std::ofstream(scenario) << "[line]\nno-reply = 5%\n[station 1]\npv = warm\n";
+    const fs::path huge = m_dir / "huge.ini";
+    std::ofstream(huge) << "[line]\nno-reply = 5%\n[station 1]\npv = 1e308\n";
+    const fs::path fifo = m_dir / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         std::string said;
@@ -207,6 +211,9 @@ TEST_F(KorvexSimTest, BadArgumentsAndBadScenariosExitWithStatus2AndSayWhy) {
         {{"--scenario", scenario.string(), "1:KVM"},
          scenario.string() + ":4: bad value 'warm' for pv"},
         {{"--scenario", (m_dir / "none.ini").string(), "1:KVM"}, "cannot read the scenario file"},
+        {{"--scenario", m_dir.string(), "1:KVM"}, m_dir.string() + ": is a folder"},
+        {{"--scenario", fifo.string(), "1:KVM"}, fifo.string() + ": is not a regular file"},
+        {{"--scenario", huge.string(), "1:KVM"}, huge.string() + ":4: pv: PV"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
