@@ -124,7 +124,7 @@ void SimPort::Disconnect() {
         link::PortError e;
         e.Kind = link::PortErrorKind::DeviceLost;
         e.Device = m_deviceName;
-        e.Message = m_deviceName + ": the device was disconnected";
+        e.Message = m_deviceName + " 设备已断线";
         OnError(e);
     }
 }
