@@ -25,11 +25,11 @@ struct Rig : testing::SimRig {
 
 // Records what the engine hands to the parameter panel.
 struct PanelRecorder final : ParameterBlockClient {
-    void DecodeParameterBlock(MonitorEngine&, int step, const ReplyWords& words) override {
+    void DecodeParameterBlock(MonitorEngine&, int, int step, const ReplyWords& words) override {
         steps.push_back(step);
         if (step == 19) sv = words.At(0x4701);
     }
-    void DecodeAdjustBlock(MonitorEngine&, int step, const ReplyWords&) override {
+    void DecodeAdjustBlock(MonitorEngine&, int, int step, const ReplyWords&) override {
         adjustSteps.push_back(step);
     }
     void LayoutReducedPanel(MonitorEngine&) override { ++reducedLayouts; }

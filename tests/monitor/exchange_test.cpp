@@ -80,22 +80,32 @@ TEST(Exceptions, MoreThanThreeRefusalsMoveTheCyclePastTheStep) {
     EXPECT_EQ(rig.engine.Station(0).ErrorCount, 4u);
 }
 
-TEST(Exceptions, AWriteRefusedFourTimesIsGivenUp) {
-    ScriptRig rig;
-    ScriptedStation& kvm = rig.AddKvm(1);
-    kvm.Reply = [](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
-        if (r.Function == 0x06) return std::vector<std::uint8_t>{0xE8, 0x03};
-        return std::nullopt;
-    };
-    rig.Start(0, 1);
-    rig.RunRequests(3);
-    ASSERT_TRUE(rig.engine.RequestParameterWrite(0x4701, 10));
-    rig.RunRequests(3 + 6);
-    int writes = 0;
-    for (const auto& r : rig.Wire()) writes += r == "S1 06 4701=000A";
-    EXPECT_EQ(writes, 4);
-    EXPECT_FALSE(rig.engine.State().ParameterWrite.Pending);
-    EXPECT_EQ(rig.View("ErrMessage").Text, "写入错误 : 非法资料内容 !!!");
+TEST(Exceptions, ASingleRefusedWriteIsDroppedWithTheControllersReason) {
+    for (const std::uint8_t refusal : {std::uint8_t{0x86}, std::uint8_t{0xE8}}) {
+        SCOPED_TRACE(refusal);
+        ScriptRig rig;
+        ScriptedStation& kvm = rig.AddKvm(1);
+        kvm.Reply = [&](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+            if (r.Function == 0x06) return std::vector<std::uint8_t>{refusal, 0x03};
+            return std::nullopt;
+        };
+        std::vector<WriteOutcome> outcomes;
+        rig.engine.WriteDone = [&](const WriteOutcome& o) { outcomes.push_back(o); };
+        rig.Start(0, 1);
+        rig.RunRequests(3);
+        ASSERT_TRUE(rig.engine.RequestParameterWrite(0x4701, 10));
+        rig.RunRequests(3 + 6);
+        int writes = 0;
+        for (const auto& r : rig.Wire()) writes += r == "S1 06 4701=000A";
+        EXPECT_EQ(writes, 1);
+        EXPECT_FALSE(rig.engine.State().ParameterWrite.Pending);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].Result, link::ExchangeResult::ExceptionReply);
+        EXPECT_EQ(rig.View("ErrMessage").Text, "写入错误 : 非法资料内容 !!!");
+        EXPECT_EQ(rig.engine.State().WriteExceptions, 1);
+        EXPECT_EQ(rig.engine.Station(0).ErrorCount, 1u);
+        EXPECT_EQ(rig.Wire().back().substr(0, 5), "S1 03");  // polling goes on
+    }
 }
 
 TEST(EchoCheck, AnEchoDifferingOnlyInTheValuesLowByteIsAMismatch) {
@@ -198,9 +208,11 @@ TEST(RtuGap, RequestsOfSeveralSlotsAreMoreThanTwentyMillisecondsApart) {
 }
 
 TEST(RtuTimeOut, TheReplyTimerFollowsTheBaudRate) {
+    // After the time-out the line must be quiet for 3.5 characters (at least 2 ms) before the
+    // request goes out again.
     struct Case {
-        int baud, ticks;
-    } const cases[] = {{2400, 3}, {4800, 3}, {9600, 2}, {19200, 2}, {38400, 1}};
+        int baud, ticks, quietMs;
+    } const cases[] = {{2400, 3, 15}, {4800, 3, 8}, {9600, 2, 4}, {19200, 2, 2}, {38400, 1, 2}};
     for (const auto& c : cases) {
         ScriptRig rig(true, c.baud);
         rig.AddKvm(1).Silent = true;
@@ -208,7 +220,8 @@ TEST(RtuTimeOut, TheReplyTimerFollowsTheBaudRate) {
         rig.RunRequests(2);
         const auto requests = WireRequests(rig.port, true);
         ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[1].AtMs - requests[0].AtMs, c.ticks * link::kTickMs) << c.baud;
+        EXPECT_EQ(requests[1].AtMs - requests[0].AtMs, c.ticks * link::kTickMs + c.quietMs)
+            << c.baud;
     }
 }
 

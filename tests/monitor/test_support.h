@@ -71,7 +71,10 @@ link::ProgramState TestProgramState(bool rtu, int baud = 9600);
 // The monitor engine on its own in-process port and a manual clock, with what every engine
 // test drives it by; a test adds the far side of the port (simulated or scripted stations).
 struct EngineRig {
-    explicit EngineRig(link::ProgramState initial) : state(std::move(initial)) {}
+    // The in-process line costs no wire time unless a test switches it on (WithWireTime).
+    explicit EngineRig(link::ProgramState initial) : state(std::move(initial)) {
+        engine.SetLineTakesWireTime(false);
+    }
     void Start(int slot, int address) {
         engine.ComAddr0Change(slot, address);
         engine.RunBt0Click(slot);
