@@ -17,24 +17,7 @@ using testing::Describe;
 using testing::ScriptedStation;
 using testing::WireRequests;
 
-struct ScriptRig : testing::EngineRig {
-    explicit ScriptRig(bool rtu = false, int baud = 9600)
-        : EngineRig(testing::TestProgramState(rtu, baud)) {
-        engine.FormShow();
-    }
-    // A KVM at `address` whose registers read as zero, except a plausible status.
-    ScriptedStation& AddKvm(std::uint8_t address) {
-        ScriptedStation& s = line.Add(address, 1);
-        s.Registers[0x4724] = 1;     // °C
-        s.Registers[0x4725] = 1;     // one decimal
-        s.Registers[0x4729] = 0x01;  // nothing changing on the front panel
-        s.Registers[0x4700] = 250;
-        s.Registers[0x4701] = 300;
-        return s;
-    }
-
-    testing::ScriptedLine line{port, state};
-};
+using testing::ScriptRig;
 
 TEST(Exceptions, AnRtuReadExceptionIsTakenAfterTheGracePeriod) {
     ScriptRig rig(true);
