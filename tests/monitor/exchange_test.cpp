@@ -7,6 +7,7 @@
 #include "link/catalogue.h"
 #include "link/clock.h"
 #include "monitor/monitor_engine.h"
+#include "sim/line.h"
 #include "sim/sim_port.h"
 #include "test_support.h"
 
@@ -89,6 +90,63 @@ TEST(Exceptions, ASingleRefusedWriteIsDroppedWithTheControllersReason) {
         EXPECT_EQ(rig.engine.Station(0).ErrorCount, 1u);
         EXPECT_EQ(rig.Wire().back().substr(0, 5), "S1 03");  // polling goes on
     }
+}
+
+TEST(Identification, AKvlsOwn77AnswerIsTakenWithoutItsLrc) {
+    ScriptRig rig;
+    ScriptedStation& kvl = rig.line.Add(7, 0);
+    kvl.Reply = [&](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+        if (r.Function != 0x67) return std::nullopt;
+        // What a KVL sends: its 0x77 answer with a check byte that is not an LRC.
+        rig.port.DeliverToProgram(std::string(":07770600020000000000\r\n"), 5);
+        return std::vector<std::uint8_t>{};
+    };
+    rig.Start(0, 7);
+    rig.RunRequests(2);
+    EXPECT_EQ(rig.engine.Station(0).Status.Model, link::kModelKvl);
+    EXPECT_EQ(rig.Wire()[1], "S7 03 470Fx2");
+    EXPECT_EQ(rig.engine.Station(0).ErrorCount, 0u);
+}
+
+TEST(ParameterWrite, AnAsciiWriteWaitsFiftyTicksForItsEcho) {
+    ScriptRig rig;
+    ScriptedStation& kvm = rig.AddKvm(1);
+    kvm.Reply = [](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+        if (r.Function == 0x06) return std::vector<std::uint8_t>{};
+        return std::nullopt;
+    };
+    rig.Start(0, 1);
+    rig.RunRequests(3);
+    ASSERT_TRUE(rig.engine.RequestParameterWrite(0x4701, 0x01F4));
+    rig.RunRequests(5);
+    const auto requests = WireRequests(rig.port, false);
+    ASSERT_EQ(Describe(requests[3]), "S1 06 4701=01F4");
+    ASSERT_EQ(Describe(requests[4]), "S1 06 4701=01F4");
+    // 50 ticks, then one tick for the line to fall quiet.
+    EXPECT_EQ(requests[4].AtMs - requests[3].AtMs, (50 + 1) * link::kTickMs);
+    EXPECT_EQ(rig.View("ErrMessage").Text, std::string(link::msg::ReceiveTimeOut));
+}
+
+TEST(Password, AKvnIsIdentifiedAgainAfterItsPasswordWrite) {
+    testing::SimRig rig;
+    sim::Controller& kvn = rig.Add(sim::Family::KVN, 1);
+    ASSERT_TRUE(kvn.SetProtection(3, 0x01));
+    ASSERT_TRUE(kvn.SetPassword(1, 0x1234));
+    rig.Start(0, 1);
+    rig.RunRequests(2 + 8);
+    ASSERT_TRUE(rig.engine.Station(0).Status.KvnReduced());
+    rig.engine.SetPasswordWrite(true);
+    ASSERT_TRUE(rig.engine.RequestParameterWrite(0x106B, 0x1234));  // level 0 with password 1
+    rig.RunRequests(2 + 8 + 4);
+    const auto wire = rig.Wire(2 + 8);
+    ASSERT_EQ(wire.size(), 4u);
+    EXPECT_EQ(wire[0], "S1 06 106B=1234");
+    EXPECT_EQ(wire[1], "S1 67 0012x3");
+    EXPECT_EQ(wire[2], "S1 03 4751x1");
+    EXPECT_EQ(kvn.ProtectionLevel(), 0);
+    EXPECT_FALSE(rig.engine.Station(0).Status.KvnReduced());
+    EXPECT_FALSE(rig.engine.State().PasswordWrite);
+    EXPECT_EQ(wire[3], "S1 03 471Ax6");  // the full register set again
 }
 
 TEST(EchoCheck, AnEchoDifferingOnlyInTheValuesLowByteIsAMismatch) {
@@ -266,6 +324,7 @@ TEST(Lamps, ARestartedSlotDrawsItsUnchangedLampsAgain) {
     EXPECT_EQ(rig.View("ALM1LED").Colour, Colour::Red);
     rig.engine.RunBt0Click(0);
     rig.clock.RunUntil([&] { return !rig.port.IsOpen(); }, 10'000);
+    EXPECT_EQ(rig.View("DegLb0").Text, "");  // the unit was the stopped station's
     EXPECT_EQ(rig.View("ALM1LED0").Colour, Colour::Silver);
     EXPECT_EQ(rig.View("ALM1LED").Colour, Colour::Grey);
     rig.engine.RunBt0Click(0);
