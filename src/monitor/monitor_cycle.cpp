@@ -358,7 +358,10 @@ void MonitorEngine::ReportExchangeResult() {
 // item again, its unlock first; the unlock's good echo must not make the item look new.
 void MonitorEngine::CountRefusal(int slot) {
     const RefusedItem item{m_requestKind, slot, m_requestRegister, m_requestCount};
-    if (item == m_refusedItem) {
+    // A single write is dropped at its refusal; only a transfer prepares it again.
+    const bool transfer =
+        m_state.BulkDownload || m_state.ProgramDownloadInProgress || m_state.MenuSequence;
+    if (item == m_refusedItem && transfer) {
         ++m_state.WriteExceptions;
     } else {
         m_refusedItem = item;
