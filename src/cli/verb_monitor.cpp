@@ -265,8 +265,9 @@ int RunMonitor(const QStringList& arguments) {
         for (std::size_t slot = 0; slot < stations.size(); ++slot) {
             const bool now = engine.Station(static_cast<int>(slot)).Running;
             if (running[slot] && !now && !stopping) {
-                PrintError(
-                    QString("slot %1 station %2: no usable reply, dropped").arg(slot).arg(stations[slot]));
+                PrintError(QString("slot %1 station %2: no usable reply, dropped")
+                               .arg(slot)
+                               .arg(stations[slot]));
                 if (engine.State().ActiveSlotCount > 0) cycleAttempted();
             }
             running[slot] = now;

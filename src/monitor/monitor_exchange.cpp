@@ -331,7 +331,8 @@ void MonitorEngine::HandleReply() {
         // Shorter than its own header says: cut short.
         const bool cutShort = x.ExpectedFromHeader != kRtuUnknownReplyLength &&
                               x.ReceiveLength < x.ExpectedFromHeader;
-        if (bytes.size() < 4 || cutShort) m_state.ExchangeResult = link::ExchangeResult::FormatError;
+        if (bytes.size() < 4 || cutShort)
+            m_state.ExchangeResult = link::ExchangeResult::FormatError;
     } else {
         // ":" + hex pairs + CR LF; the pairs become bytes.
         const std::size_t length = x.ReceiveLength;
@@ -372,8 +373,7 @@ void MonitorEngine::HandleReply() {
     const std::size_t checkBytes = rtu ? 2 : 1;
     const std::span<const std::uint8_t> payload(bytes.data(), bytes.size() - checkBytes);
     const std::uint8_t code = payload.size() > 2 ? payload[2] : 0;
-    const bool identifying =
-        m_requestKind == RequestKind::Poll && m_requestStep == kIdentifyStep;
+    const bool identifying = m_requestKind == RequestKind::Poll && m_requestStep == kIdentifyStep;
     if (identifying &&
         (function == link::reg::KvlIdentReply || function == link::reg::KvlIdentException)) {
         if (m_requestEpoch == m_cycleEpoch) {

@@ -137,12 +137,18 @@ class LinePeer {
     }
     std::uint16_t Register(std::uint16_t reg) const {
         switch (reg) {
-            case 0x4724: return 1;     // °C
-            case 0x4725: return 1;     // one decimal
-            case 0x4729: return 0x01;  // nothing changing on the front panel
-            case 0x4700: return 500;   // PV 50.0
-            case 0x4701: return 1000;  // SV 100.0
-            default: return 0;
+            case 0x4724:
+                return 1;  // °C
+            case 0x4725:
+                return 1;  // one decimal
+            case 0x4729:
+                return 0x01;  // nothing changing on the front panel
+            case 0x4700:
+                return 500;  // PV 50.0
+            case 0x4701:
+                return 1000;  // SV 100.0
+            default:
+                return 0;
         }
     }
     void Answer(const std::string& frame) {
@@ -157,8 +163,11 @@ class LinePeer {
         if (b[0] != 1 || (function != 0x03 && function != 0x67) || count == 0 || count > 8) return;
         std::vector<std::uint8_t> body{1, function, static_cast<std::uint8_t>(2 * count)};
         for (std::uint16_t i = 0; i < count; ++i) {
-            const std::uint16_t w = function == 0x67 ? (i == 0 ? 2 : i == 1 ? 1 : 0)
-                                                     : Register(static_cast<std::uint16_t>(reg + i));
+            const std::uint16_t w = function == 0x67
+                                        ? (i == 0   ? 2
+                                           : i == 1 ? 1
+                                                    : 0)
+                                        : Register(static_cast<std::uint16_t>(reg + i));
             body.push_back(static_cast<std::uint8_t>(w >> 8));
             body.push_back(static_cast<std::uint8_t>(w));
         }
@@ -208,13 +217,12 @@ TEST_F(MonitorPeerTest, ADuplicatedAndALateReplyLeaveThePrintedValuesRight) {
 }
 
 TEST_F(MonitorPeerTest, AStationAnsweringOnlyBadChecksIsReportedAtEachExchangeAndEndsTheCount) {
-    const CliRun r =
-        Run({"monitor", "--port", m_pty.Path(), "--station", "1", "--count", "1"},
-            [](const Pty& pty, pid_t cli) {
-                LinePeer peer(pty, cli);
-                peer.BadChecks = true;
-                peer.Run();
-            });
+    const CliRun r = Run({"monitor", "--port", m_pty.Path(), "--station", "1", "--count", "1"},
+                         [](const Pty& pty, pid_t cli) {
+                             LinePeer peer(pty, cli);
+                             peer.BadChecks = true;
+                             peer.Run();
+                         });
     EXPECT_EQ(r.Exit, 1);
     const std::string failure = "slot 0 station 1: 接收资料中检查码错误 !!!";
     std::size_t reported = 0;
@@ -226,27 +234,27 @@ TEST_F(MonitorPeerTest, AStationAnsweringOnlyBadChecksIsReportedAtEachExchangeAn
 }
 
 TEST_F(MonitorPeerTest, CtrlCEndsTheMonitorOnABabblingLine) {
-    const CliRun r = Run({"monitor", "--port", m_pty.Path(), "--station", "1"},
-                         [](const Pty& pty, pid_t cli) {
-                             std::thread interrupt([cli] {
-                                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                                 ::kill(cli, SIGINT);
-                                 // A monitor that ignores it is ended, and the test fails.
-                                 for (int i = 0; i < 100; ++i) {
-                                     siginfo_t info{};
-                                     if (::waitid(P_PID, static_cast<id_t>(cli), &info,
-                                                  WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                                         info.si_pid == cli)
-                                         return;
-                                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                                 }
-                                 ::kill(cli, SIGKILL);
-                             });
-                             LinePeer peer(pty, cli);
-                             peer.Babble = true;
-                             peer.Run();
-                             interrupt.join();
-                         });
+    const CliRun r =
+        Run({"monitor", "--port", m_pty.Path(), "--station", "1"}, [](const Pty& pty, pid_t cli) {
+            std::thread interrupt([cli] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ::kill(cli, SIGINT);
+                // A monitor that ignores it is ended, and the test fails.
+                for (int i = 0; i < 100; ++i) {
+                    siginfo_t info{};
+                    if (::waitid(P_PID, static_cast<id_t>(cli), &info,
+                                 WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                        info.si_pid == cli)
+                        return;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                ::kill(cli, SIGKILL);
+            });
+            LinePeer peer(pty, cli);
+            peer.Babble = true;
+            peer.Run();
+            interrupt.join();
+        });
     // Interrupted (0), before the babble could have the station dropped (1).
     EXPECT_EQ(r.Exit, 0) << r.Err;
 }

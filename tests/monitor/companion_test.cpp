@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "link/catalogue.h"
 #include "link/clock.h"
+#include "link/frame_codec.h"
 #include "monitor/monitor_engine.h"
 #include "monitor/monitor_requests.h"
 #include "sim/line.h"
 #include "sim/sim_port.h"
-#include "link/catalogue.h"
-#include "link/frame_codec.h"
 #include "test_support.h"
 
 namespace korvex::monitor {
@@ -134,8 +134,8 @@ TEST(ParameterBlock, ABlockAskedForOneStationNeverFillsAnotherStationsPanel) {
     rig.Start(1, 2);
     // Slot 0's parameter block is under way (step 19, its SV, is on the wire) when the
     // operator selects slot 1.
-    rig.clock.RunUntil(
-        [&] { return !rig.Wire().empty() && rig.Wire().back() == "S1 03 4701x7"; }, 60'000);
+    rig.clock.RunUntil([&] { return !rig.Wire().empty() && rig.Wire().back() == "S1 03 4701x7"; },
+                       60'000);
     ASSERT_EQ(rig.Wire().back(), "S1 03 4701x7");
     rig.engine.Adr0LbClick(1);
     rig.RunRequests(rig.port.Writes.size() + 2 + 16 + 18);
@@ -282,7 +282,8 @@ TEST(Companions, AMenuWriteWithFunction68IsEchoCheckedAndItsTimeOutReported) {
             if (r.Function != 0x68) return std::nullopt;
             if (c.answer == 2) return std::vector<std::uint8_t>{};
             const std::uint16_t value = r.CountOrValue + (c.answer == 1 ? 1 : 0);
-            return std::vector<std::uint8_t>{0x68, 0x11, 0x2A, static_cast<std::uint8_t>(value >> 8),
+            return std::vector<std::uint8_t>{0x68, 0x11, 0x2A,
+                                             static_cast<std::uint8_t>(value >> 8),
                                              static_cast<std::uint8_t>(value)};
         };
         rig.Start(0, 1);
@@ -294,7 +295,8 @@ TEST(Companions, AMenuWriteWithFunction68IsEchoCheckedAndItsTimeOutReported) {
         rig.RunRequests(5);
         EXPECT_EQ(menu.echoes, c.echoes);
         EXPECT_EQ(menu.timeOuts, c.timeOuts);
-        EXPECT_EQ(rig.engine.Station(0).ErrorCount, c.result == link::ExchangeResult::Good ? 0u : 1u);
+        EXPECT_EQ(rig.engine.Station(0).ErrorCount,
+                  c.result == link::ExchangeResult::Good ? 0u : 1u);
         if (c.result != link::ExchangeResult::Good)
             EXPECT_EQ(rig.View("ErrMessage").Text, link::ExchangeResultText(c.result));
     }

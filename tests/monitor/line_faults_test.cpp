@@ -77,7 +77,8 @@ TEST(UnusableReplies, MoreThanThreeInARowDropTheStationAsTimeOutsDo) {
         std::string_view message;
         int requests;  // step 2 sent this often before the slot is dropped
     } const cases[] = {
-        {"a persistent bad LRC", false, [](int) { return BadCheck(false, Frame(false, 1, Words(4))); },
+        {"a persistent bad LRC", false,
+         [](int) { return BadCheck(false, Frame(false, 1, Words(4))); },
          link::msg::ReplyChecksumError, 4},
         {"a persistent bad CRC", true, [](int) { return BadCheck(true, Frame(true, 1, Words(4))); },
          link::msg::ReplyChecksumError, 4},
@@ -108,7 +109,10 @@ TEST(UnusableReplies, MoreThanThreeInARowDropTheStationAsTimeOutsDo) {
          link::msg::ReplyFormatError, 4},
         {"another station", false, [](int) { return Frame(false, 2, Words(4)); },
          link::msg::FunctionAddressError, 4},
-        {"a function nobody asked for", true, [](int) { return Frame(true, 1, {0x45, 0x01}); },
+        {"a function nobody asked for", true,
+         [](int) {
+             return Frame(true, 1, {0x45, 0x01});
+         },
          link::msg::UnknownCommand, 4},
         // Garbage must not reset the count of time-outs in a row.
         {"silence and bad checks in turn", false,
@@ -201,7 +205,7 @@ TEST(BabblingLine, AReplyThatNeverCompletesEndsAndTheDeferredCloseComes) {
     struct Case {
         const char* name;
         bool rtu;
-        int chunk;     // bytes every 10 ms
+        int chunk;  // bytes every 10 ms
         int everyMs;
     } const cases[] = {
         {"ASCII without a line feed, fast", false, 16, 10},
@@ -257,7 +261,7 @@ struct StaleRig : SimRig {
     void HookNextReply(std::function<void(Bytes, std::int64_t)> hook) {
         auto transmit = line.Transmit;
         line.Transmit = [this, transmit, hook, hooked = false](Bytes bytes,
-                                                              std::int64_t delayMs) mutable {
+                                                               std::int64_t delayMs) mutable {
             if (std::exchange(hooked, true)) return transmit(std::move(bytes), delayMs);
             hook(std::move(bytes), delayMs);
         };

@@ -85,12 +85,29 @@ TEST(Refusals, MoreThanThreeRefusalsOfOneItemAbandonTheTransfer) {
         std::string refusedWrite, guard, message;
     } const cases[] = {
         // The KVM's set value above its range (1300.0).
-        {"an SV out of range", sim::Family::KVM, false, 0, {0x4701, 14000, false},
-         "S1 06 4701=36B0", "", outOfRange},
-        {"an SV out of range in a program download", sim::Family::KVM, true, 0,
-         {0x4701, 14000, false}, "S1 06 4701=36B0", "", outOfRange},
+        {"an SV out of range",
+         sim::Family::KVM,
+         false,
+         0,
+         {0x4701, 14000, false},
+         "S1 06 4701=36B0",
+         "",
+         outOfRange},
+        {"an SV out of range in a program download",
+         sim::Family::KVM,
+         true,
+         0,
+         {0x4701, 14000, false},
+         "S1 06 4701=36B0",
+         "",
+         outOfRange},
         // A protected KVN takes the unlock and still refuses the guarded PV offset.
-        {"a protected KVN", sim::Family::KVN, false, 2, {0x471D, 12, true}, "S1 06 471D=000C",
+        {"a protected KVN",
+         sim::Family::KVN,
+         false,
+         2,
+         {0x471D, 12, true},
+         "S1 06 471D=000C",
          "S1 06 472A=5A5A",
          "写入错误 : 不合法的指令 !!! (解锁后仍被拒绝,请检查 korvex.conf 中 [controller] 的 "
          "UnlockWord)"},
@@ -117,7 +134,8 @@ TEST(Refusals, MoreThanThreeRefusalsOfOneItemAbandonTheTransfer) {
         EXPECT_EQ(rig.engine.Station(0).ErrorCount, 4u);
         // Polling goes on.
         rig.RunRequests(rig.port.Writes.size() + 10);
-        for (const auto& r : rig.Wire(rig.port.Writes.size() - 10)) EXPECT_EQ(r.substr(0, 5), "S1 03");
+        for (const auto& r : rig.Wire(rig.port.Writes.size() - 10))
+            EXPECT_EQ(r.substr(0, 5), "S1 03");
         EXPECT_TRUE(rig.engine.Station(0).Running);
         EXPECT_GT(rig.port.Writes.size(), from);
     }

@@ -49,10 +49,11 @@ truncate = 0.75%
 ExchangeResult Expected(bool rtu, const std::string& faults, bool exception, bool lengthInHeader) {
     auto has = [&](const char* kind) { return faults.find(kind) != std::string::npos; };
     if (has("truncate"))
-        return !rtu ? ExchangeResult::TimeOut
-                    : lengthInHeader && !has("stray-bytes") ? ExchangeResult::FormatError
-                                                            : ExchangeResult::ChecksumError;
-    if (has("stray-bytes")) return rtu ? ExchangeResult::ChecksumError : ExchangeResult::FormatError;
+        return !rtu                                    ? ExchangeResult::TimeOut
+               : lengthInHeader && !has("stray-bytes") ? ExchangeResult::FormatError
+                                                       : ExchangeResult::ChecksumError;
+    if (has("stray-bytes"))
+        return rtu ? ExchangeResult::ChecksumError : ExchangeResult::FormatError;
     if (has("corrupt-check")) return ExchangeResult::ChecksumError;
     if (has("wrong-station")) return ExchangeResult::FormatError;
     return exception ? ExchangeResult::ExceptionReply : ExchangeResult::Good;

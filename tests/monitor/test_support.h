@@ -126,8 +126,7 @@ struct SimRig : EngineRig {
 
 // The monitor against scripted stations.
 struct ScriptRig : EngineRig {
-    explicit ScriptRig(bool rtu = false, int baud = 9600)
-        : EngineRig(TestProgramState(rtu, baud)) {
+    explicit ScriptRig(bool rtu = false, int baud = 9600) : EngineRig(TestProgramState(rtu, baud)) {
         engine.FormShow();
     }
     // A KVM at `address` whose registers read as zero, except a plausible status.
