@@ -156,6 +156,23 @@ TEST(Protection, AKvnsProtectionWordIsReportedWithTheStepThatReadIt) {
     EXPECT_EQ(reads, expected);
 }
 
+TEST(ParameterBlock, TheReducedKvnPanelIsNotShownOverTheTrendView) {
+    for (bool trend : {false, true}) {
+        SCOPED_TRACE(trend ? "trend view" : "parameter view");
+        Rig rig;
+        ASSERT_TRUE(rig.Add(sim::Family::KVN, 1).SetProtection(2, 0x01));
+        PanelRecorder panel;
+        rig.engine.SetParameterBlockClient(&panel);
+        rig.Start(0, 1);
+        rig.engine.SetTrendView(trend);
+        rig.engine.SetParameterPanelShown(false);
+        rig.RunRequests(2 + 8 + 1);
+        EXPECT_EQ(panel.reducedLayouts, 1);
+        EXPECT_EQ(rig.engine.State().ParameterPanelShown, !trend);
+        EXPECT_EQ(rig.engine.Display().At("ParaPL").Visible.value_or(false), !trend);
+    }
+}
+
 // Reads `count` words from a port one at a time, as the parameter upload does.
 struct WordCollector final : UploadSink {
     explicit WordCollector(int count) : remaining(count) {}
