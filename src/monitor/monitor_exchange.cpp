@@ -104,7 +104,8 @@ void MonitorEngine::SendRequest(std::uint8_t function, std::uint16_t reg,
     std::int64_t delay = rtu && m_state.ActiveSlotCount > 1 ? kRtuGapMs : 0;
     if (m_quietNeeded) {
         ++m_trace.QuietWaits;
-        delay = std::max(delay, m_quietSinceMs + QuietMs() - m_scheduler.NowMs());
+        delay = std::max(
+            delay, std::max(m_quietSinceMs, m_lastByteAtMs) + QuietMs() - m_scheduler.NowMs());
     }
     if (delay > 0) {
         ScheduleWrite(delay);
