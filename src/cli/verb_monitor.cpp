@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -194,6 +195,8 @@ int RunMonitor(const QStringList& arguments) {
     platform::QtSerialPort port(setup.State.ComPorts);
     monitor::MonitorEngine engine(setup.State, port, scheduler);
     engine.DevicePathOverride = setup.DevicePath;
+    // A serial line (and the simulator on a pseudo-terminal) takes wire time.
+    engine.SetLineTakesWireTime(true);
     engine.FormShow();
 
     int exitCode = kExitOk;
@@ -226,29 +229,47 @@ int RunMonitor(const QStringList& arguments) {
             if (!good) j["error"] = FromStd(link::ExchangeResultText(o.Result));
             PrintJson(j);
         } else {
-            PrintLine("write " + what +
-                      (good ? ": echoed" : ": " + FromStd(link::ExchangeResultText(o.Result))));
+            // A refusal's reason follows on standard error, with the exchange that failed.
+            const QString outcome = good ? "echoed"
+                                    : o.Result == link::ExchangeResult::ExceptionReply
+                                        ? "refused"
+                                        : FromStd(link::ExchangeResultText(o.Result));
+            PrintLine("write " + what + ": " + outcome);
         }
         if (!good) exitCode = kExitFailure;
     };
-    engine.CycleCompleted = [&] {
+    // Every failed exchange as it happens: a station that answers only garbage must not go
+    // unnoticed while no cycle completes.
+    engine.ExchangeFailed = [&](int slot, int address, link::ExchangeResult,
+                                const std::string& text) {
+        PrintError(QString("slot %1 station %2: %3").arg(slot).arg(address).arg(FromStd(text)));
+    };
+    // --count counts the cycles attempted: a cycle ends when the walk passes the last status
+    // step, or when a station failed for good in it.
+    auto cycleAttempted = [&] {
         ++cycle;
-        for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot)
-            if (engine.Station(slot).Running) PrintReport(Report(engine, slot), cycle, json);
-        if (cycle == 1 && write)
-            engine.RequestParameterWrite(write->Register, write->Value, parser.isSet("guarded"));
         if (cycles > 0 && cycle >= cycles) finish(exitCode);
     };
-    // A station that stopped answering is dropped after four time-outs in a row; with every
-    // one dropped nothing is left to monitor.
+    engine.CycleCompleted = [&] {
+        for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot)
+            if (engine.Station(slot).Running) PrintReport(Report(engine, slot), cycle + 1, json);
+        if (cycle == 0 && write)
+            engine.RequestParameterWrite(write->Register, write->Value, parser.isSet("guarded"));
+        cycleAttempted();
+    };
+    // A station that stopped answering (or answers only what cannot be used) is dropped after
+    // four failures in a row; with every one dropped nothing is left to monitor.
     std::vector<bool> running(stations.size(), false);
     engine.DisplayChanged = [&] {
         engine.Display().TakeChanges();
         for (std::size_t slot = 0; slot < stations.size(); ++slot) {
             const bool now = engine.Station(static_cast<int>(slot)).Running;
-            if (running[slot] && !now && !stopping)
-                PrintError(
-                    QString("slot %1 station %2: no reply, dropped").arg(slot).arg(stations[slot]));
+            if (running[slot] && !now && !stopping) {
+                PrintError(QString("slot %1 station %2: no usable reply, dropped")
+                               .arg(slot)
+                               .arg(stations[slot]));
+                if (engine.State().ActiveSlotCount > 0) cycleAttempted();
+            }
             running[slot] = now;
         }
         if (!stopping && engine.State().ActiveSlotCount == 0) {
@@ -257,7 +278,14 @@ int RunMonitor(const QStringList& arguments) {
             QCoreApplication::exit(exitCode);
         }
     };
-    OnInterrupt([&] { finish(exitCode); });
+    // Ctrl+C: the request on the line may finish, but within one tick the program ends.
+    OnInterrupt([&] {
+        finish(exitCode);
+        QTimer::singleShot(link::kTickMs, QCoreApplication::instance(), [&] {
+            engine.FormClose();
+            QCoreApplication::exit(exitCode);
+        });
+    });
 
     if (!json)
         PrintLine("port: " + PortLabel(setup) + "  " +

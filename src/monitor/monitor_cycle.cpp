@@ -4,6 +4,7 @@
 #include "link/register_map.h"
 #include "monitor/control_names.h"
 #include "monitor/monitor_engine.h"
+#include "monitor/monitor_texts.h"
 #include "monitor/poll_table.h"
 #include "monitor/status_view.h"
 
@@ -34,6 +35,7 @@ bool MonitorEngine::SendCompanionRequest() {
     std::uint8_t function = link::fn::WriteRegister;
     std::uint16_t reg = 0;
     std::uint16_t value = 1;
+    m_writeAfterUnlock = false;
     if (m_state.GuardedWrite.Pending) {
         m_requestKind = RequestKind::GuardedWrite;
         reg = link::GuardRegister(station.Status.Model);
@@ -43,6 +45,7 @@ bool MonitorEngine::SendCompanionRequest() {
         reg = m_state.ParameterWrite.Register;
         value = m_state.ParameterWrite.Value;
         // One unlock serves one guarded write.
+        m_writeAfterUnlock = m_state.GuardedWrite.Acknowledged;
         m_state.GuardedWrite.Acknowledged = false;
     } else if ((m_state.UploadRequested || m_state.UploadInProgress) && m_upload) {
         m_state.UploadInProgress = true;
@@ -96,6 +99,7 @@ void MonitorEngine::SendPollRequest() {
     MonitorStation& station = m_stations[Index(slot)];
     m_state.TargetAddress = station.Address;
     m_requestKind = RequestKind::Poll;
+    m_writeAfterUnlock = false;
     m_requestSlot = slot;
     m_requestStep = m_state.PollStep;
     ++station.RequestCount;
@@ -228,17 +232,21 @@ void MonitorEngine::DecodePollReply(std::uint8_t function, std::span<const std::
     } else if (step <= kEndOfStatusStep) {
         if (!station.Running) return;
         outcome = DecodeStatusWords(station.Status, step, reply, context);
+    } else if (slot != m_state.SelectedSlot) {
+        // The operator selected another station while this block was on its way: its values
+        // are not the panel's.
+        return;
     } else if (step == kFirstAdjustStep || step == kSecondAdjustStep) {
-        if (m_parameterBlock) m_parameterBlock->DecodeAdjustBlock(*this, step, reply);
+        if (m_parameterBlock) m_parameterBlock->DecodeAdjustBlock(*this, slot, step, reply);
         // A KVL's adjustment block is one read.
         if (station.Status.Model == link::kModelKvl) m_state.PollStep = kSecondAdjustStep;
     } else {
-        if (m_parameterBlock) m_parameterBlock->DecodeParameterBlock(*this, step, reply);
+        if (m_parameterBlock) m_parameterBlock->DecodeParameterBlock(*this, slot, step, reply);
     }
-    ApplyOutcome(slot, outcome);
+    ApplyOutcome(slot, step, outcome);
 }
 
-void MonitorEngine::ApplyOutcome(int slot, const DecodeOutcome& o) {
+void MonitorEngine::ApplyOutcome(int slot, int step, const DecodeOutcome& o) {
     const MonitorStation& station = m_stations[Index(slot)];
     const StationStatus& s = station.Status;
     const ViewContext v{slot, slot == m_state.SelectedSlot, m_state.AdjustmentMode, m_scaleHeight};
@@ -255,7 +263,7 @@ void MonitorEngine::ApplyOutcome(int slot, const DecodeOutcome& o) {
     if (o.UploadEnabled) m_display.SetEnabled(names::Upload1, *o.UploadEnabled);
     if (o.RampSoakEnabled) m_display.SetEnabled(names::RampSoakProgram1, *o.RampSoakEnabled);
     if (o.LevelAndHideEnabled) m_display.SetEnabled(names::LevelAndHide, true);
-    if (o.ShowProtection && ProtectionRead) ProtectionRead(slot);
+    if (o.ShowProtection && ProtectionRead) ProtectionRead(slot, step);
 }
 
 // --- accounting -----------------------------------------------------------------------------
@@ -270,14 +278,15 @@ std::string MonitorEngine::ErrorText() const {
                                               : link::msg::ReplyFormatError);
         case ExchangeResult::ChecksumError:
             return std::string(link::msg::ReplyChecksumError);
-        case ExchangeResult::ExceptionReply:
-            if (m_replyFunction == kControllerWriteException)
-                return std::string(link::msg::WriteErrorPrefix) +
-                       std::string(link::ExceptionCodeText(m_replyCode));
-            if (m_replyFunction == kReadException || m_replyFunction == kControllerReadException)
-                return std::string(link::msg::ReadErrorPrefix) +
-                       std::string(link::ExceptionCodeText(m_replyCode));
-            return std::string(link::msg::UnknownCommand);
+        case ExchangeResult::ExceptionReply: {
+            std::string text = link::ExceptionReplyMessage(m_replyFunction, m_replyCode);
+            // The unlock was taken and still the guarded register is not: the controller
+            // expects another unlock word.
+            if (IsWriteException(m_replyFunction) && m_writeAfterUnlock &&
+                m_replyCode == kNotAllowedNow)
+                text += std::string(text::CheckUnlockWord);
+            return text;
+        }
         case ExchangeResult::TimeOut:
             return std::string(link::msg::ReceiveTimeOut);
         case ExchangeResult::EchoMismatch:
@@ -299,8 +308,9 @@ void MonitorEngine::ReportExchangeResult() {
     const int slot = m_requestSlot;
     MonitorStation& station = m_stations[Index(slot)];
     if (m_state.ExchangeResult == link::ExchangeResult::Good) {
+        // Refusals are counted per write, across the unlocks and reads in between.
         m_state.ConsecutiveTimeOuts = 0;
-        m_state.WriteExceptions = 0;
+        m_state.ConsecutiveBadReplies = 0;
         m_state.ReadExceptions = 0;
         if (station.Running) SetSlotLed(m_display, slot, GoodLampColour(slot));
         return;
@@ -312,17 +322,25 @@ void MonitorEngine::ReportExchangeResult() {
         m_display.SetColour(names::ErrMessage, Colour::Red);
         SetSlotLed(m_display, slot, Colour::Red);
     }
-    m_display.SetText(names::ErrMessage, ErrorText());
+    const std::string text = ErrorText();
+    m_display.SetText(names::ErrMessage, text);
+    if (ExchangeFailed) ExchangeFailed(slot, m_state.TargetAddress, m_state.ExchangeResult, text);
     switch (m_state.ExchangeResult) {
         case link::ExchangeResult::ExceptionReply:
-            if (m_replyFunction == kControllerWriteException)
-                ++m_state.WriteExceptions;
-            else if (m_replyFunction == kReadException ||
-                     m_replyFunction == kControllerReadException)
-                ++m_state.ReadExceptions;
-            if (m_state.WriteExceptions > kExceptionLimit ||
-                m_state.ReadExceptions > kExceptionLimit)
-                AbandonOnExceptions(slot);
+            if (IsWriteException(m_replyFunction)) {
+                CountRefusal(slot);
+            } else if (IsReadException(m_replyFunction)) {
+                if (++m_state.ReadExceptions > kExceptionLimit) AbandonOnExceptions(slot);
+            } else {
+                CountBadReply(slot);
+            }
+            break;
+        case link::ExchangeResult::EchoMismatch:
+            CountRefusal(slot);
+            break;
+        case link::ExchangeResult::FormatError:
+        case link::ExchangeResult::ChecksumError:
+            CountBadReply(slot);
             break;
         case link::ExchangeResult::TimeOut:
             if (++m_state.ConsecutiveTimeOuts > kTimeOutLimit) {
@@ -335,20 +353,48 @@ void MonitorEngine::ReportExchangeResult() {
     }
 }
 
+// A refused write (its exception reply, or an echo that does not match) is counted against the
+// item: the same register and value of the same conversation. A transfer prepares a refused
+// item again, its unlock first; the unlock's good echo must not make the item look new.
+void MonitorEngine::CountRefusal(int slot) {
+    const RefusedItem item{m_requestKind, slot, m_requestRegister, m_requestCount};
+    // A single write is dropped at its refusal; only a transfer prepares it again.
+    const bool transfer =
+        m_state.BulkDownload || m_state.ProgramDownloadInProgress || m_state.MenuSequence;
+    if (item == m_refusedItem && transfer) {
+        ++m_state.WriteExceptions;
+    } else {
+        m_refusedItem = item;
+        m_state.WriteExceptions = 1;
+    }
+    if (m_state.WriteExceptions > kRefusalLimit) AbandonOnExceptions(slot);
+}
+
+// A station that answers only what cannot be used fails like one that does not answer.
+void MonitorEngine::CountBadReply(int slot) {
+    if (++m_state.ConsecutiveBadReplies <= kBadReplyLimit) return;
+    m_state.ConsecutiveBadReplies = 0;
+    DropSlot(slot);
+}
+
 // A station that keeps refusing a register must not hold up the line: whatever asked for it
 // is given up and the cycle moves past the step.
 void MonitorEngine::AbandonOnExceptions(int slot) {
     m_state.GuardedWrite.Pending = false;
+    m_state.GuardedWrite.Acknowledged = false;
     m_state.ParameterWrite.Pending = false;
     ClearTransfers(true);
     if (slot == m_state.SelectedSlot) m_state.RereadParameters = true;
     m_state.WriteExceptions = 0;
     m_state.ReadExceptions = 0;
+    m_refusedItem = {};
     if (m_requestKind == RequestKind::Poll) AdvancePoll();
 }
 
 void MonitorEngine::DropSlot(int slot) {
     MonitorStation& station = m_stations[Index(slot)];
+    m_state.ConsecutiveTimeOuts = 0;
+    m_state.ConsecutiveBadReplies = 0;
     if (!station.Running) return;
     station.Running = false;
     station.Status.ProgramFlag = 0;

@@ -64,6 +64,9 @@ void MonitorEngine::ResetMonitorState() {
     m_state.CountersPanelShown = countersShown;
     m_state.TimeOutTicks = m_programState.LinkSettings.Rtu ? 2 : kAsciiTimeOutTicks;
     m_requestKind = RequestKind::None;
+    m_refusedItem = {};
+    m_writeAfterUnlock = false;
+    m_quietNeeded = false;
     m_download = nullptr;
     m_upload = nullptr;
     m_programWriter = nullptr;
@@ -315,6 +318,8 @@ void MonitorEngine::EndParameterUpload() {
 }
 
 void MonitorEngine::StartBulkDownload(DownloadSource& source, bool broadcast) {
+    m_refusedItem = {};
+    m_state.WriteExceptions = 0;
     m_download = &source;
     m_state.BulkDownload = true;
     m_state.Broadcast = broadcast;
@@ -328,6 +333,8 @@ void MonitorEngine::EndBulkDownload() {
 }
 
 void MonitorEngine::StartProgramDownload(ProgramWriter& writer) {
+    m_refusedItem = {};
+    m_state.WriteExceptions = 0;
     m_programWriter = &writer;
     m_state.ProgramDownloadInProgress = true;
 }
@@ -350,6 +357,8 @@ void MonitorEngine::EndProgramUpload() {
 }
 
 void MonitorEngine::StartMenuSequence(MenuClient& client) {
+    m_refusedItem = {};
+    m_state.WriteExceptions = 0;
     m_menu = &client;
     m_state.MenuSequence = true;
 }
@@ -382,6 +391,8 @@ void MonitorEngine::ClearTransfers(bool notify) {
     m_programWriter = nullptr;
     m_programReader = nullptr;
     m_menu = nullptr;
+    m_refusedItem = {};
+    m_state.WriteExceptions = 0;
     if (!notify) return;
     if (wasDownloading && download) download->DownloadAbandoned();
     if (wasUploading && upload) upload->UploadAbandoned();

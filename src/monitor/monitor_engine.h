@@ -38,8 +38,17 @@ inline constexpr int kRtuGapMs = 21;
 inline constexpr std::size_t kReceiveBufferSize = 100;
 // More than this many exception replies in a row abandon the write or transfer.
 inline constexpr int kExceptionLimit = 3;
+// More than this many refusals of the same write (its exception reply or an echo that does not
+// match) abandon the transfer that keeps preparing it again.
+inline constexpr int kRefusalLimit = 3;
 // More than this many time-outs in a row drop the slot.
 inline constexpr int kTimeOutLimit = 3;
+// More than this many unusable replies in a row (format, check, wrong station, unknown
+// function) drop the slot as a station that does not answer.
+inline constexpr int kBadReplyLimit = 3;
+// The longest reply Modbus allows; a line that babbles on is cut there.
+inline constexpr std::size_t kRtuMaxReplyBytes = 256;
+inline constexpr std::size_t kAsciiMaxReplyCharacters = 513;
 
 // Function bytes of the replies that report a refusal: a failed read (03 or the controllers'
 // own 0x67) and a failed write (06 or the controllers' own 0x68).
@@ -47,6 +56,14 @@ inline constexpr std::uint8_t kReadException = 0x83;
 inline constexpr std::uint8_t kControllerReadException = 0xE7;
 inline constexpr std::uint8_t kWriteException = 0x86;
 inline constexpr std::uint8_t kControllerWriteException = 0xE8;
+// The exception code of a write that is not allowed now (locked, protected).
+inline constexpr std::uint8_t kNotAllowedNow = 0x04;
+inline constexpr bool IsReadException(std::uint8_t function) {
+    return function == kReadException || function == kControllerReadException;
+}
+inline constexpr bool IsWriteException(std::uint8_t function) {
+    return function == kWriteException || function == kControllerWriteException;
+}
 // An RTU reply's length before its header tells more.
 inline constexpr std::size_t kRtuUnknownReplyLength = 250;
 
@@ -83,7 +100,11 @@ struct MonitorState {
     bool RequestOutstanding = false;
     bool CloseRequested = false;
     link::ExchangeResult ExchangeResult = link::ExchangeResult::Good;
+    // Reset by a good exchange only: a station answering garbage is dropped too.
     int ConsecutiveTimeOuts = 0;
+    int ConsecutiveBadReplies = 0;
+    // Refusals of the write last refused (the same register and value of the same
+    // conversation); a good unlock echo in between does not reset them.
     int WriteExceptions = 0;
     int ReadExceptions = 0;
     bool RereadParameters = true;
@@ -127,6 +148,28 @@ struct ExchangeBuffers {
     std::size_t ExpectedFromHeader = 0;  // RTU
     bool RtuGrace = false;
     std::uint8_t LastByte = 0;
+    // Clock times (ms): when the request was written, the first moment a byte of its reply
+    // can arrive (the request's characters must have left the wire first), and when a reply
+    // that keeps coming without completing is given up.
+    std::int64_t SentAtMs = 0;
+    double EarliestReplyMs = 0;
+    std::int64_t FirstByteAtMs = -1;
+    std::int64_t DeadlineMs = 0;
+    // How many leading bytes since the request match the request itself (a 2-wire RS-485
+    // adapter hears the PC's own request); -1 once they stopped matching.
+    int EchoMatched = 0;
+    // The reply ran past the Modbus maximum or its deadline.
+    bool Babbling = false;
+};
+
+// Bytes and frames the exchange set aside, for the trace and the tests.
+struct ExchangeTrace {
+    std::uint64_t BytesAfterReply = 0;  // in the same chunk after a complete reply
+    std::uint64_t EarlyBytes = 0;       // before the request could have left the wire
+    std::uint64_t IdleBytes = 0;        // while no reply was awaited (the quiet wait included)
+    std::uint64_t EchoesSkipped = 0;    // the adapter's copy of the request
+    std::uint64_t QuietWaits = 0;       // requests held back until the line was quiet
+    std::uint64_t CutOffReplies = 0;    // replies ended at the maximum length or deadline
 };
 
 class MonitorEngine {
@@ -180,6 +223,14 @@ class MonitorEngine {
     void SetPasswordWrite(bool on) { m_state.PasswordWrite = on; }
     // The counters panel DebugPL and the message line ErrMessage (the hidden commands).
     void SetCountersPanelVisible(bool visible);
+    // The "检视" menu's two views.
+    void SetTrendView(bool on) { m_state.TrendView = on; }
+    void SetParameterPanelShown(bool shown) { m_state.ParameterPanelShown = shown; }
+    // Whether the line takes wire time: a real line (and the demo line) does, the in-process
+    // line of the tests does not unless a test switches it on. On such a line no reply can
+    // arrive before its request has left the wire, and bytes that do are not its reply.
+    // Whoever drives a real port switches it on.
+    void SetLineTakesWireTime(bool on) { m_lineTakesWireTime = on; }
     // Opens this device instead of the COM port of the link settings (korvex-cli --port PATH).
     std::optional<std::string> DevicePathOverride;
 
@@ -188,6 +239,7 @@ class MonitorEngine {
     MonitorStation& Station(int slot) { return m_stations.at(Index(slot)); }
     const MonitorState& State() const { return m_state; }
     const ExchangeBuffers& Exchange() const { return m_exchange; }
+    const ExchangeTrace& Trace() const { return m_trace; }
     DisplayData& Display() { return m_display; }
     const DisplayData& Display() const { return m_display; }
     // The spin edit's value of a slot (its address once re-read).
@@ -208,8 +260,12 @@ class MonitorEngine {
     std::function<void()> CycleCompleted;
     // A parameter write's echo came (or did not match).
     std::function<void(const WriteOutcome&)> WriteDone;
-    // A KVN's protection word was read (steps 1 and 7): its protection state is shown anew.
-    std::function<void(int slot)> ProtectionRead;
+    // A KVN's protection word was read at poll step 1 or 7: its protection state is shown anew.
+    std::function<void(int slot, int step)> ProtectionRead;
+    // An exchange failed: the slot charged, the station asked, the result and the text that
+    // ErrMessage shows.
+    std::function<void(int slot, int address, link::ExchangeResult result, const std::string& text)>
+        ExchangeFailed;
 
   private:
     static std::size_t Index(int slot) { return static_cast<std::size_t>(slot & 3); }
@@ -244,12 +300,23 @@ class MonitorEngine {
     // monitor_exchange.cpp: frames on the wire and replies off it.
     void SendRequest(std::uint8_t function, std::uint16_t reg, std::uint16_t countOrValue);
     void WriteRequest();
+    void ScheduleWrite(std::int64_t delayMs);
+    void WriteWhenQuiet();
+    double WireMs(std::size_t characters) const;
+    std::int64_t QuietMs() const;
+    void NeedQuietLine();
+    bool TakeByte(std::uint8_t b, std::int64_t now, bool rtu);
+    bool IsAdapterEcho(std::int64_t now) const;
+    void RestartAssembly();
+    void EndBabblingReply();
     void OnCharactersWaiting(std::span<const std::uint8_t> bytes);
     void OnTimerFired(link::SerialPort::TimerHandle timer);
     void ReplyComplete();
     void HandleReply();
     void DispatchData(std::span<const std::uint8_t> bytes);
     void DispatchWriteReply(std::span<const std::uint8_t> reply);
+    void DispatchWriteRefusal(std::uint8_t function, std::uint8_t code);
+    bool TakePasswordAnswer();
     bool EchoMatches(std::span<const std::uint8_t> reply) const;
 
     // monitor_cycle.cpp: the next request, the poll cycle and the accounting.
@@ -263,9 +330,11 @@ class MonitorEngine {
     void ReportExchangeResult();
     void DropSlot(int slot);
     void AbandonOnExceptions(int slot);
+    void CountRefusal(int slot);
+    void CountBadReply(int slot);
     Colour GoodLampColour(int slot) const;
     void DecodePollReply(std::uint8_t function, std::span<const std::uint16_t> words);
-    void ApplyOutcome(int slot, const DecodeOutcome& outcome);
+    void ApplyOutcome(int slot, int step, const DecodeOutcome& outcome);
     std::string ErrorText() const;
 
     link::ProgramState& m_programState;
@@ -276,7 +345,13 @@ class MonitorEngine {
     std::array<int, kSlotCount> m_spinAddress{1, 1, 1, 1};
     MonitorState m_state;
     ExchangeBuffers m_exchange;
+    ExchangeTrace m_trace;
     DisplayData m_display;
+    bool m_lineTakesWireTime = false;
+    // After a time-out or an unusable reply the next request waits for a quiet line.
+    bool m_quietNeeded = false;
+    std::int64_t m_quietSinceMs = 0;
+    std::int64_t m_lastByteAtMs = -1'000'000;
     int m_scaleHeight = 658;
 
     // The outstanding request: what it was, for whom, and which poll step of which slot.
@@ -295,6 +370,16 @@ class MonitorEngine {
     std::uint8_t m_replyFunction = 0;
     std::uint8_t m_replyCode = 0;
     bool m_wrongStation = false;
+    // The write last refused, for counting its refusals.
+    struct RefusedItem {
+        RequestKind Kind = RequestKind::None;
+        int Slot = -1;
+        std::uint16_t Register = 0;
+        std::uint16_t Value = 0;
+        bool operator==(const RefusedItem&) const = default;
+    } m_refusedItem;
+    // The parameter write on the wire follows a good echo of the unlock.
+    bool m_writeAfterUnlock = false;
     // The RTU gap's deferred write.
     link::Scheduler::TaskId m_gapTask = link::Scheduler::kNoTask;
     // The KVN reduced panel is laid out once per selection.

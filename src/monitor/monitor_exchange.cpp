@@ -1,6 +1,19 @@
 // The monitor's exchange: the request frame, the reply as it arrives byte by byte, and the
 // checks that decide whose reply it is and whether it can be used.
+//
+// A frame that is not the answer to the request on the wire (a duplicate, a reply that came
+// after its time-out, the adapter's copy of the request) must never be taken for it; the wire
+// tells them apart:
+// - no byte of a reply can arrive before the request's own characters have left the wire
+//   (on a line that takes wire time); such bytes are dropped;
+// - a reply carries the function asked and exactly the byte count asked;
+// - after a time-out or an unusable reply the next request waits until the line has been
+//   quiet (3.5 characters, and one tick in ASCII), and what came meanwhile is dropped;
+// - a 2-wire RS-485 adapter hands the request itself back: that copy is skipped.
+// A reply that cannot complete (a babbling line) ends as a format error at the Modbus maximum
+// length or at its wire time plus the time-out, so nothing can hold a reply open for ever.
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "link/frame_codec.h"
@@ -20,7 +33,30 @@ bool IsWriteFunction(std::uint8_t function) {
     return function == link::fn::WriteRegister || function == link::fn::ControllerWrite;
 }
 
+int BitsPerCharacter(const link::PortSettings& s) {
+    return 1 + s.DataBits + (s.Parity == link::Parity::None ? 0 : 1) + s.StopBits;
+}
+
 }  // namespace
+
+double MonitorEngine::WireMs(std::size_t characters) const {
+    if (!m_lineTakesWireTime) return 0;
+    const link::PortSettings& s = m_port.Settings();
+    return static_cast<double>(characters) * BitsPerCharacter(s) * 1000.0 / std::max(1, s.Baud);
+}
+
+std::int64_t MonitorEngine::QuietMs() const {
+    const link::PortSettings& s = m_port.Settings();
+    const double chars = 3.5 * BitsPerCharacter(s) * 1000.0 / std::max(1, s.Baud);
+    std::int64_t ms = std::max<std::int64_t>(2, static_cast<std::int64_t>(std::ceil(chars)));
+    if (!m_programState.LinkSettings.Rtu) ms = std::max<std::int64_t>(ms, link::kTickMs);
+    return ms;
+}
+
+void MonitorEngine::NeedQuietLine() {
+    m_quietNeeded = true;
+    m_quietSinceMs = m_scheduler.NowMs();
+}
 
 void MonitorEngine::SendRequest(std::uint8_t function, std::uint16_t reg,
                                 std::uint16_t countOrValue) {
@@ -63,65 +99,169 @@ void MonitorEngine::SendRequest(std::uint8_t function, std::uint16_t reg,
     m_state.RequestOutstanding = true;
     m_requestEpoch = m_cycleEpoch;
 
-    // Two stations on one RTU line must hear a pause between their requests.
-    if (rtu && m_state.ActiveSlotCount > 1) {
-        m_gapTask = m_scheduler.Schedule(kRtuGapMs, [this] {
-            m_gapTask = link::Scheduler::kNoTask;
-            if (m_state.CloseRequested) {
-                m_state.RequestOutstanding = false;
-                CloseNow();
-                return;
-            }
-            WriteRequest();
-            Publish();
-        });
+    // Two stations on one RTU line must hear a pause between their requests; after a failed
+    // exchange the line must fall quiet first.
+    std::int64_t delay = rtu && m_state.ActiveSlotCount > 1 ? kRtuGapMs : 0;
+    if (m_quietNeeded) {
+        ++m_trace.QuietWaits;
+        delay = std::max(
+            delay, std::max(m_quietSinceMs, m_lastByteAtMs) + QuietMs() - m_scheduler.NowMs());
+    }
+    if (delay > 0) {
+        ScheduleWrite(delay);
         return;
     }
+    m_quietNeeded = false;
     WriteRequest();
 }
 
-void MonitorEngine::WriteRequest() {
-    m_exchange.ReceiveLength = 0;
-    m_exchange.ReceivedTotal = 0;
-    m_exchange.Overflow = false;
-    m_exchange.ExpectedFromHeader = 0;
-    m_exchange.RtuGrace = false;
-    m_exchange.Receive.fill(0);
-    m_port.ArmTimer(m_timer, m_state.TimeOutTicks);
-    m_port.SendRequest(m_exchange.RequestFrame);
+void MonitorEngine::ScheduleWrite(std::int64_t delayMs) {
+    m_gapTask = m_scheduler.Schedule(delayMs, [this] {
+        m_gapTask = link::Scheduler::kNoTask;
+        WriteWhenQuiet();
+    });
 }
 
-void MonitorEngine::OnCharactersWaiting(std::span<const std::uint8_t> bytes) {
-    // Bytes that come while nothing is asked (a reply after its time-out, noise) are nobody's.
-    if (!m_state.RequestOutstanding || m_gapTask != link::Scheduler::kNoTask) return;
-    m_port.DisarmTimer(m_timer);
-    m_state.ConsecutiveTimeOuts = 0;
-    const bool rtu = m_programState.LinkSettings.Rtu;
+void MonitorEngine::WriteWhenQuiet() {
+    if (m_state.CloseRequested) {
+        m_state.RequestOutstanding = false;
+        CloseNow();
+        return;
+    }
+    if (m_quietNeeded) {
+        const std::int64_t now = m_scheduler.NowMs();
+        const std::int64_t wait = std::max(m_quietSinceMs, m_lastByteAtMs) + QuietMs() - now;
+        // A line that never falls quiet holds the request back for one time-out at most; the
+        // reply then fails and counts toward dropping the station.
+        const bool waitedLongEnough =
+            now - m_quietSinceMs >= static_cast<std::int64_t>(m_state.TimeOutTicks) * link::kTickMs;
+        if (wait > 0 && !waitedLongEnough) {
+            ScheduleWrite(wait);
+            return;
+        }
+        m_quietNeeded = false;
+    }
+    WriteRequest();
+    Publish();
+}
+
+void MonitorEngine::RestartAssembly() {
     ExchangeBuffers& x = m_exchange;
-    for (std::uint8_t b : bytes) {
-        if (x.ReceiveLength < x.Receive.size())
-            x.Receive[x.ReceiveLength++] = b;
-        else
-            x.Overflow = true;
-        x.LastByte = b;
-        ++x.ReceivedTotal;
-        if (!rtu) continue;
+    x.ReceiveLength = 0;
+    x.ReceivedTotal = 0;
+    x.Overflow = false;
+    x.ExpectedFromHeader = 0;
+    x.FirstByteAtMs = -1;
+}
+
+void MonitorEngine::WriteRequest() {
+    ExchangeBuffers& x = m_exchange;
+    RestartAssembly();
+    x.RtuGrace = false;
+    x.Babbling = false;
+    x.EchoMatched = 0;
+    x.Receive.fill(0);
+    x.SentAtMs = m_scheduler.NowMs();
+    // One millisecond of slack for the clock's resolution at both ends.
+    x.EarliestReplyMs = static_cast<double>(x.SentAtMs) + WireMs(x.RequestFrame.size()) - 1.0;
+    m_port.ArmTimer(m_timer, m_state.TimeOutTicks);
+    m_port.SendRequest(x.RequestFrame);
+}
+
+// A read's request can never be its own reply. A write's good echo is the request itself, but
+// it cannot be complete before both the request and a frame of its length have crossed the
+// wire; a copy that is complete earlier is the adapter's.
+bool MonitorEngine::IsAdapterEcho(std::int64_t now) const {
+    if (!IsWriteFunction(m_requestFunction)) return true;
+    const double wire = WireMs(m_exchange.RequestFrame.size());
+    return static_cast<double>(now) < static_cast<double>(m_exchange.SentAtMs) + 2 * wire - 1.0;
+}
+
+// One byte off the line; true when it completes the reply (or ends one that cannot complete).
+bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
+    ExchangeBuffers& x = m_exchange;
+    if (x.EchoMatched >= 0) {
+        const std::size_t at = static_cast<std::size_t>(x.EchoMatched);
+        if (at < x.RequestFrame.size() && b == x.RequestFrame[at]) {
+            ++x.EchoMatched;
+        } else {
+            x.EchoMatched = -1;
+        }
+        if (static_cast<std::size_t>(x.EchoMatched) == x.RequestFrame.size()) {
+            x.EchoMatched = -1;  // one copy per request
+            if (IsAdapterEcho(now)) {
+                ++m_trace.EchoesSkipped;
+                RestartAssembly();
+                return false;
+            }
+        }
+    }
+    if (static_cast<double>(now) < x.EarliestReplyMs) {
+        ++m_trace.EarlyBytes;
+        return false;
+    }
+    if (x.FirstByteAtMs < 0) {
+        x.FirstByteAtMs = now;
+        x.DeadlineMs = now + static_cast<std::int64_t>(std::ceil(WireMs(x.ExpectedFromRequest))) +
+                       static_cast<std::int64_t>(m_state.TimeOutTicks) * link::kTickMs;
+    }
+    if (x.ReceiveLength < x.Receive.size())
+        x.Receive[x.ReceiveLength++] = b;
+    else
+        x.Overflow = true;
+    x.LastByte = b;
+    ++x.ReceivedTotal;
+    if (rtu) {
         if (x.ReceivedTotal == 1) {
             x.ExpectedFromHeader = kRtuUnknownReplyLength;
         } else if (x.ReceivedTotal == 2) {
             if (b == link::fn::WriteRegister) x.ExpectedFromHeader = 8;
-            if (b == kWriteException) x.ExpectedFromHeader = 5;
+            if (IsWriteException(b)) x.ExpectedFromHeader = 5;
         } else if (x.ReceivedTotal == 3 && x.Receive[1] == link::fn::ReadRegisters) {
             x.ExpectedFromHeader = static_cast<std::size_t>(b) + 5;
         }
+        if (x.ReceivedTotal == x.ExpectedFromHeader) return true;
+    } else if (b == '\n') {
+        return true;
     }
-    const bool complete = rtu ? x.ReceivedTotal == x.ExpectedFromHeader : x.LastByte == '\n';
-    if (!complete) {
-        m_port.ArmTimer(m_timer, m_state.TimeOutTicks);
+    if (x.ReceivedTotal >= (rtu ? kRtuMaxReplyBytes : kAsciiMaxReplyCharacters)) {
+        x.Babbling = true;
+        return true;
+    }
+    return false;
+}
+
+void MonitorEngine::OnCharactersWaiting(std::span<const std::uint8_t> bytes) {
+    const std::int64_t now = m_scheduler.NowMs();
+    m_lastByteAtMs = now;
+    // Bytes that come while nothing is asked (a reply after its time-out, noise, what comes
+    // during the wait for a quiet line) are nobody's.
+    if (!m_state.RequestOutstanding || m_gapTask != link::Scheduler::kNoTask) {
+        m_trace.IdleBytes += bytes.size();
         return;
     }
-    ReplyComplete();
-    Publish();
+    const bool rtu = m_programState.LinkSettings.Rtu;
+    ExchangeBuffers& x = m_exchange;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!TakeByte(bytes[i], now, rtu)) continue;
+        m_trace.BytesAfterReply += bytes.size() - i - 1;
+        if (x.Babbling) ++m_trace.CutOffReplies;
+        m_port.DisarmTimer(m_timer);
+        ReplyComplete();
+        Publish();
+        return;
+    }
+    // Nothing of a reply yet (early bytes, the adapter's echo): the reply timer runs on.
+    if (x.FirstByteAtMs < 0) return;
+    if (now >= x.DeadlineMs) {
+        x.Babbling = true;
+        ++m_trace.CutOffReplies;
+        m_port.DisarmTimer(m_timer);
+        ReplyComplete();
+        Publish();
+        return;
+    }
+    m_port.ArmTimer(m_timer, m_state.TimeOutTicks);
 }
 
 void MonitorEngine::ReplyComplete() {
@@ -168,6 +308,9 @@ void MonitorEngine::OnTimerFired(link::SerialPort::TimerHandle timer) {
     }
     x.ReceiveLength = 0;
     m_state.ExchangeResult = link::ExchangeResult::TimeOut;
+    // The reply may still come; it must not meet the next request.
+    NeedQuietLine();
+    if (m_requestKind == RequestKind::Menu && m_menu) m_menu->MenuTimedOut(*this);
     ReportExchangeResult();
     SendNextRequest();
     Publish();
@@ -181,18 +324,24 @@ void MonitorEngine::HandleReply() {
     const bool rtu = m_programState.LinkSettings.Rtu;
     const ExchangeBuffers& x = m_exchange;
     std::vector<std::uint8_t> bytes;  // the reply in binary, its check included
-    if (x.Overflow) {
+    if (x.Overflow || x.Babbling) {
         m_state.ExchangeResult = link::ExchangeResult::FormatError;
     } else if (rtu) {
         bytes.assign(x.Receive.begin(),
                      x.Receive.begin() + static_cast<std::ptrdiff_t>(x.ReceiveLength));
-        if (bytes.size() < 4) m_state.ExchangeResult = link::ExchangeResult::FormatError;
+        // Shorter than its own header says: cut short.
+        const bool cutShort = x.ExpectedFromHeader != kRtuUnknownReplyLength &&
+                              x.ReceiveLength < x.ExpectedFromHeader;
+        if (bytes.size() < 4 || cutShort)
+            m_state.ExchangeResult = link::ExchangeResult::FormatError;
     } else {
         // ":" + hex pairs + CR LF; the pairs become bytes.
-        const std::size_t n = x.ReceiveLength >= 3 ? (x.ReceiveLength - 3) / 2 : 0;
-        const std::string_view text(reinterpret_cast<const char*>(x.Receive.data()), 2 * n + 1);
-        if (x.ReceiveLength < 1 || x.Receive[0] != ':' || n < 3 ||
-            !std::all_of(text.begin() + 1, text.end(), link::IsUpperHexDigit))
+        const std::size_t length = x.ReceiveLength;
+        const bool framed = length >= 9 && x.Receive[0] == ':' && x.Receive[length - 2] == '\r' &&
+                            x.Receive[length - 1] == '\n' && (length - 3) % 2 == 0;
+        const std::string_view text(reinterpret_cast<const char*>(x.Receive.data()),
+                                    framed ? length - 2 : 0);
+        if (!framed || !std::all_of(text.begin() + 1, text.end(), link::IsUpperHexDigit))
             m_state.ExchangeResult = link::ExchangeResult::FormatError;
         else
             bytes = link::HexBodyToBytes(text);
@@ -211,16 +360,12 @@ void MonitorEngine::HandleReply() {
     }
     if (m_state.ExchangeResult == link::ExchangeResult::Good && bytes[0] != m_state.TargetAddress) {
         // Another station answered (an address used twice, a station re-configured behind
-        // the monitor's back): the reply is not used; the cycle goes on past this request.
+        // the monitor's back): the reply is not used and the same request goes out again.
         m_wrongStation = true;
         m_state.ExchangeResult = link::ExchangeResult::FormatError;
-        if (m_requestKind == RequestKind::Poll && m_requestEpoch == m_cycleEpoch) {
-            if (m_requestStep == kIdentifyStep)
-                m_stations[Index(m_requestSlot)].NeedsIdentification = true;
-            AdvancePoll();
-        }
     }
     if (m_state.ExchangeResult != link::ExchangeResult::Good) {
+        NeedQuietLine();
         ReportExchangeResult();
         SendNextRequest();
         return;
@@ -228,21 +373,28 @@ void MonitorEngine::HandleReply() {
     const std::uint8_t function = bytes[1];
     const std::size_t checkBytes = rtu ? 2 : 1;
     const std::span<const std::uint8_t> payload(bytes.data(), bytes.size() - checkBytes);
-    if (IsDataFunction(function)) {
-        DispatchData(payload);
-    } else if (function == link::fn::WriteRegister || function == kWriteException) {
-        DispatchWriteReply(bytes);
-    } else if (m_requestKind == RequestKind::Poll && m_requestStep == kIdentifyStep &&
-               (function == link::reg::KvlIdentReply || function == link::reg::KvlIdentException)) {
+    const std::uint8_t code = payload.size() > 2 ? payload[2] : 0;
+    const bool identifying = m_requestKind == RequestKind::Poll && m_requestStep == kIdentifyStep;
+    if (identifying &&
+        (function == link::reg::KvlIdentReply || function == link::reg::KvlIdentException)) {
         if (m_requestEpoch == m_cycleEpoch) {
             DecodePollReply(function, {});
             AdvancePoll();
         }
+    } else if (function == m_requestFunction && IsDataFunction(function)) {
+        DispatchData(payload);
+    } else if (function == m_requestFunction && IsWriteFunction(function)) {
+        DispatchWriteReply(bytes);
+    } else if (IsWriteFunction(m_requestFunction) && IsWriteException(function)) {
+        DispatchWriteRefusal(function, code);
     } else {
+        // A refused read, or a function that answers nothing that was asked.
         m_state.ExchangeResult = link::ExchangeResult::ExceptionReply;
         m_replyFunction = function;
-        m_replyCode = payload.size() > 2 ? payload[2] : 0;
+        m_replyCode = code;
+        if (!(IsDataFunction(m_requestFunction) && IsReadException(function))) NeedQuietLine();
     }
+    if (m_state.ExchangeResult == link::ExchangeResult::FormatError) NeedQuietLine();
     ReportExchangeResult();
     SendNextRequest();
 }
@@ -251,14 +403,9 @@ void MonitorEngine::DispatchData(std::span<const std::uint8_t> payload) {
     const std::uint8_t function = payload[1];
     const std::size_t byteCount = payload.size() > 2 ? payload[2] : 0;
     const std::size_t wanted = m_requestCount;
-    // A reply with fewer words than asked for, or whose byte count does not fit the frame,
-    // would have the decoders read what never came.
-    if (function != m_requestFunction || payload.size() != 3 + byteCount ||
-        byteCount / 2 < wanted) {
-        m_state.ExchangeResult = function == m_requestFunction
-                                     ? link::ExchangeResult::FormatError
-                                     : link::ExchangeResult::ExceptionReply;
-        m_replyFunction = function;
+    // Exactly the words asked for: a reply of another length answers another request.
+    if (payload.size() != 3 + byteCount || byteCount != 2 * wanted) {
+        m_state.ExchangeResult = link::ExchangeResult::FormatError;
         return;
     }
     std::vector<std::uint16_t> words(byteCount / 2);
@@ -281,8 +428,7 @@ void MonitorEngine::DispatchData(std::span<const std::uint8_t> payload) {
             AdvancePoll();
             break;
         default:
-            m_state.ExchangeResult = link::ExchangeResult::ExceptionReply;
-            m_replyFunction = function;
+            m_state.ExchangeResult = link::ExchangeResult::FormatError;
             break;
     }
 }
@@ -292,17 +438,20 @@ bool MonitorEngine::EchoMatches(std::span<const std::uint8_t> reply) const {
                       m_exchange.RequestBytes.end());
 }
 
+// After a KVN password write the station answers from its new protection level; whatever
+// the answer, it is identified and read again.
+bool MonitorEngine::TakePasswordAnswer() {
+    if (!m_state.PasswordWrite || SelectedModel() != link::kModelKvn) return false;
+    m_state.PasswordWrite = false;
+    m_state.ParameterWrite.Pending = false;
+    m_state.ReidentifySelected = true;
+    AdvancePoll();
+    m_state.RereadParameters = true;
+    return true;
+}
+
 void MonitorEngine::DispatchWriteReply(std::span<const std::uint8_t> reply) {
-    // After a KVN password write the station answers from its new protection level; whatever
-    // the echo, it is identified and read again.
-    if (m_state.PasswordWrite && SelectedModel() == link::kModelKvn) {
-        m_state.PasswordWrite = false;
-        m_state.ParameterWrite.Pending = false;
-        m_state.ReidentifySelected = true;
-        AdvancePoll();
-        m_state.RereadParameters = true;
-        return;
-    }
+    if (TakePasswordAnswer()) return;
     const WriteOutcome sent{m_requestRegister, m_requestCount, link::ExchangeResult::Good};
     if (!EchoMatches(reply)) {
         m_state.ExchangeResult = link::ExchangeResult::EchoMismatch;
@@ -319,6 +468,9 @@ void MonitorEngine::DispatchWriteReply(std::span<const std::uint8_t> reply) {
             m_state.GuardedWrite.Acknowledged = true;
             break;
         case RequestKind::ParameterWrite:
+            // The item went through: the next one starts its own count of refusals.
+            m_refusedItem = {};
+            m_state.WriteExceptions = 0;
             if (m_state.BulkDownload && m_download)
                 m_download->AdvanceDownload(*this);
             else if (m_state.ProgramDownloadInProgress && m_programWriter)
@@ -329,11 +481,27 @@ void MonitorEngine::DispatchWriteReply(std::span<const std::uint8_t> reply) {
             if (WriteDone) WriteDone(sent);
             break;
         case RequestKind::Menu:
+            m_refusedItem = {};
+            m_state.WriteExceptions = 0;
             if (m_menu) m_menu->MenuEcho(*this);
             break;
         default:
             break;
     }
+}
+
+// The station refused the write (0x86, or 0xE8 for the controllers' own write): a single
+// write is dropped; a transfer prepares it again and its refusals are counted.
+void MonitorEngine::DispatchWriteRefusal(std::uint8_t function, std::uint8_t code) {
+    if (TakePasswordAnswer()) return;
+    m_state.ExchangeResult = link::ExchangeResult::ExceptionReply;
+    m_replyFunction = function;
+    m_replyCode = code;
+    m_state.ParameterWrite.Pending = false;
+    m_state.GuardedWrite.Pending = false;
+    m_state.RereadParameters = true;
+    if (m_requestKind == RequestKind::ParameterWrite && WriteDone)
+        WriteDone({m_requestRegister, m_requestCount, link::ExchangeResult::ExceptionReply});
 }
 
 }  // namespace korvex::monitor

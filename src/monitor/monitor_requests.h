@@ -4,8 +4,9 @@
 // parameter write, parameter upload, program upload, menu sequence, polling) and hands every
 // reply back to the client that asked for it. A client gives up nothing by itself: time-outs
 // and failed checks are counted by the engine and the same request goes out again; after
-// repeated exception replies, or when its station stops or is deselected, the engine ends the
-// conversation and tells the client so.
+// repeated exception replies (more than three refusals of the same write, however often the
+// client prepares it again), or when its station stops, is dropped or is deselected, the
+// engine ends the conversation and tells the client so.
 #pragma once
 
 #include <cstdint>
@@ -80,16 +81,21 @@ class MenuClient {
     // The word of a menu read.
     virtual void MenuWord(MonitorEngine& engine, std::uint16_t word) = 0;
     virtual void MenuAbandoned() {}
+    // A menu request got no reply in time (it is sent again, as every request is).
+    virtual void MenuTimedOut(MonitorEngine& engine) { (void)engine; }
 };
 
 // The selected station's parameter block (poll steps 15 to 32) and the panel it fills.
 class ParameterBlockClient {
   public:
     virtual ~ParameterBlockClient() = default;
-    // Steps 15 to 24 and 27 to 32.
-    virtual void DecodeParameterBlock(MonitorEngine& engine, int step, const ReplyWords& words) = 0;
+    // Steps 15 to 24 and 27 to 32 of the station in `slot`, the one selected when they were
+    // asked for and still selected now.
+    virtual void DecodeParameterBlock(MonitorEngine& engine, int slot, int step,
+                                      const ReplyWords& words) = 0;
     // Steps 25 and 26, the adjustment block.
-    virtual void DecodeAdjustBlock(MonitorEngine& engine, int step, const ReplyWords& words) = 0;
+    virtual void DecodeAdjustBlock(MonitorEngine& engine, int slot, int step,
+                                   const ReplyWords& words) = 0;
     // A KVN with a reduced register set has no parameter block: its panel is laid out from
     // the status alone, once.
     virtual void LayoutReducedPanel(MonitorEngine& engine) = 0;

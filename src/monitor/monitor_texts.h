@@ -36,5 +36,8 @@ inline constexpr std::string_view ProgramPatternStep = "样式步骤";
 inline constexpr std::string_view ProgramSetValue = "设定值";
 inline constexpr std::string_view ProgramRemainingTime = "剩余时间";
 inline constexpr std::string_view Ct1Reset = "CT1 = 0A";
+// After a refusal that follows an accepted unlock: the controller expects another unlock word.
+inline constexpr std::string_view CheckUnlockWord =
+    " (解锁后仍被拒绝,请检查 korvex.conf 中 [controller] 的 UnlockWord)";
 
 }  // namespace korvex::monitor::text

@@ -236,6 +236,8 @@ void ResetSlotDisplay(DisplayData& d, int slot) {
     ShowSlotConnection(d, slot, false);
     d.SetText(names::Pv(slot), "0");
     d.SetText(names::Sv(slot), "0");
+    // The unit belongs to the station that was there; the next one shows its own.
+    d.SetText(names::DegLb(slot), "");
     for (const std::string& c :
          {names::Out1(slot), names::Out2(slot), names::O1Lb(slot), names::O2Lb(slot)})
         d.SetVisible(c, false);

@@ -1,7 +1,10 @@
 // korvex-cli monitor against the simulator that korvex-cli itself serves on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "cli_fixture.h"
 
@@ -71,6 +74,189 @@ TEST_F(MonitorTest, RtuStationAndAStationThatNeverAnswers) {
 
     EXPECT_EQ(Run({"monitor", "--port", m_link}).Exit, 2);
     EXPECT_EQ(Run({"monitor", "--port", m_link, "--station", "248"}).Exit, 2);
+}
+
+}  // namespace
+
+namespace {
+
+using korvex::testing::Pty;
+
+// A KVM on the far side of a pseudo-terminal, answering ASCII requests as a controller at
+// 9600 baud would: each reply no sooner than the request and the reply could cross the wire.
+// The `duplicate`-th reply is sent twice, the `late`-th comes after its time-out. (Replies 14
+// and 24 answer step 2 of the second and third cycle, 0x4717 x4, which has the shape of the
+// PV and SV read of step 3 that follows.)
+class LinePeer {
+  public:
+    LinePeer(const Pty& pty, pid_t cli, int duplicate = 0, int late = 0)
+        : m_pty(pty), m_cli(cli), m_duplicate(duplicate), m_late(late) {}
+
+    // Every reply with a wrong LRC.
+    bool BadChecks = false;
+    // From the first request on, characters without end and never a line feed.
+    bool Babble = false;
+
+    void Run() {
+        std::string pending;
+        while (!Exited()) {
+            if (Babble && m_replies > 0) {
+                m_pty.Write(std::string(64, 'A'));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            pending += m_pty.ReadUntil(
+                [&](const std::string& s) { return s.find('\n') != std::string::npos; }, 200);
+            for (std::size_t lf; (lf = pending.find('\n')) != std::string::npos;) {
+                const std::string frame = pending.substr(0, lf + 1);
+                pending.erase(0, lf + 1);
+                Answer(frame);
+            }
+        }
+    }
+
+  private:
+    // Without reaping it: the fixture collects the exit status.
+    bool Exited() const {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(m_cli), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == m_cli;
+    }
+    static std::string Hex(std::uint8_t b) {
+        static const char digits[] = "0123456789ABCDEF";
+        return {digits[b >> 4], digits[b & 15]};
+    }
+    static std::string AsciiFrame(const std::vector<std::uint8_t>& body) {
+        std::string text = ":";
+        std::uint8_t sum = 0;
+        for (std::uint8_t b : body) {
+            text += Hex(b);
+            sum = static_cast<std::uint8_t>(sum + b);
+        }
+        return text + Hex(static_cast<std::uint8_t>(-sum)) + "\r\n";
+    }
+    std::uint16_t Register(std::uint16_t reg) const {
+        switch (reg) {
+            case 0x4724:
+                return 1;  // °C
+            case 0x4725:
+                return 1;  // one decimal
+            case 0x4729:
+                return 0x01;  // nothing changing on the front panel
+            case 0x4700:
+                return 500;  // PV 50.0
+            case 0x4701:
+                return 1000;  // SV 100.0
+            default:
+                return 0;
+        }
+    }
+    void Answer(const std::string& frame) {
+        const std::size_t start = frame.find(':');
+        if (start == std::string::npos || frame.size() - start < 17) return;
+        std::vector<std::uint8_t> b;
+        for (std::size_t i = start + 1; i + 1 < start + 13; i += 2)
+            b.push_back(static_cast<std::uint8_t>(std::stoi(frame.substr(i, 2), nullptr, 16)));
+        const std::uint8_t function = b[1];
+        const std::uint16_t reg = static_cast<std::uint16_t>(b[2] << 8 | b[3]);
+        const std::uint16_t count = static_cast<std::uint16_t>(b[4] << 8 | b[5]);
+        if (b[0] != 1 || (function != 0x03 && function != 0x67) || count == 0 || count > 8) return;
+        std::vector<std::uint8_t> body{1, function, static_cast<std::uint8_t>(2 * count)};
+        for (std::uint16_t i = 0; i < count; ++i) {
+            const std::uint16_t w = function == 0x67
+                                        ? (i == 0   ? 2
+                                           : i == 1 ? 1
+                                                    : 0)
+                                        : Register(static_cast<std::uint16_t>(reg + i));
+            body.push_back(static_cast<std::uint8_t>(w >> 8));
+            body.push_back(static_cast<std::uint8_t>(w));
+        }
+        std::string reply = AsciiFrame(body);
+        if (BadChecks) reply[reply.size() - 3] = reply[reply.size() - 3] == '0' ? '1' : '0';
+        // The request's 17 characters and the reply's at about 1 ms each, and a turnaround.
+        const int n = ++m_replies;
+        if (Babble) return;
+        int waitMs = 17 + static_cast<int>(reply.size()) + 5;
+        if (n == m_late) waitMs += 18 * 55 + 20;  // past the 18-tick time-out
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        m_pty.Write(reply);
+        if (n == m_duplicate) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            m_pty.Write(reply);
+        }
+    }
+
+    const Pty& m_pty;
+    pid_t m_cli;
+    int m_duplicate, m_late;
+    int m_replies = 0;
+};
+
+class MonitorPeerTest : public CliFixture {};
+
+TEST_F(MonitorPeerTest, ADuplicatedAndALateReplyLeaveThePrintedValuesRight) {
+    const CliRun r = Run({"monitor", "--port", m_pty.Path(), "--station", "1", "--count", "5"},
+                         [](const Pty& pty, pid_t cli) { LinePeer(pty, cli, 14, 24).Run(); });
+    // The late reply cost one time-out, reported as it happened; the duplicate cost nothing.
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    std::size_t timeOuts = 0;
+    for (std::size_t at = r.Err.find("接收资料愈时"); at != std::string::npos;
+         at = r.Err.find("接收资料愈时", at + 1))
+        ++timeOuts;
+    EXPECT_EQ(timeOuts, 1u) << r.Err;
+    EXPECT_NE(r.Err.find("slot 0 station 1: "), std::string::npos) << r.Err;
+    std::vector<std::string> lines;
+    std::istringstream out(r.Out);
+    for (std::string line; std::getline(out, line);) {
+        if (line.rfind("cycle ", 0) != 0) continue;
+        lines.push_back(line);
+        EXPECT_NE(line.find("station 1 KVM  PV 50.0  SV 100.0 "), std::string::npos) << line;
+    }
+    ASSERT_EQ(lines.size(), 5u) << r.Out;
+    EXPECT_NE(lines.back().find("errors 1"), std::string::npos) << lines.back();
+}
+
+TEST_F(MonitorPeerTest, AStationAnsweringOnlyBadChecksIsReportedAtEachExchangeAndEndsTheCount) {
+    const CliRun r = Run({"monitor", "--port", m_pty.Path(), "--station", "1", "--count", "1"},
+                         [](const Pty& pty, pid_t cli) {
+                             LinePeer peer(pty, cli);
+                             peer.BadChecks = true;
+                             peer.Run();
+                         });
+    EXPECT_EQ(r.Exit, 1);
+    const std::string failure = "slot 0 station 1: 接收资料中检查码错误 !!!";
+    std::size_t reported = 0;
+    for (std::size_t at = r.Err.find(failure); at != std::string::npos;
+         at = r.Err.find(failure, at + 1))
+        ++reported;
+    EXPECT_EQ(reported, 4u) << r.Err;
+    EXPECT_NE(r.Err.find("slot 0 station 1: no usable reply, dropped"), std::string::npos) << r.Err;
+}
+
+TEST_F(MonitorPeerTest, CtrlCEndsTheMonitorOnABabblingLine) {
+    const CliRun r =
+        Run({"monitor", "--port", m_pty.Path(), "--station", "1"}, [](const Pty& pty, pid_t cli) {
+            std::thread interrupt([cli] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ::kill(cli, SIGINT);
+                // A monitor that ignores it is ended, and the test fails.
+                for (int i = 0; i < 100; ++i) {
+                    siginfo_t info{};
+                    if (::waitid(P_PID, static_cast<id_t>(cli), &info,
+                                 WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                        info.si_pid == cli)
+                        return;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                ::kill(cli, SIGKILL);
+            });
+            LinePeer peer(pty, cli);
+            peer.Babble = true;
+            peer.Run();
+            interrupt.join();
+        });
+    // Interrupted (0), before the babble could have the station dropped (1).
+    EXPECT_EQ(r.Exit, 0) << r.Err;
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "link/catalogue.h"
 #include "link/clock.h"
+#include "link/frame_codec.h"
 #include "monitor/monitor_engine.h"
 #include "monitor/monitor_requests.h"
 #include "sim/line.h"
@@ -25,13 +27,26 @@ struct Rig : testing::SimRig {
 
 // Records what the engine hands to the parameter panel.
 struct PanelRecorder final : ParameterBlockClient {
-    void DecodeParameterBlock(MonitorEngine&, int step, const ReplyWords& words) override {
+    void DecodeParameterBlock(MonitorEngine& engine, int slot, int step,
+                              const ReplyWords& words) override {
         steps.push_back(step);
         if (step == 19) sv = words.At(0x4701);
+        Record(engine, slot, step, words);
     }
-    void DecodeAdjustBlock(MonitorEngine&, int step, const ReplyWords&) override {
+    void DecodeAdjustBlock(MonitorEngine& engine, int slot, int step,
+                           const ReplyWords& words) override {
         adjustSteps.push_back(step);
+        Record(engine, slot, step, words);
     }
+    // Whose panel the block went into, and from which station it came (a test station's SV
+    // register tells them apart).
+    void Record(MonitorEngine& engine, int slot, int step, const ReplyWords& words) {
+        slots.push_back(slot);
+        selected.push_back(engine.State().SelectedSlot);
+        if (step == 19) svs.push_back({engine.State().SelectedSlot, words.At(0x4701)});
+    }
+    std::vector<int> slots, selected;
+    std::vector<std::pair<int, std::uint16_t>> svs;
     void LayoutReducedPanel(MonitorEngine&) override { ++reducedLayouts; }
     std::vector<int> steps, adjustSteps;
     std::uint16_t sv = 0;
@@ -107,6 +122,55 @@ TEST(ParameterBlock, AKvnWithAReducedRegisterSetHasNoParameterBlock) {
     EXPECT_EQ(rig.engine.Display().At("ParaPL").Visible, true);
     EXPECT_EQ(rig.engine.Display().At("UPLOAD1").Enabled, false);
     EXPECT_EQ(rig.engine.Station(0).ErrorCount, 0u);
+}
+
+TEST(ParameterBlock, ABlockAskedForOneStationNeverFillsAnotherStationsPanel) {
+    Rig rig;
+    rig.Add(sim::Family::KV7, 1).SetSetValue(11.1);
+    rig.Add(sim::Family::KV7, 2).SetSetValue(22.2);
+    PanelRecorder panel;
+    rig.engine.SetParameterBlockClient(&panel);
+    rig.Start(0, 1);
+    rig.Start(1, 2);
+    // Slot 0's parameter block is under way (step 19, its SV, is on the wire) when the
+    // operator selects slot 1.
+    rig.clock.RunUntil([&] { return !rig.Wire().empty() && rig.Wire().back() == "S1 03 4701x7"; },
+                       60'000);
+    ASSERT_EQ(rig.Wire().back(), "S1 03 4701x7");
+    rig.engine.Adr0LbClick(1);
+    rig.RunRequests(rig.port.Writes.size() + 2 + 16 + 18);
+    EXPECT_EQ(panel.slots, panel.selected);
+    ASSERT_FALSE(panel.svs.empty());
+    for (const auto& [slot, sv] : panel.svs) EXPECT_EQ(sv, slot == 0 ? 111 : 222) << slot;
+    EXPECT_EQ(panel.svs.back(), (std::pair<int, std::uint16_t>{1, 222}));
+}
+
+TEST(Protection, AKvnsProtectionWordIsReportedWithTheStepThatReadIt) {
+    Rig rig;
+    rig.Add(sim::Family::KVN, 1);
+    std::vector<std::pair<int, int>> reads;
+    rig.engine.ProtectionRead = [&](int slot, int step) { reads.push_back({slot, step}); };
+    rig.Start(2, 1);
+    rig.RunRequests(2 + 8);
+    const std::vector<std::pair<int, int>> expected = {{2, 1}, {2, 7}};
+    EXPECT_EQ(reads, expected);
+}
+
+TEST(ParameterBlock, TheReducedKvnPanelIsNotShownOverTheTrendView) {
+    for (bool trend : {false, true}) {
+        SCOPED_TRACE(trend ? "trend view" : "parameter view");
+        Rig rig;
+        ASSERT_TRUE(rig.Add(sim::Family::KVN, 1).SetProtection(2, 0x01));
+        PanelRecorder panel;
+        rig.engine.SetParameterBlockClient(&panel);
+        rig.Start(0, 1);
+        rig.engine.SetTrendView(trend);
+        rig.engine.SetParameterPanelShown(false);
+        rig.RunRequests(2 + 8 + 1);
+        EXPECT_EQ(panel.reducedLayouts, 1);
+        EXPECT_EQ(rig.engine.State().ParameterPanelShown, !trend);
+        EXPECT_EQ(rig.engine.Display().At("ParaPL").Visible.value_or(false), !trend);
+    }
 }
 
 // Reads `count` words from a port one at a time, as the parameter upload does.
@@ -197,6 +261,62 @@ TEST(Companions, ABroadcastWriteExpectsNoReplyAndAdvancesAtEachTimeOut) {
     // The end of the download has the parameter block read again.
     rig.RunRequests(8 + 6);
     EXPECT_EQ(rig.Wire(8 + 5).front(), "S1 03 4720x8");
+}
+
+// A menu sequence of one request, a write with the controllers' own function 0x68.
+struct MenuWriter final : MenuClient {
+    std::optional<MenuRequest> NextMenuRequest(MonitorEngine&) override {
+        if (done) return std::nullopt;
+        return MenuRequest{0x68, 0x112A, 0x2005};
+    }
+    void MenuEcho(MonitorEngine& engine) override {
+        ++echoes;
+        done = true;
+        engine.EndMenuSequence();
+    }
+    void MenuWord(MonitorEngine&, std::uint16_t) override {}
+    void MenuTimedOut(MonitorEngine&) override { ++timeOuts; }
+    bool done = false;
+    int echoes = 0, timeOuts = 0;
+};
+
+TEST(Companions, AMenuWriteWithFunction68IsEchoCheckedAndItsTimeOutReported) {
+    struct Case {
+        const char* name;
+        int answer;  // 0 the echo, 1 an echo with another value, 2 nothing
+        int echoes, timeOuts;
+        link::ExchangeResult result;
+    } const cases[] = {
+        {"echoed", 0, 1, 0, link::ExchangeResult::Good},
+        {"echoed with another value", 1, 0, 0, link::ExchangeResult::EchoMismatch},
+        {"silent", 2, 0, 1, link::ExchangeResult::TimeOut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScriptRig rig;
+        testing::ScriptedStation& kv7 = rig.line.Add(1, 6);
+        kv7.Reply = [&](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+            if (r.Function != 0x68) return std::nullopt;
+            if (c.answer == 2) return std::vector<std::uint8_t>{};
+            const std::uint16_t value = r.CountOrValue + (c.answer == 1 ? 1 : 0);
+            return std::vector<std::uint8_t>{0x68, 0x11, 0x2A,
+                                             static_cast<std::uint8_t>(value >> 8),
+                                             static_cast<std::uint8_t>(value)};
+        };
+        rig.Start(0, 1);
+        rig.RunRequests(3);
+        MenuWriter menu;
+        rig.engine.StartMenuSequence(menu);
+        rig.RunRequests(4);
+        EXPECT_EQ(testing::Describe(WireRequests(rig.port, false)[3]).substr(0, 5), "S1 68");
+        rig.RunRequests(5);
+        EXPECT_EQ(menu.echoes, c.echoes);
+        EXPECT_EQ(menu.timeOuts, c.timeOuts);
+        EXPECT_EQ(rig.engine.Station(0).ErrorCount,
+                  c.result == link::ExchangeResult::Good ? 0u : 1u);
+        if (c.result != link::ExchangeResult::Good)
+            EXPECT_EQ(rig.View("ErrMessage").Text, link::ExchangeResultText(c.result));
+    }
 }
 
 }  // namespace

@@ -136,7 +136,8 @@ TEST(PollCycle, AStationThatStopsAnsweringIsDroppedAtTheFourthTimeOut) {
     ASSERT_TRUE(rig.engine.Station(1).Running);
     rig.line.Faults(silent)->Rule(sim::FaultKind::NoReply).Probability = 1.0;
 
-    // The next request to station 2 goes out four times in a row, 18 ticks apart.
+    // The next request to station 2 goes out four times in a row, 18 ticks apart and one more
+    // tick for the line to fall quiet.
     rig.clock.RunUntil([&] { return !rig.engine.Station(1).Running; }, 60'000);
     const auto requests = WireRequests(rig.port, false);
     std::size_t last = requests.size();
@@ -145,7 +146,7 @@ TEST(PollCycle, AStationThatStopsAnsweringIsDroppedAtTheFourthTimeOut) {
     for (std::size_t i = last - 4; i < last; ++i) {
         EXPECT_EQ(requests[i].Bytes, requests[last - 1].Bytes);
         if (i > last - 4) {
-            EXPECT_EQ(requests[i].AtMs - requests[i - 1].AtMs, 18 * link::kTickMs);
+            EXPECT_EQ(requests[i].AtMs - requests[i - 1].AtMs, (18 + 1) * link::kTickMs);
         }
     }
     EXPECT_EQ(rig.engine.Station(1).ErrorCount, 4u);
@@ -274,7 +275,7 @@ TEST(ParameterWrite, AGuardedWriteSendsTheUnlockWordFirst) {
     EXPECT_EQ(rig.engine.Station(0).ErrorCount, 0u);
 }
 
-TEST(ExchangeFaults, AReplyFromTheWrongStationIsShownAndNotUsed) {
+TEST(ExchangeFaults, AReplyFromTheWrongStationIsShownNotUsedAndAskedForAgain) {
     SimRig rig;
     sim::Controller& kvm = rig.Add(sim::Family::KVM, 5);
     rig.Start(0, 5);
@@ -287,13 +288,13 @@ TEST(ExchangeFaults, AReplyFromTheWrongStationIsShownAndNotUsed) {
     EXPECT_EQ(rig.View("ErrMessage").Text, std::string(link::msg::FunctionAddressError));
     EXPECT_EQ(rig.engine.Station(0).ErrorCount, 1u);
     EXPECT_EQ(rig.View("RunLED0").Colour, Colour::Red);
-    // The step-3 reply was not taken, and the cycle went on with step 4.
-    EXPECT_NE(rig.View("SV0").Text, "99.9");
+    // The step-3 reply was not taken; step 3 was asked again, and its answer shows.
     const auto wire = rig.Wire(2 + 8 + 5 + 1);
     ASSERT_EQ(wire.size(), 2u);
     EXPECT_EQ(wire[0], "S5 03 4700x4");
-    EXPECT_EQ(wire[1], "S5 03 4728x8");
-    rig.RunRequests(2 + 8 + 5 + 5);  // step 5 reads the PV and SV again
+    EXPECT_EQ(wire[1], "S5 03 4700x4");
+    rig.RunRequests(2 + 8 + 5 + 4);
+    EXPECT_EQ(rig.Wire(2 + 8 + 5 + 3)[0], "S5 03 4728x8");
     EXPECT_EQ(rig.View("SV0").Text, "99.9");
     EXPECT_EQ(rig.View("RunLED0").Colour, Colour::Lime);
 }

@@ -7,6 +7,7 @@
 #include "link/catalogue.h"
 #include "link/clock.h"
 #include "monitor/monitor_engine.h"
+#include "sim/line.h"
 #include "sim/sim_port.h"
 #include "test_support.h"
 
@@ -17,24 +18,7 @@ using testing::Describe;
 using testing::ScriptedStation;
 using testing::WireRequests;
 
-struct ScriptRig : testing::EngineRig {
-    explicit ScriptRig(bool rtu = false, int baud = 9600)
-        : EngineRig(testing::TestProgramState(rtu, baud)) {
-        engine.FormShow();
-    }
-    // A KVM at `address` whose registers read as zero, except a plausible status.
-    ScriptedStation& AddKvm(std::uint8_t address) {
-        ScriptedStation& s = line.Add(address, 1);
-        s.Registers[0x4724] = 1;     // °C
-        s.Registers[0x4725] = 1;     // one decimal
-        s.Registers[0x4729] = 0x01;  // nothing changing on the front panel
-        s.Registers[0x4700] = 250;
-        s.Registers[0x4701] = 300;
-        return s;
-    }
-
-    testing::ScriptedLine line{port, state};
-};
+using testing::ScriptRig;
 
 TEST(Exceptions, AnRtuReadExceptionIsTakenAfterTheGracePeriod) {
     ScriptRig rig(true);
@@ -80,22 +64,89 @@ TEST(Exceptions, MoreThanThreeRefusalsMoveTheCyclePastTheStep) {
     EXPECT_EQ(rig.engine.Station(0).ErrorCount, 4u);
 }
 
-TEST(Exceptions, AWriteRefusedFourTimesIsGivenUp) {
+TEST(Exceptions, ASingleRefusedWriteIsDroppedWithTheControllersReason) {
+    for (const std::uint8_t refusal : {std::uint8_t{0x86}, std::uint8_t{0xE8}}) {
+        SCOPED_TRACE(refusal);
+        ScriptRig rig;
+        ScriptedStation& kvm = rig.AddKvm(1);
+        kvm.Reply = [&](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+            if (r.Function == 0x06) return std::vector<std::uint8_t>{refusal, 0x03};
+            return std::nullopt;
+        };
+        std::vector<WriteOutcome> outcomes;
+        rig.engine.WriteDone = [&](const WriteOutcome& o) { outcomes.push_back(o); };
+        rig.Start(0, 1);
+        rig.RunRequests(3);
+        ASSERT_TRUE(rig.engine.RequestParameterWrite(0x4701, 10));
+        rig.RunRequests(3 + 6);
+        int writes = 0;
+        for (const auto& r : rig.Wire()) writes += r == "S1 06 4701=000A";
+        EXPECT_EQ(writes, 1);
+        EXPECT_FALSE(rig.engine.State().ParameterWrite.Pending);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].Result, link::ExchangeResult::ExceptionReply);
+        EXPECT_EQ(rig.View("ErrMessage").Text, "写入错误 : 非法资料内容 !!!");
+        EXPECT_EQ(rig.engine.State().WriteExceptions, 1);
+        EXPECT_EQ(rig.engine.Station(0).ErrorCount, 1u);
+        EXPECT_EQ(rig.Wire().back().substr(0, 5), "S1 03");  // polling goes on
+    }
+}
+
+TEST(Identification, AKvlsOwn77AnswerIsTakenWithoutItsLrc) {
+    ScriptRig rig;
+    ScriptedStation& kvl = rig.line.Add(7, 0);
+    kvl.Reply = [&](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+        if (r.Function != 0x67) return std::nullopt;
+        // What a KVL sends: its 0x77 answer with a check byte that is not an LRC.
+        rig.port.DeliverToProgram(std::string(":07770600020000000000\r\n"), 5);
+        return std::vector<std::uint8_t>{};
+    };
+    rig.Start(0, 7);
+    rig.RunRequests(2);
+    EXPECT_EQ(rig.engine.Station(0).Status.Model, link::kModelKvl);
+    EXPECT_EQ(rig.Wire()[1], "S7 03 470Fx2");
+    EXPECT_EQ(rig.engine.Station(0).ErrorCount, 0u);
+}
+
+TEST(ParameterWrite, AnAsciiWriteWaitsFiftyTicksForItsEcho) {
     ScriptRig rig;
     ScriptedStation& kvm = rig.AddKvm(1);
     kvm.Reply = [](const testing::WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
-        if (r.Function == 0x06) return std::vector<std::uint8_t>{0xE8, 0x03};
+        if (r.Function == 0x06) return std::vector<std::uint8_t>{};
         return std::nullopt;
     };
     rig.Start(0, 1);
     rig.RunRequests(3);
-    ASSERT_TRUE(rig.engine.RequestParameterWrite(0x4701, 10));
-    rig.RunRequests(3 + 6);
-    int writes = 0;
-    for (const auto& r : rig.Wire()) writes += r == "S1 06 4701=000A";
-    EXPECT_EQ(writes, 4);
-    EXPECT_FALSE(rig.engine.State().ParameterWrite.Pending);
-    EXPECT_EQ(rig.View("ErrMessage").Text, "写入错误 : 非法资料内容 !!!");
+    ASSERT_TRUE(rig.engine.RequestParameterWrite(0x4701, 0x01F4));
+    rig.RunRequests(5);
+    const auto requests = WireRequests(rig.port, false);
+    ASSERT_EQ(Describe(requests[3]), "S1 06 4701=01F4");
+    ASSERT_EQ(Describe(requests[4]), "S1 06 4701=01F4");
+    // 50 ticks, then one tick for the line to fall quiet.
+    EXPECT_EQ(requests[4].AtMs - requests[3].AtMs, (50 + 1) * link::kTickMs);
+    EXPECT_EQ(rig.View("ErrMessage").Text, std::string(link::msg::ReceiveTimeOut));
+}
+
+TEST(Password, AKvnIsIdentifiedAgainAfterItsPasswordWrite) {
+    testing::SimRig rig;
+    sim::Controller& kvn = rig.Add(sim::Family::KVN, 1);
+    ASSERT_TRUE(kvn.SetProtection(3, 0x01));
+    ASSERT_TRUE(kvn.SetPassword(1, 0x1234));
+    rig.Start(0, 1);
+    rig.RunRequests(2 + 8);
+    ASSERT_TRUE(rig.engine.Station(0).Status.KvnReduced());
+    rig.engine.SetPasswordWrite(true);
+    ASSERT_TRUE(rig.engine.RequestParameterWrite(0x106B, 0x1234));  // level 0 with password 1
+    rig.RunRequests(2 + 8 + 4);
+    const auto wire = rig.Wire(2 + 8);
+    ASSERT_EQ(wire.size(), 4u);
+    EXPECT_EQ(wire[0], "S1 06 106B=1234");
+    EXPECT_EQ(wire[1], "S1 67 0012x3");
+    EXPECT_EQ(wire[2], "S1 03 4751x1");
+    EXPECT_EQ(kvn.ProtectionLevel(), 0);
+    EXPECT_FALSE(rig.engine.Station(0).Status.KvnReduced());
+    EXPECT_FALSE(rig.engine.State().PasswordWrite);
+    EXPECT_EQ(wire[3], "S1 03 471Ax6");  // the full register set again
 }
 
 TEST(EchoCheck, AnEchoDifferingOnlyInTheValuesLowByteIsAMismatch) {
@@ -198,9 +249,11 @@ TEST(RtuGap, RequestsOfSeveralSlotsAreMoreThanTwentyMillisecondsApart) {
 }
 
 TEST(RtuTimeOut, TheReplyTimerFollowsTheBaudRate) {
+    // After the time-out the line must be quiet for 3.5 characters (at least 2 ms) before the
+    // request goes out again.
     struct Case {
-        int baud, ticks;
-    } const cases[] = {{2400, 3}, {4800, 3}, {9600, 2}, {19200, 2}, {38400, 1}};
+        int baud, ticks, quietMs;
+    } const cases[] = {{2400, 3, 15}, {4800, 3, 8}, {9600, 2, 4}, {19200, 2, 2}, {38400, 1, 2}};
     for (const auto& c : cases) {
         ScriptRig rig(true, c.baud);
         rig.AddKvm(1).Silent = true;
@@ -208,7 +261,8 @@ TEST(RtuTimeOut, TheReplyTimerFollowsTheBaudRate) {
         rig.RunRequests(2);
         const auto requests = WireRequests(rig.port, true);
         ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[1].AtMs - requests[0].AtMs, c.ticks * link::kTickMs) << c.baud;
+        EXPECT_EQ(requests[1].AtMs - requests[0].AtMs, c.ticks * link::kTickMs + c.quietMs)
+            << c.baud;
     }
 }
 
@@ -270,6 +324,7 @@ TEST(Lamps, ARestartedSlotDrawsItsUnchangedLampsAgain) {
     EXPECT_EQ(rig.View("ALM1LED").Colour, Colour::Red);
     rig.engine.RunBt0Click(0);
     rig.clock.RunUntil([&] { return !rig.port.IsOpen(); }, 10'000);
+    EXPECT_EQ(rig.View("DegLb0").Text, "");  // the unit was the stopped station's
     EXPECT_EQ(rig.View("ALM1LED0").Colour, Colour::Silver);
     EXPECT_EQ(rig.View("ALM1LED").Colour, Colour::Grey);
     rig.engine.RunBt0Click(0);

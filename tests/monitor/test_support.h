@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,7 +63,7 @@ class ScriptedLine {
 
     sim::SimPort& m_port;
     link::ProgramState& m_state;
-    std::vector<ScriptedStation> m_stations;
+    std::deque<ScriptedStation> m_stations;  // references stay valid as stations are added
 };
 
 // Program state of a test: 9600 baud, 7E1 ASCII, or 8N1 RTU.
@@ -71,7 +72,10 @@ link::ProgramState TestProgramState(bool rtu, int baud = 9600);
 // The monitor engine on its own in-process port and a manual clock, with what every engine
 // test drives it by; a test adds the far side of the port (simulated or scripted stations).
 struct EngineRig {
-    explicit EngineRig(link::ProgramState initial) : state(std::move(initial)) {}
+    // The in-process line costs no wire time unless a test switches it on (WithWireTime).
+    explicit EngineRig(link::ProgramState initial) : state(std::move(initial)) {
+        engine.SetLineTakesWireTime(false);
+    }
     void Start(int slot, int address) {
         engine.ComAddr0Change(slot, address);
         engine.RunBt0Click(slot);
@@ -107,8 +111,36 @@ struct SimRig : EngineRig {
     sim::Controller& Add(sim::Family family, std::uint8_t address) {
         return line.Add(family, address, FormatOf(state));
     }
+    // Characters take their time at the baud, each controller turns around in `turnaroundMs`,
+    // and the monitor knows that the line takes wire time.
+    void WithWireTime(int turnaroundMs = 5) {
+        sim::LineTiming timing;
+        timing.WireTime = true;
+        timing.TurnaroundMs = turnaroundMs;
+        line.SetTiming(timing);
+        engine.SetLineTakesWireTime(true);
+    }
 
     sim::SimLine line{clock};
+};
+
+// The monitor against scripted stations.
+struct ScriptRig : EngineRig {
+    explicit ScriptRig(bool rtu = false, int baud = 9600) : EngineRig(TestProgramState(rtu, baud)) {
+        engine.FormShow();
+    }
+    // A KVM at `address` whose registers read as zero, except a plausible status.
+    ScriptedStation& AddKvm(std::uint8_t address) {
+        ScriptedStation& s = line.Add(address, 1);
+        s.Registers[0x4724] = 1;     // °C
+        s.Registers[0x4725] = 1;     // one decimal
+        s.Registers[0x4729] = 0x01;  // nothing changing on the front panel
+        s.Registers[0x4700] = 250;
+        s.Registers[0x4701] = 300;
+        return s;
+    }
+
+    ScriptedLine line{port, state};
 };
 
 }  // namespace korvex::monitor::testing
