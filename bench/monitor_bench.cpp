@@ -48,7 +48,6 @@ struct Bench {
         const sim::Family families[] = {sim::Family::KVM, sim::Family::KV7, sim::Family::KVN,
                                         sim::Family::KVL};
         engine.CycleCompleted = [this] { ++cycles; };
-        engine.SetLineTakesWireTime(false);
         engine.FormShow();
         for (int i = 0; i < stations; ++i) {
             line.Add(families[i % 4], static_cast<std::uint8_t>(i + 1), format);

@@ -28,11 +28,13 @@ DemoLine::DemoLine(link::Scheduler& scheduler, const link::ControllerWords& word
 
     // Every component reaches the one line; only one of them is open at a time (PortOwner),
     // and the line's replies go to the one that is.
-    for (sim::SimPort* p : {&m_main, &m_port1, &m_monitor})
+    for (sim::SimPort* p : {&m_main, &m_port1, &m_monitor}) {
         p->OnProgramWrite = [this](std::span<const std::uint8_t> bytes,
                                    const link::PortSettings& settings) {
             m_line.Receive(bytes, settings);
         };
+        p->WireTimeOnTheLine = [this] { return m_line.Timing().WireTime; };
+    }
     m_line.Transmit = [this](std::vector<std::uint8_t> bytes, std::int64_t delayMs) {
         for (sim::SimPort* p : {&m_main, &m_port1, &m_monitor})
             if (p->IsOpen()) p->DeliverToProgram(bytes, delayMs);

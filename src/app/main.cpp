@@ -90,7 +90,6 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     shell::TKVNPassword password(&mainForm);
     shell::TRampSoak rampSoak(&mainForm);
     monitor::TPMonitor monitor(state, monitorPort, scheduler, &messages, &mainForm);
-    monitor.Engine().SetLineTakesWireTime(true);  // real devices and the demo line alike
     shell::TLevelAndHide levelAndHide(&mainForm);
     mainForm.SetMonitor(&monitor);
     monitor.SetCompanions(&rampSoak, &levelAndHide);

@@ -196,7 +196,6 @@ int RunMonitor(const QStringList& arguments) {
     monitor::MonitorEngine engine(setup.State, port, scheduler);
     engine.DevicePathOverride = setup.DevicePath;
     // A serial line (and the simulator on a pseudo-terminal) takes wire time.
-    engine.SetLineTakesWireTime(true);
     engine.FormShow();
 
     int exitCode = kExitOk;

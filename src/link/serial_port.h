@@ -69,6 +69,9 @@ class SerialPort {
     virtual std::string DeviceName() const = 0;
 
     virtual void Write(std::span<const std::uint8_t> bytes) = 0;
+    // Characters take their time on the wire, so nothing can answer a request before it has
+    // left: true for every real device. An in-process line may hand replies over at once.
+    virtual bool TakesWireTime() const { return true; }
     // Drops bytes that arrived but were not yet handed out, so that a reply that came after
     // its time-out is never taken as the answer to the next request.
     virtual void DiscardInput() = 0;

@@ -226,11 +226,6 @@ class MonitorEngine {
     // The "检视" menu's two views.
     void SetTrendView(bool on) { m_state.TrendView = on; }
     void SetParameterPanelShown(bool shown) { m_state.ParameterPanelShown = shown; }
-    // Whether the line takes wire time: a real line (and the demo line) does, the in-process
-    // line of the tests does not unless a test switches it on. On such a line no reply can
-    // arrive before its request has left the wire, and bytes that do are not its reply.
-    // Whoever drives a real port switches it on.
-    void SetLineTakesWireTime(bool on) { m_lineTakesWireTime = on; }
     // Opens this device instead of the COM port of the link settings (korvex-cli --port PATH).
     std::optional<std::string> DevicePathOverride;
 
@@ -347,7 +342,6 @@ class MonitorEngine {
     ExchangeBuffers m_exchange;
     ExchangeTrace m_trace;
     DisplayData m_display;
-    bool m_lineTakesWireTime = false;
     // After a time-out or an unusable reply the next request waits for a quiet line.
     bool m_quietNeeded = false;
     std::int64_t m_quietSinceMs = 0;

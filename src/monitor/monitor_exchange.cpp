@@ -40,7 +40,7 @@ int BitsPerCharacter(const link::PortSettings& s) {
 }  // namespace
 
 double MonitorEngine::WireMs(std::size_t characters) const {
-    if (!m_lineTakesWireTime) return 0;
+    if (!m_port.TakesWireTime()) return 0;
     const link::PortSettings& s = m_port.Settings();
     return static_cast<double>(characters) * BitsPerCharacter(s) * 1000.0 / std::max(1, s.Baud);
 }

@@ -106,6 +106,11 @@ void RoutedSerialPort::Write(std::span<const std::uint8_t> bytes) {
     if (m_active) m_active->Write(bytes);
 }
 
+bool RoutedSerialPort::TakesWireTime() const {
+    if (m_active) return m_active->TakesWireTime();
+    return Simulated(m_settings) ? m_simulated->TakesWireTime() : m_real.TakesWireTime();
+}
+
 void RoutedSerialPort::DiscardInput() {
     if (m_active) m_active->DiscardInput();
 }

@@ -34,6 +34,7 @@ class RoutedSerialPort final : public link::SerialPort {
 
     void Write(std::span<const std::uint8_t> bytes) override;
     void DiscardInput() override;
+    bool TakesWireTime() const override;
 
     TimerHandle AddTimer() override;
     void ArmTimer(TimerHandle timer, int ticks) override;

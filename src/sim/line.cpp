@@ -730,6 +730,7 @@ void Attach(SimPort& port, SimLine& line) {
     line.Transmit = [&port](std::vector<std::uint8_t> bytes, std::int64_t delayMs) {
         port.DeliverToProgram(std::move(bytes), delayMs);
     };
+    port.WireTimeOnTheLine = [&line] { return line.Timing().WireTime; };
 }
 
 }  // namespace korvex::sim

@@ -27,6 +27,7 @@ class SimPort : public link::SerialPort {
     bool IsOpen() const override { return m_open; }
     std::string DeviceName() const override { return m_deviceName; }
     void Write(std::span<const std::uint8_t> bytes) override;
+    bool TakesWireTime() const override { return WireTimeOnTheLine && WireTimeOnTheLine(); }
     void DiscardInput() override;
     TimerHandle AddTimer() override;
     void ArmTimer(TimerHandle timer, int ticks) override;
@@ -41,6 +42,8 @@ class SimPort : public link::SerialPort {
     };
     // Bytes the program wrote, with the settings they were sent with.
     std::function<void(std::span<const std::uint8_t>, const link::PortSettings&)> OnProgramWrite;
+    // Whether the far side takes wire time (set when a line is attached); none: it does not.
+    std::function<bool()> WireTimeOnTheLine;
     // Bytes reach the program `delayMs` from now, if the port is still open then. Chunks that
     // arrive at the same moment are handed out together, as a real port would.
     void DeliverToProgram(std::vector<std::uint8_t> bytes, std::int64_t delayMs = 0);

@@ -73,9 +73,7 @@ link::ProgramState TestProgramState(bool rtu, int baud = 9600);
 // test drives it by; a test adds the far side of the port (simulated or scripted stations).
 struct EngineRig {
     // The in-process line costs no wire time unless a test switches it on (WithWireTime).
-    explicit EngineRig(link::ProgramState initial) : state(std::move(initial)) {
-        engine.SetLineTakesWireTime(false);
-    }
+    explicit EngineRig(link::ProgramState initial) : state(std::move(initial)) {}
     void Start(int slot, int address) {
         engine.ComAddr0Change(slot, address);
         engine.RunBt0Click(slot);
@@ -112,13 +110,12 @@ struct SimRig : EngineRig {
         return line.Add(family, address, FormatOf(state));
     }
     // Characters take their time at the baud, each controller turns around in `turnaroundMs`,
-    // and the monitor knows that the line takes wire time.
+    // and the port tells the monitor that the line takes wire time.
     void WithWireTime(int turnaroundMs = 5) {
         sim::LineTiming timing;
         timing.WireTime = true;
         timing.TurnaroundMs = turnaroundMs;
         line.SetTiming(timing);
-        engine.SetLineTakesWireTime(true);
     }
 
     sim::SimLine line{clock};
