@@ -15,11 +15,6 @@ namespace korvex::sim {
 namespace {
 
 using namespace fixture;
-namespace reg = link::reg;
-namespace kvl = link::reg::kvl;
-namespace shared = link::reg::shared;
-namespace kvn = link::reg::kvn;
-namespace kv7 = link::reg::kv7;
 
 // --- guarded writes ------------------------------------------------------------------------------
 
