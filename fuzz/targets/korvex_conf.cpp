@@ -43,9 +43,11 @@ std::size_t LineCount(const std::string& text) {
     return lines + 1;
 }
 
+// A warning about `key` itself ("[controller] KEY = ..."), not one that quotes it in a value.
 bool Warned(const std::vector<std::string>& warnings, const std::string& key) {
+    const std::string about = "[controller] " + key + " = \"";
     for (const auto& w : warnings)
-        if (w.find(key) != std::string::npos) return true;
+        if (w.rfind(about, 0) == 0) return true;
     return false;
 }
 

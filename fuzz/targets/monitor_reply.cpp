@@ -131,10 +131,11 @@ struct Rig {
                 auto reply = Genuine(request, settings, true);
                 const std::size_t at = input.Byte();
                 const std::uint8_t flip = input.Byte() | 1;
-                for (auto& c : reply) {
-                    if (!c.Bytes.empty()) c.Bytes[at % c.Bytes.size()] ^= flip;
-                    port.DeliverToProgram(c.Bytes, c.DelayMs);
-                    break;
+                // The line answers in one piece: the first chunk is the whole reply.
+                if (!reply.empty() && !reply.front().Bytes.empty()) {
+                    auto& bytes = reply.front().Bytes;
+                    bytes[at % bytes.size()] ^= flip;
+                    port.DeliverToProgram(bytes, reply.front().DelayMs);
                 }
                 break;
             }
