@@ -30,15 +30,28 @@ namespace {
 using korvex::fuzz::FuzzInput;
 namespace link = korvex::link;
 
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+// A folder of this process's own for the settings files, removed when the process ends.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
         const char* tmp = std::getenv("TMPDIR");
-        auto dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
-                   ("korvex-fuzz-settings-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir;
-    }();
-    return folder;
+        m_path = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
+                 ("korvex-fuzz-settings-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::filesystem::path& Path() const { return m_path; }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+const std::filesystem::path& Folder() {
+    static const ScratchFolder folder;
+    return folder.Path();
 }
 
 // What "%d" reads from the start of the text, independently of the reader under test.
