@@ -61,11 +61,9 @@ struct Rig {
         if (Tester()) {
             router.TesterWaiting = true;
             testerPending = true;
-            port.SendRequest(frame);
-            port.ArmTimer(router.TesterTimer(), link::kTesterTimerTicks);
+            router.SendRequest(frame, link::kTesterTimerTicks);
         } else {
-            port.SendRequest(frame);
-            port.ArmTimer(router.LinkSetupTimer(), link::kLinkSetupChunkTicks);
+            router.SendRequest(frame, link::kLinkSetupChunkTicks);
         }
     }
 
@@ -83,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     Rig rig;
     rig.router.ShowReceive = [&](const std::string&) { rig.CheckText(); };
-    rig.router.TesterExchangeEnded = [&](bool timedOut) {
+    rig.router.TesterExchangeEnded = [&](link::TesterOutcome outcome) {
+        const bool timedOut = outcome != link::TesterOutcome::Reply;
         rig.CheckText();
         if (!rig.router.TesterRepeating) {
             KORVEX_FUZZ_CHECK(!rig.port.IsOpen(), "the port stays open after the exchange");
