@@ -7,8 +7,9 @@
 // stop slots, select, write a parameter, close and reopen the window).
 //
 // What must hold: no read outside a buffer (ASan); every slot keeps a station address; and once
-// the input is used up and the line falls silent, the monitor winds down within the drop rule
-// (four time-outs a slot): no request left outstanding, no slot running, the port closed and
+// the input is used up and the line falls silent, or answers only with broken checks (setup
+// bit 6), the monitor winds down within the drop rule (four time-outs or four unusable replies
+// in a row a slot): no request left outstanding, no slot running, the port closed and
 // free, a requested close carried out, no timer left armed.
 
 #include <array>
@@ -77,6 +78,17 @@ struct Rig {
         };
     }
 
+    // The controllers' reply with its last check digit (ASCII) or CRC byte (RTU) changed.
+    void AnswerGarbage(const std::vector<std::uint8_t>& request, const link::PortSettings& settings) {
+        auto reply = Genuine(request, settings, true);
+        if (reply.empty()) return;
+        std::vector<std::uint8_t> bytes;
+        for (const auto& c : reply) bytes.insert(bytes.end(), c.Bytes.begin(), c.Bytes.end());
+        const std::size_t at = state.LinkSettings.Rtu ? bytes.size() - 1 : bytes.size() - 3;
+        if (at < bytes.size()) bytes[at] ^= 0x01;
+        port.DeliverToProgram(std::move(bytes), reply.front().DelayMs);
+    }
+
     struct Chunk {
         std::vector<std::uint8_t> Bytes;
         std::int64_t DelayMs = 0;
@@ -101,7 +113,11 @@ struct Rig {
 
     void Answer(const std::vector<std::uint8_t>& request, const link::PortSettings& settings) {
         ++requests;
-        if (input.Empty()) return;  // the line falls silent
+        if (input.Empty()) {
+            // The line falls silent, or keeps answering but only ever with a broken check.
+            if (garbageAtTheEnd) AnswerGarbage(request, settings);
+            return;
+        }
         const std::uint8_t action = input.Byte();
         if (action >> 3 >= 24) Operate(action >> 3);
         switch (action & 7) {
@@ -231,6 +247,7 @@ struct Rig {
     std::vector<std::uint8_t> lastReply;
     bool holdReplies = false;
     bool windowOpen = false;
+    bool garbageAtTheEnd = false;
     bool closePending = false;
     std::size_t requests = 0;
 };
@@ -263,6 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     const std::uint8_t setup = input.Byte();
     Rig rig(input, (setup & 1) != 0, kBauds[(setup >> 1) & 3], (setup & 8) != 0);
+    rig.garbageAtTheEnd = (setup & 0x40) != 0;
     const int slots = 1 + ((setup >> 4) & 3);
     const std::uint8_t families = input.Byte();
     for (int slot = 0; slot < slots; ++slot) {
@@ -293,7 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rig.engine.RunBt0Click(again & 3);
     }
 
-    // The line is silent from here on: everything must wind down.
+    // The line is silent or answers only garbage from here on: everything must wind down.
     const std::int64_t until = rig.clock.NowMs() + kWindDownMs;
     rig.clock.RunUntil([&] { return rig.clock.Idle(); }, kWindDownMs);
     CheckCounts(rig);
