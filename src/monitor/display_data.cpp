@@ -56,6 +56,9 @@ void DisplayData::SetEnabled(const std::string& name, bool enabled) {
 void DisplayData::SetChecked(const std::string& name, bool checked) {
     Put(name, &ControlView::Checked, checked);
 }
+void DisplayData::SetItems(const std::string& name, std::vector<std::string> items) {
+    Put(name, &ControlView::Items, std::move(items));
+}
 void DisplayData::SetFontHeight(const std::string& name, int pixels) {
     Put(name, &ControlView::FontHeight, pixels);
 }

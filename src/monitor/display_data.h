@@ -35,6 +35,8 @@ struct ControlView {
     std::optional<int> Value;
     // Pixels left (negative) or right of the control's design position.
     std::optional<int> OffsetX;
+    // A choice list's items, in order (the selected one is Value; -1 selects none).
+    std::optional<std::vector<std::string>> Items;
 
     bool operator==(const ControlView&) const = default;
 };
@@ -52,6 +54,7 @@ class DisplayData {
     void SetAlignment(const std::string& name, Align alignment);
     void SetValue(const std::string& name, int value);
     void SetOffsetX(const std::string& name, int pixels);
+    void SetItems(const std::string& name, std::vector<std::string> items);
 
     // The record of a control; an empty record for a name no rule has touched.
     const ControlView& At(const std::string& name) const;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "link/catalogue.h"
 #include "link/clock.h"
+#include "monitor/ui/display_renderer.h"
 #include "monitor/ui/lamp.h"
 #include "monitor/ui/tp_monitor.h"
 #include "platform/widgets/application.h"
@@ -41,6 +43,30 @@ struct WindowRig {
     sim::SimLine line{clock};
     TPMonitor window{state, port, clock};
 };
+
+TEST(DisplayRendererLists, AListTakesItsItemsAndSelectionWithoutRaisingItsChangeEvent) {
+    QWidget root;
+    auto* box = new QComboBox(&root);
+    box->setObjectName("ALM1Mode");
+    box->addItem("old");
+    int changed = 0;
+    QObject::connect(box, &QComboBox::currentIndexChanged, [&changed] { ++changed; });
+    DisplayRenderer renderer(root);
+    DisplayData d;
+    d.SetItems("ALM1Mode", {"无警报", "偏差上限", "偏差下限"});
+    d.SetValue("ALM1Mode", 2);
+    EXPECT_TRUE(renderer.Apply(d, d.TakeChanges()).empty());
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(1), QString::fromUtf8("偏差上限"));
+    EXPECT_EQ(box->currentIndex(), 2);
+    // A value beyond the items selects nothing.
+    d.SetItems("ALM1Mode", {"无警报"});
+    d.SetValue("ALM1Mode", -1);
+    renderer.Apply(d, d.TakeChanges());
+    EXPECT_EQ(box->count(), 1);
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(changed, 0);
+}
 
 TEST(TPMonitorWindow, StartingSlotOneShowsItsValuesAndStoppingResetsIt) {
     WindowRig rig;

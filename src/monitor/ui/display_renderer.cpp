@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSignalBlocker>
 
 #include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
@@ -152,6 +153,15 @@ void DisplayRenderer::ApplyTo(QObject& target, const ControlView& v) {
     if (v.Alignment) {
         if (auto* l = qobject_cast<QLabel*>(w)) l->setAlignment(ToQt(*v.Alignment));
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->setAlignment(ToQt(*v.Alignment));
+    }
+    if (v.Items) {
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            // A new item list must not raise the operator's change events.
+            const QSignalBlocker quiet(box);
+            box->clear();
+            for (const std::string& item : *v.Items) box->addItem(QString::fromStdString(item));
+            box->setCurrentIndex(v.Value ? *v.Value : -1);
+        }
     }
     if (v.Value) {
         if (auto* bar = qobject_cast<QProgressBar*>(w)) bar->setValue(*v.Value);
