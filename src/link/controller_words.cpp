@@ -69,6 +69,21 @@ class WordReader {
                               "\" 不是" + expected + ", 使用 " + kept);
     }
 
+  public:
+    // A hidden command text; never echoed into a warning (it opens the adjustment reading).
+    void ReadText(const char* key, std::string& text) {
+        const auto value = m_config.Value(std::string(kMonitorSection), key);
+        if (!value) return;
+        if (!value->empty()) {
+            text = *value;
+            return;
+        }
+        if (m_warnings)
+            m_warnings->push_back("[" + std::string(kMonitorSection) + "] " + key +
+                                  " 为空, 使用默认值");
+    }
+
+  private:
     const ConfigFile& m_config;
     std::vector<std::string>* m_warnings;
 };
@@ -91,6 +106,9 @@ ControllerWords LoadControllerWords(const ConfigFile& config, std::vector<std::s
     reader.Read("ClearAdjustCommandWord", words.ClearAdjustCommandWord);
     reader.Read("BootLoaderEntryWord", words.BootLoaderEntryWord);
     reader.ReadOptionBytes(words.OptionBytes);
+    reader.ReadText("AdjustAccessCode", words.HiddenCommands.AdjustAccessCode);
+    reader.ReadText("CountersOnCommand", words.HiddenCommands.CountersOnCommand);
+    reader.ReadText("CountersOffCommand", words.HiddenCommands.CountersOffCommand);
     return words;
 }
 

@@ -173,6 +173,9 @@ void MonitorEngine::ClearSelectionFlags() {
     m_state.GuardedWrite = {};
     m_state.AdjustmentMode = false;
     m_state.ParameterWrite.Pending = false;
+    // Left set, a password operation of the station before would freeze the protection
+    // display and take the next write's echo as its answer.
+    m_state.PasswordWrite = false;
 }
 
 void MonitorEngine::ShowSelectedModel() {
@@ -287,7 +290,10 @@ void MonitorEngine::SetCountersPanelVisible(bool visible) {
 
 void MonitorEngine::SetAdjustmentMode(bool on) {
     m_state.AdjustmentMode = on;
-    if (on) m_state.RereadParameters = true;
+    if (on)
+        m_state.RereadParameters = true;
+    else
+        HideAdjustmentItems();
 }
 
 // --- companions ---------------------------------------------------------------------------
