@@ -1,5 +1,7 @@
 // The hidden command field behind FWVersion against simulated stations: the adjustment access
 // code, the counters commands and any other text, with the texts of korvex.conf [monitor].
+#include "params/hidden_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "link/register_map.h"
 #include "monitor/control_names.h"
 #include "monitor/monitor_engine.h"
-#include "params/hidden_commands.h"
 #include "sim/line.h"
 #include "test_support.h"
 
@@ -67,17 +68,40 @@ TEST(HiddenCommands, EachTextActsAsItsSettingSays) {
         bool addFunc;   // "KVX其它功能" shown
     } cases[] = {
         {"access code on a KVN", sim::Family::KVN, true, {"QXV"}, true, false, false, false},
-        {"access code on a KVM that may be written", sim::Family::KVM, true, {"QXV"}, true, false,
-         false, false},
-        {"access code on a KVM with permission off", sim::Family::KVM, false, {"QXV"}, false,
-         false, false, false},
-        {"compared case-sensitively", sim::Family::KVN, true, {"qxv"}, false, false, true, false},
-        {"any other text on a KV7", sim::Family::KV7, true, {"QXV", "x"}, false, false, false,
-         true},
-        {"any other text on a KVN", sim::Family::KVN, true, {"QXV", ""}, false, false, true,
+        {"access code on a KVM that may be written",
+         sim::Family::KVM,
+         true,
+         {"QXV"},
+         true,
+         false,
+         false,
          false},
+        {"access code on a KVM with permission off",
+         sim::Family::KVM,
+         false,
+         {"QXV"},
+         false,
+         false,
+         false,
+         false},
+        {"compared case-sensitively", sim::Family::KVN, true, {"qxv"}, false, false, true, false},
+        {"any other text on a KV7",
+         sim::Family::KV7,
+         true,
+         {"QXV", "x"},
+         false,
+         false,
+         false,
+         true},
+        {"any other text on a KVN", sim::Family::KVN, true, {"QXV", ""}, false, false, true, false},
         {"counters on", sim::Family::KVM, true, {"trace up"}, false, true, false, false},
-        {"counters off", sim::Family::KVM, true, {"trace up", "trace out"}, false, false, false,
+        {"counters off",
+         sim::Family::KVM,
+         true,
+         {"trace up", "trace out"},
+         false,
+         false,
+         false,
          false},
     };
     for (const Case& c : cases) {
