@@ -56,9 +56,15 @@ void KvnProtection::PasswordDialogClosed(std::optional<std::uint16_t> password) 
     const bool forSelected = m_dialog.Open && DialogForSelected();
     m_dialog.Open = false;
     // A password entered for another station (the selection changed meanwhile) goes nowhere.
-    const bool sent =
-        password && forSelected && m_engine.RequestParameterWrite(m_dialog.Register, *password);
-    m_engine.SetPasswordWrite(sent);
+    if (!password || !forSelected || !RequestPasswordWrite(m_dialog.Register, *password))
+        m_engine.SetPasswordWrite(false);
+}
+
+bool KvnProtection::RequestPasswordWrite(std::uint16_t reg, std::uint16_t value) {
+    if (!m_engine.RequestParameterWrite(reg, value)) return false;
+    m_engine.SetPasswordWrite(true);
+    if (PasswordWriteRequested) PasswordWriteRequested(reg);
+    return true;
 }
 
 bool KvnProtection::Pending() const {
@@ -84,9 +90,7 @@ void KvnProtection::ChangeLevel(const monitor::MonitorStation& station) {
         if (code != *link::ProtectionCodeOfLevel(k) && ((bits >> k) & 1))
             OpenDialog(*kvn::PasswordEntry(k));
     } else if (k == 3 && code != 1 && (bits & 7) != 0) {
-        if (m_engine.RequestParameterWrite(kvn::PasswordLevel0,
-                                           static_cast<std::uint16_t>(station.RequestCount)))
-            m_engine.SetPasswordWrite(true);
+        RequestPasswordWrite(kvn::PasswordLevel0, static_cast<std::uint16_t>(station.RequestCount));
     }
 }
 

@@ -56,6 +56,8 @@ class KvnProtection {
 
     // The window shows TKVNPassword (the CLI answers with the password it read instead).
     std::function<void()> ShowPasswordDialog;
+    // A password write to `reg` was handed to the monitor (the word itself is not told).
+    std::function<void(std::uint16_t reg)> PasswordWriteRequested;
 
     // --- the engine's event ----------------------------------------------------------------
     // The protection word of `slot` was read at poll step 1 or 7.
@@ -78,6 +80,7 @@ class KvnProtection {
   private:
     void ChangeLevel(const monitor::MonitorStation& station);
     void OpenDialog(std::uint16_t reg);
+    bool RequestPasswordWrite(std::uint16_t reg, std::uint16_t value);
     // The dialog was opened for the station selected now (same slot, same address).
     bool DialogForSelected() const;
 

@@ -13,6 +13,7 @@
 #include "link/register_map.h"
 #include "monitor/monitor_engine.h"
 #include "params/password_entry.h"
+#include "params/password_operation.h"
 #include "sim/line.h"
 #include "test_support.h"
 
@@ -252,6 +253,102 @@ TEST(KvnProtection, NoSecondDialogWhileOneIsPending) {
         rig.protection.PasswordDialogClosed(std::nullopt);
         EXPECT_FALSE(rig.protection.Pending());
         EXPECT_EQ(rig.kvn.ProtectionLevel(), 2);
+    }
+}
+
+}  // namespace
+}  // namespace korvex::params
+
+namespace korvex::params {
+namespace {
+
+TEST(PasswordOperation, RunsToTheStateTheStationReportsAfterwards) {
+    using A = PasswordAction;
+    using O = PasswordOutcome;
+    struct Case {
+        const char* name;
+        int level;
+        std::uint8_t bits;
+        PasswordRequest request;
+        std::optional<std::uint16_t> password;
+        O outcome;
+        bool written;
+        int levelAfter;
+        std::uint8_t bitsAfter;
+    } cases[] = {
+        {"level 0 with password 1", 2, 0b101, {A::Level, 0}, 0x1111, O::Done, true, 0, 0b101},
+        {"level 3 without a password",
+         0,
+         0b001,
+         {A::Level, 3},
+         std::nullopt,
+         O::Done,
+         true,
+         3,
+         0b001},
+        {"level 2 with a wrong password",
+         3,
+         0b100,
+         {A::Level, 2},
+         0x0001,
+         O::Refused,
+         true,
+         3,
+         0b100},
+        {"level 1 whose password is off",
+         2,
+         0b101,
+         {A::Level, 1},
+         0x2222,
+         O::NotPossible,
+         false,
+         2,
+         0b101},
+        {"level 3 with no password on",
+         0,
+         0b000,
+         {A::Level, 3},
+         std::nullopt,
+         O::NotPossible,
+         false,
+         0,
+         0b000},
+        {"the level it has", 2, 0b101, {A::Level, 2}, 0x3333, O::Unchanged, false, 2, 0b101},
+        {"enable password 3", 0, 0b000, {A::Enable, 3}, 0xBEEF, O::Done, true, 0, 0b100},
+        {"disable password 1", 0, 0b001, {A::Disable, 1}, 0x1111, O::Done, true, 0, 0b000},
+        {"disable with a wrong password",
+         0,
+         0b001,
+         {A::Disable, 1},
+         0x1112,
+         O::Refused,
+         true,
+         0,
+         0b001},
+        {"enable on a protected station",
+         1,
+         0b001,
+         {A::Enable, 2},
+         0x2222,
+         O::Refused,
+         true,
+         1,
+         0b001},
+        {"enable one that is on", 0, 0b010, {A::Enable, 2}, 0x2222, O::Unchanged, false, 0, 0b010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProtectionRig rig(c.level, c.bits);
+        const std::size_t from = rig.port.Writes.size();
+        PasswordOperation op(rig.engine, rig.protection, c.request, c.password);
+        rig.engine.CycleCompleted = [&] { op.CycleCompleted(); };
+        rig.clock.RunUntil([&] { return op.Outcome() != O::Running; }, rig.RequestLimitMs);
+        EXPECT_EQ(op.Outcome(), c.outcome) << op.Reason();
+        EXPECT_EQ(op.WriteSent(), c.written);
+        EXPECT_EQ(rig.PasswordWrites(from).size(), c.written ? 1u : 0u);
+        EXPECT_EQ(rig.kvn.ProtectionLevel(), c.levelAfter);
+        EXPECT_EQ(rig.kvn.PasswordBits(), c.bitsAfter);
+        EXPECT_EQ(c.outcome == O::NotPossible, !op.Reason().empty());
     }
 }
 
