@@ -262,6 +262,34 @@ TEST(KvnProtection, NoSecondDialogWhileOneIsPending) {
 namespace korvex::params {
 namespace {
 
+// The line's trace never shows a password: the word written to a password register and the
+// check it could be worked out from are masked, in both framings; other writes show in full.
+TEST(PasswordOperation, TheLineTraceMasksEveryPasswordWritten) {
+    for (const bool rtu : {false, true}) {
+        SCOPED_TRACE(rtu ? "RTU" : "ASCII");
+        std::string trace;
+        monitor::testing::SimRig rig(rtu);
+        rig.line.Trace = [&](const std::string& text) { trace += text + "\n"; };
+        sim::Controller& kvn = rig.Add(sim::Family::KVN, 1);
+        kvn.SetProtection(2, 0b101);
+        kvn.SetPassword(1, 0x1A2B);
+        KvnProtection protection(rig.engine);
+        PasswordOperation op(rig.engine, protection, {PasswordAction::Level, 0}, 0x1A2B);
+        rig.engine.CycleCompleted = [&] { op.CycleCompleted(); };
+        rig.Start(0, 1);
+        rig.clock.RunUntil([&] { return op.Outcome() != PasswordOutcome::Running; },
+                           rig.RequestLimitMs);
+        ASSERT_EQ(op.Outcome(), PasswordOutcome::Done);
+        rig.engine.RequestParameterWrite(link::reg::shared::Sv, 0x1A2B);
+        rig.RunRequests(rig.port.Writes.size() + 2);
+        const std::string masked = rtu ? "01 06 10 6B ** ** ** **" : ":0106106B******";
+        EXPECT_NE(trace.find(masked), std::string::npos);
+        // The same word written elsewhere shows.
+        EXPECT_NE(trace.find(rtu ? "01 06 47 01 1A 2B" : ":010647011A2B"), std::string::npos);
+        EXPECT_EQ(trace.find(rtu ? "10 6B 1A 2B" : "106B1A2B"), std::string::npos);
+    }
+}
+
 TEST(PasswordOperation, RunsToTheStateTheStationReportsAfterwards) {
     using A = PasswordAction;
     using O = PasswordOutcome;

@@ -1,0 +1,248 @@
+// korvex-cli params password: changes a KVN's protection level, or enables or disables the
+// password of a level, as the parameter panel does, and prints the protection state the
+// station reports afterwards. The password comes from standard input (without echo on a
+// terminal) and is never printed.
+#include "cli/verb_params_password.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "cli/cli_common.h"
+#include "cli/interrupt.h"
+#include "link/link_settings.h"
+#include "link/register_map.h"
+#include "monitor/monitor_engine.h"
+#include "params/password_entry.h"
+#include "params/password_operation.h"
+#include "params/protection.h"
+#include "platform/qt_scheduler.h"
+#include "platform/qt_serial_port.h"
+
+namespace korvex::cli {
+
+namespace {
+
+using params::PasswordAction;
+using params::PasswordOutcome;
+
+// One line of standard input; on a terminal asked for on standard error, not echoed.
+std::optional<std::string> ReadPasswordLine() {
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    const bool quiet = terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::fputs("密码 (4 位十六进制数字): ", stderr);
+        std::fflush(stderr);
+    }
+    if (quiet) {
+        termios silent = saved;
+        silent.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    std::string line;
+    const bool got = static_cast<bool>(std::getline(std::cin, line));
+    if (quiet) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    if (terminal) std::fputc('\n', stderr);
+    if (!got) return std::nullopt;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
+    return line;
+}
+
+QString OutcomeName(PasswordOutcome o) {
+    switch (o) {
+        case PasswordOutcome::Done:
+            return "done";
+        case PasswordOutcome::Unchanged:
+            return "unchanged";
+        case PasswordOutcome::Refused:
+            return "refused";
+        case PasswordOutcome::NotPossible:
+            return "not possible";
+        case PasswordOutcome::Running:
+            break;
+    }
+    return "unfinished";
+}
+
+void PrintState(const monitor::MonitorStation& station, const params::PasswordOperation& op,
+                bool json) {
+    const monitor::StationStatus& s = station.Status;
+    const int level = link::ProtectionLevelOfCode(s.ProtectionCode);
+    const QString levelText = FromStd(std::string(params::kProtectionLevelItems[level]));
+    if (json) {
+        QJsonObject o;
+        o["station"] = station.Address;
+        o["level"] = level;
+        o["levelText"] = levelText;
+        QJsonArray passwords;
+        for (int n = 0; n < 3; ++n) passwords.append(((s.PasswordBits >> n) & 1) != 0);
+        o["passwords"] = passwords;
+        o["outcome"] = OutcomeName(op.Outcome());
+        if (!op.Reason().empty()) o["reason"] = FromStd(op.Reason());
+        PrintJson(o);
+        return;
+    }
+    QString line =
+        QString("station %1: level %2 \"%3\"").arg(station.Address).arg(level).arg(levelText);
+    for (int n = 0; n < 3; ++n)
+        line +=
+            QString("  password %1 %2")
+                .arg(n + 1)
+                .arg(FromStd(std::string(params::kPasswordListItems[(s.PasswordBits >> n) & 1])));
+    line += "  " + OutcomeName(op.Outcome());
+    PrintLine(line);
+    if (!op.Reason().empty()) PrintError(FromStd(op.Reason()));
+}
+
+}  // namespace
+
+int RunParamsPassword(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Change a KVN's protection level, or enable or disable the password of a level, and "
+        "print the protection state the station reports afterwards. The password (4 hex digits) "
+        "is read from standard input; entering level 3 needs none. Exit 1 when the station "
+        "refuses or the change is not possible.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("params", "The verb.");
+    parser.addPositionalArgument("password", "The sub-verb.");
+    parser.addOption({"station", "Station address 1..247 (decimal).", "N"});
+    parser.addOption({"level", "Enter protection level 0..3.", "L"});
+    parser.addOption({"enable", "Enable the password of level 1..3.", "K"});
+    parser.addOption({"disable", "Disable the password of level 1..3.", "K"});
+    AddJsonOption(parser);
+    AddLinkOptions(parser);
+    if (!parser.parse(arguments)) {
+        PrintError(parser.errorText());
+        return kExitUsage;
+    }
+    if (parser.isSet("help")) {
+        PrintLine(parser.helpText());
+        return kExitOk;
+    }
+    QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty() && positional.front() == "params") positional.removeFirst();
+    if (positional != QStringList{"password"}) {
+        PrintError("params password takes options only; unexpected: " +
+                   positional.mid(positional.value(0) == "password" ? 1 : 0).join(' '));
+        return kExitUsage;
+    }
+
+    bool ok = false;
+    const int address = parser.value("station").trimmed().toInt(&ok, 10);
+    if (!parser.isSet("station") || !ok || address < 1 || address > 247) {
+        PrintError("--station: give one station address 1..247");
+        return kExitUsage;
+    }
+    int actions = 0;
+    params::PasswordRequest request;
+    struct Choice {
+        const char* option;
+        PasswordAction action;
+        int low;
+    } const choices[] = {{"level", PasswordAction::Level, 0},
+                         {"enable", PasswordAction::Enable, 1},
+                         {"disable", PasswordAction::Disable, 1}};
+    for (const Choice& c : choices) {
+        if (!parser.isSet(c.option)) continue;
+        ++actions;
+        const int value = parser.value(c.option).trimmed().toInt(&ok, 10);
+        if (!ok || value < c.low || value > 3) {
+            PrintError(QString("--%1: '%2' is not %3..3")
+                           .arg(c.option, parser.value(c.option))
+                           .arg(c.low));
+            return kExitUsage;
+        }
+        request = {c.action, value};
+    }
+    if (actions != 1) {
+        PrintError("give one of --level, --enable and --disable");
+        return kExitUsage;
+    }
+
+    LinkSetup setup;
+    if (auto usage = PrepareLink(parser, setup)) {
+        PrintError(*usage);
+        return kExitUsage;
+    }
+    for (const auto& w : setup.Warnings) PrintError(w);
+
+    std::optional<std::uint16_t> password;
+    if (params::PasswordRequestNeedsPassword(request)) {
+        const std::optional<std::string> line = ReadPasswordLine();
+        password = line ? params::ParsePassword(*line) : std::nullopt;
+        if (!password) {
+            PrintError("the password on standard input must be 4 hex digits (0-9, A-F)");
+            return kExitUsage;
+        }
+    }
+    const bool json = parser.isSet("json");
+
+    platform::QtScheduler scheduler;
+    platform::QtSerialPort port(setup.State.ComPorts);
+    monitor::MonitorEngine engine(setup.State, port, scheduler);
+    engine.DevicePathOverride = setup.DevicePath;
+    engine.FormShow();
+    params::KvnProtection protection(engine);
+    params::PasswordOperation operation(engine, protection, request, password);
+
+    int exitCode = kExitOk;
+    bool stopping = false;
+    auto finish = [&](int code) {
+        if (stopping) return;
+        stopping = true;
+        exitCode = code;
+        if (engine.Close2Click()) QCoreApplication::exit(exitCode);
+    };
+    engine.CloseWindow = [&] { QCoreApplication::exit(exitCode); };
+    engine.PortFailed = [&](const link::PortError& error) {
+        PrintError(FromStd(error.Message));
+        stopping = true;
+        exitCode = kExitFailure;
+        QCoreApplication::exit(exitCode);
+    };
+    engine.ExchangeFailed = [&](int, int station, link::ExchangeResult, const std::string& text) {
+        PrintError(QString("station %1: %2").arg(station).arg(FromStd(text)));
+    };
+    engine.CycleCompleted = [&] {
+        if (stopping) return;
+        operation.CycleCompleted();
+        if (operation.Outcome() == PasswordOutcome::Running) return;
+        PrintState(engine.Station(0), operation, json);
+        const bool good = operation.Outcome() == PasswordOutcome::Done ||
+                          operation.Outcome() == PasswordOutcome::Unchanged;
+        finish(good ? kExitOk : kExitFailure);
+    };
+    engine.DisplayChanged = [&] {
+        engine.Display().TakeChanges();
+        if (!stopping && engine.State().ActiveSlotCount == 0) {
+            PrintError(
+                QString("station %1 does not answer on %2").arg(address).arg(PortLabel(setup)));
+            finish(kExitFailure);
+            QCoreApplication::exit(exitCode);
+        }
+    };
+    OnInterrupt([&] {
+        finish(kExitFailure);
+        QTimer::singleShot(link::kTickMs, QCoreApplication::instance(), [&] {
+            engine.FormClose();
+            QCoreApplication::exit(exitCode);
+        });
+    });
+
+    engine.ComAddr0Change(0, address);
+    engine.RunBt0Click(0);
+    if (stopping) return exitCode;
+    return QCoreApplication::exec();
+}
+
+}  // namespace korvex::cli
