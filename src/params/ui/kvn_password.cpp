@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "params/hidden_commands.h"
 #include "params/protection.h"
 
 namespace korvex::params {
@@ -109,5 +110,17 @@ void TKVNPassword::closeEvent(QCloseEvent* event) {
 }
 
 void TKVNPassword::reject() { PassBtClick(true); }
+
+void ConnectHiddenCommandField(QLineEdit& edit, HiddenCommands& commands) {
+    edit.setObjectName(hidden_names::PassEdit);
+    edit.setEchoMode(QLineEdit::Password);
+    edit.setStyleSheet("lineedit-password-character: 42;");
+    QObject::connect(&edit, &QLineEdit::returnPressed, &edit, [&edit, &commands] {
+        const std::string text = edit.text().toStdString();
+        edit.clear();
+        commands.PassEditKeyPress('\r', text);
+    });
+    commands.FocusPassEdit = [&edit] { edit.setFocus(); };
+}
 
 }  // namespace korvex::params

@@ -17,7 +17,13 @@ class QPushButton;
 
 namespace korvex::params {
 
+class HiddenCommands;
 class KvnProtection;
+
+// The hidden command field PassEdit behind FWVersion: it shows no more of what is typed than a
+// password edit does, and Enter hands its text to `commands` and empties it at once; the
+// field takes the focus when `commands` asks for it.
+void ConnectHiddenCommandField(QLineEdit& edit, HiddenCommands& commands);
 
 class TKVNPassword final : public QDialog {
   public:

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "monitor/control_names.h"
+#include "params/hidden_commands.h"
 #include "params/protection.h"
 #include "sim/line.h"
 #include "test_support.h"
@@ -108,6 +110,21 @@ TEST(KvnPasswordDialog, AnswersAPasswordListOnTheSimulatedKvn) {
     EXPECT_EQ(rig.Wire(from).front(), "S1 06 106F=1A2B");
     EXPECT_EQ(kvn.PasswordBits(), 0b010);
     EXPECT_EQ(kvn.Password(2), 0x1A2B);
+}
+
+TEST(HiddenCommandField, ShowsNoTextAndKeepsNoneAfterEnter) {
+    monitor::testing::SimRig rig;
+    rig.Add(sim::Family::KVM, 1);
+    HiddenCommands commands(rig.engine, {});
+    QLineEdit edit;
+    ConnectHiddenCommandField(edit, commands);
+    rig.Start(0, 1);
+    rig.RunRequests(2 + 8);
+    EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
+    QTest::keyClicks(&edit, "trace up");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(rig.View(monitor::names::DebugPl).Visible, true);
 }
 
 }  // namespace
