@@ -442,6 +442,11 @@ bool MonitorEngine::EchoMatches(std::span<const std::uint8_t> reply) const {
 // the answer, it is identified and read again.
 bool MonitorEngine::TakePasswordAnswer() {
     if (!m_state.PasswordWrite || SelectedModel() != link::kModelKvn) return false;
+    // Only the password's own write: an unlock or another write answered meanwhile (a list
+    // still open) goes its ordinary way.
+    const bool passwordRegister = m_requestRegister >= link::reg::kvn::PasswordLevel0 &&
+                                  m_requestRegister <= link::reg::kvn::Password3Enable;
+    if (m_requestKind != RequestKind::ParameterWrite || !passwordRegister) return false;
     m_state.PasswordWrite = false;
     m_state.ParameterWrite.Pending = false;
     m_state.ReidentifySelected = true;

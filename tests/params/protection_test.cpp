@@ -233,6 +233,24 @@ TEST(KvnProtection, PasswordWriteFlagIsClearedWheneverNothingIsWritten) {
     }
 }
 
+// While a list is open the flag is set, but only the password's own write is its answer: a
+// guarded write meanwhile is unlocked, written and echo-checked as ever.
+TEST(KvnProtection, AnOpenListLeavesOtherWritesTheirWay) {
+    ProtectionRig rig(0, 0b000);
+    std::vector<monitor::WriteOutcome> done;
+    rig.engine.WriteDone = [&](const monitor::WriteOutcome& o) { done.push_back(o); };
+    rig.protection.Pass1DropDown(0);
+    ASSERT_TRUE(rig.engine.RequestParameterWrite(link::reg::shared::Sv, 0x0123, true));
+    rig.Cycles(2);
+    EXPECT_EQ(rig.kvn.Peek(link::reg::shared::Sv), 0x0123);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].Register, link::reg::shared::Sv);
+    EXPECT_EQ(done[0].Result, link::ExchangeResult::Good);
+    EXPECT_TRUE(rig.engine.State().PasswordWrite);
+    rig.protection.Pass1CloseUp(0, 0);
+    EXPECT_FALSE(rig.engine.State().PasswordWrite);
+}
+
 TEST(KvnProtection, NoSecondDialogWhileOneIsPending) {
     struct Case {
         const char* name;
