@@ -334,7 +334,8 @@ QWidget* TPMonitor::BuildSlot(int slot) {
     for (int e = 1; e <= 3; ++e) {
         statusGrid->addWidget(
             new Lamp(ToQt(names::EvLed(e, slot)), Lamp::Style::Circle, 12, status), 0, 2 * (e - 1));
-        statusGrid->addWidget(new QLabel("Event " + QString::number(e), status), 0, 2 * e - 1);
+        statusGrid->addWidget(Label(names::EvLb(e, slot), "Event " + std::to_string(e), status), 0,
+                              2 * e - 1);
     }
     statusGrid->addWidget(Label(names::Ct1Dev(slot), text::Ct1Reset, status), 1, 0, 1, 3);
     statusGrid->addWidget(Label(names::Ct2Dev(slot), "", status), 1, 3, 1, 3);

@@ -1,0 +1,240 @@
+// The parameter panel's rules against simulated controllers: what each family's parameter
+// block makes the panel show, hide and enable.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "monitor/control_names.h"
+#include "params/panel_catalogue.h"
+#include "params/parameter_panel.h"
+#include "sim/controller.h"
+#include "test_support.h"
+
+namespace korvex::params {
+namespace {
+
+using monitor::testing::SimRig;
+
+// One simulated station at address 1 in slot 0 with the panel attached.
+struct PanelRig : SimRig {
+    PanelRig() {
+        RequestLimitMs = 600'000;
+        engine.SetParameterBlockClient(&panel);
+    }
+    sim::Controller& Station(sim::Family family) {
+        sim::Controller& c = Add(family, 1);
+        controller = &c;
+        return c;
+    }
+    // Starts the slot and runs until its first parameter block (the adjustment block and the
+    // KV7's upper steps included) has been decoded.
+    void ReadBlock() {
+        Start(0, 1);
+        RunBlock();
+    }
+    // The panel reads the station again: a second slot watching the same station is selected
+    // in turn (a selection reads the parameters anew).
+    void Reread() {
+        if (!engine.Station(1).Running) Start(1, 1);
+        m_selected = 1 - m_selected;
+        engine.Adr0LbClick(m_selected);
+        RunBlock();
+    }
+    void RunBlock() {
+        // Two parameter blocks' worth of requests and a status cycle make sure the block that
+        // follows the current moment is complete.
+        const std::size_t from = port.Writes.size();
+        RunRequests(from + 70);
+    }
+    void Poke(std::uint16_t reg, std::uint16_t value) {
+        ASSERT_TRUE(controller->Poke(reg, value)) << std::hex << reg;
+    }
+    std::string Text(const std::string& name) const { return View(name).Text.value_or(""); }
+    int Item(const std::string& name) const { return View(name).Value.value_or(-2); }
+    bool Shown(const std::string& name) const { return View(name).Visible.value_or(true); }
+    bool Enabled(const std::string& name) const { return View(name).Enabled.value_or(true); }
+
+    ParameterPanel panel{engine.Display()};
+    sim::Controller* controller = nullptr;
+
+  private:
+    int m_selected = 0;
+};
+
+TEST(ParameterPanel, KvnProtectionLevelsLockThePanel) {
+    struct Case {
+        int level;
+        bool svEnabled;
+        int lockItem;
+    };
+    // Level 2 leaves the SV settable, level 3 locks every key.
+    for (const Case c : {Case{2, true, 2}, Case{3, false, 1}}) {
+        SCOPED_TRACE(c.level);
+        PanelRig rig;
+        rig.Station(sim::Family::KVN).SetProtection(c.level, 0);
+        rig.ReadBlock();
+        EXPECT_TRUE(rig.Shown(monitor::names::ParaPl));
+        for (const char* box : {"PVTune", "UpLimit1", "Pb", "Ti", "Td", "Hyst1", "OUTQ1",
+                                "DeadBand1", "HCPeriodPID2"})
+            EXPECT_EQ(rig.Text(box), "无法存取") << box;
+        for (const char* list : {"InputB", "Unit", "Pointer", "CtrlSet", "RunStop", "Out1Sel"})
+            EXPECT_EQ(rig.Item(list), -1) << list;
+        EXPECT_EQ(rig.Text("RangeHi"), "");
+        EXPECT_EQ(rig.Item("LockStatus"), c.lockItem);
+        EXPECT_EQ(rig.Enabled("SV"), c.svEnabled);
+        EXPECT_TRUE(rig.Enabled("CtrlBox"));
+        for (const char* group : {"AdjustBox", "AlmBox", "ManuBox", "OnOffBox", "PIDBox", "TempBox"})
+            EXPECT_FALSE(rig.Enabled(group)) << group;
+        EXPECT_FALSE(rig.Enabled("AT"));
+    }
+}
+
+TEST(ParameterPanel, KvmOutputModeChoosesAlarmThreeOrSecondOutput) {
+    for (const std::uint16_t mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        PanelRig rig;
+        rig.Station(sim::Family::KVM);
+        rig.Poke(0x471A, mode);
+        rig.ReadBlock();
+        const bool twoOutputs = mode >= 2;
+        EXPECT_EQ(rig.Shown("ALM3Mode"), !twoOutputs);
+        EXPECT_EQ(rig.Shown("UpLimit3"), !twoOutputs);
+        for (const char* c : {"HCPeriod2", "OUTQ2", "Hyst2", "DeadBand1", "Coeff", "DeadLb2"})
+            EXPECT_EQ(rig.Shown(c), twoOutputs) << c;
+        EXPECT_EQ(rig.Item("HeatCool"), mode);
+        EXPECT_TRUE(rig.Shown("SALMode"));
+    }
+}
+
+TEST(ParameterPanel, Kv7OutputConfigurationBitThreeDropsAndRestoresSingleOutputChoices) {
+    PanelRig rig;
+    rig.Station(sim::Family::KV7);
+    const std::uint16_t base = rig.controller->Peek(0x471F).value_or(0) & ~0x0008;
+    rig.Poke(0x471F, base | 0x0008);
+    rig.ReadBlock();
+    const auto six = rig.View("HeatCoolX").Items.value_or(std::vector<std::string>{});
+    ASSERT_EQ(six.size(), 6U);
+    EXPECT_EQ(six.back(), "冷却/警报三");
+    EXPECT_EQ(rig.panel.Items("HeatCoolX").size(), 6U);
+
+    rig.Poke(0x471F, base);
+    rig.Reread();
+    const auto eight = rig.View("HeatCoolX").Items.value_or(std::vector<std::string>{});
+    ASSERT_EQ(eight.size(), 8U);
+    EXPECT_EQ(eight[6], "加熱");
+    EXPECT_EQ(eight[7], "冷卻");
+}
+
+TEST(ParameterPanel, ShowsValuesAsTheControllerHoldsThem) {
+    struct Case {
+        sim::Family family;
+        std::uint16_t reg, value;
+        const char* control;
+        std::string text;  // or, for a list, its item
+        int item;
+    };
+    const std::vector<Case> cases = {
+        // A negative word in a one-decimal box: a minus sign, a space, the magnitude.
+        {sim::Family::KVM, 0x471D, 0xFFF6, "PVTune", "- 1.0", -2},
+        {sim::Family::KV7, 0x471D, 0xFFF6, "PVTuneX", "- 1.0", -2},
+        // Run/stop 4 (program end) shows the first item.
+        {sim::Family::KVM, 0x4723, 4, "RunStop", "", 0},
+        {sim::Family::KVM, 0x4723, 1, "RunStop", "", 1},
+        {sim::Family::KV7, 0x4723, 4, "RunStopX", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        PanelRig rig;
+        rig.Station(c.family);
+        rig.Poke(c.reg, c.value);
+        rig.ReadBlock();
+        if (c.item == -2)
+            EXPECT_EQ(rig.Text(c.control), c.text);
+        else
+            EXPECT_EQ(rig.Item(c.control), c.item);
+    }
+}
+
+TEST(ParameterPanel, IntegralDefaultReplacesPdOffsetExactlyWhenIntegralTimeIsSet) {
+    for (const std::uint16_t integral : {0, 240}) {
+        SCOPED_TRACE(integral);
+        PanelRig rig;
+        rig.Station(sim::Family::KVM);
+        rig.Poke(0x470D, integral);
+        rig.ReadBlock();
+        EXPECT_EQ(rig.Shown("IOffset"), integral != 0);
+        EXPECT_EQ(rig.Shown("IOffsetLb"), integral != 0);
+        EXPECT_EQ(rig.Shown("PDOffset"), integral == 0);
+        EXPECT_EQ(rig.Shown("PDOffsetLb"), integral == 0);
+        EXPECT_EQ(rig.Text("Ti"), std::to_string(integral));
+    }
+}
+
+TEST(ParameterPanel, Kv7CurrentOutputOneHidesTheAlarmTwoRow) {
+    for (const std::uint16_t type : {0, 2}) {
+        SCOPED_TRACE(type);
+        PanelRig rig;
+        rig.Station(sim::Family::KV7);
+        rig.Poke(0x4730, type);
+        rig.ReadBlock();
+        for (const char* c : {"ALMX2MLb", "ALMX2Mode", "UpLimitX2", "DnLimitX2", "DLSetX2"})
+            EXPECT_EQ(rig.Shown(c), type != 2) << c;
+        EXPECT_TRUE(rig.Shown("ALMX1Mode"));
+        EXPECT_EQ(rig.panel.Image().Output1Type, type);
+    }
+}
+
+// What the panel writes for each key-lock choice it shows back as that choice, on both
+// registers the families keep it in.
+TEST(ParameterPanel, KeyLockChoicesRoundTrip) {
+    struct Case {
+        sim::Family family;
+        std::uint16_t reg;
+        const char* list;
+        std::uint16_t written;
+        int item;
+    };
+    const std::vector<Case> cases = {
+        {sim::Family::KVL, 0x4731, "LockStatus", 1, 1},
+        {sim::Family::KVL, 0x4731, "LockStatus", 11, 2},
+        {sim::Family::KVL, 0x4731, "LockStatus", 0, 0},
+        {sim::Family::KVM, 0x471E, "LockStatus", 11, 2},
+        {sim::Family::KV7, 0x471E, "LockStatusX", 2, 2},
+        {sim::Family::KV7, 0x471E, "LockStatusX", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.written));
+        PanelRig rig;
+        rig.Station(c.family);
+        rig.Poke(0x4726, 1);  // communication write allowed (KVM, KV7)
+        rig.ReadBlock();
+        bool echoed = false;
+        rig.engine.WriteDone = [&](const monitor::WriteOutcome& o) {
+            echoed = o.Result == link::ExchangeResult::Good;
+        };
+        ASSERT_TRUE(rig.engine.RequestParameterWrite(c.reg, c.written));
+        rig.clock.RunUntil([&] { return echoed; }, 60'000);
+        ASSERT_TRUE(echoed);
+        EXPECT_EQ(rig.controller->Peek(c.reg), c.written);
+        rig.Reread();
+        EXPECT_EQ(rig.Item(c.list), c.item);
+    }
+}
+
+TEST(ParameterPanel, KeyLockWordsOutsideTheChoicesSelectNothing) {
+    EXPECT_EQ(KeyLockIndex(0), 0);
+    EXPECT_EQ(KeyLockIndex(1), 1);
+    EXPECT_EQ(KeyLockIndex(2), 2);
+    EXPECT_EQ(KeyLockIndex(11), 2);
+    EXPECT_EQ(KeyLockIndex(3), -1);
+    EXPECT_EQ(KeyLockIndex(0xFFFF), -1);
+}
+
+TEST(ParameterPanel, FirmwareVersionText) {
+    EXPECT_EQ(FirmwareVersionText(0x0105), "软件版本 1.05");
+    EXPECT_EQ(FirmwareVersionText(0x0A2F), "软件版本 10.2F");
+}
+
+}  // namespace
+}  // namespace korvex::params
