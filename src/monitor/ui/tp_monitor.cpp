@@ -23,6 +23,7 @@
 #include "monitor/status_view.h"
 #include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
+#include "params/ui/para_panel.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/scaling.h"
@@ -129,7 +130,8 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     faceColumn->addLayout(outputs);
     faceColumn->addStretch();
     lower->addLayout(faceColumn);
-    lower->addWidget(BuildParameterPlaceholders(), 1);
+    lower->addWidget(BuildParameterArea(), 1);
+    m_engine.SetParameterBlockClient(&m_panel);
     root->addLayout(lower, 1);
 
     auto* message = Label(names::ErrMessage, "", this);
@@ -201,6 +203,8 @@ void TPMonitor::FitToScreen() {
 }
 
 TPMonitor::~TPMonitor() {
+    m_engine.SetParameterBlockClient(nullptr);
+    m_panel.MaxLengthChanged = nullptr;
     m_engine.DisplayChanged = nullptr;
     m_engine.CloseWindow = nullptr;
     m_engine.SetTrendTimer = nullptr;
@@ -379,27 +383,12 @@ QWidget* TPMonitor::BuildCountersPanel() {
     return panel;
 }
 
-// The controls of the parameter panel and the trend chart that the status display touches;
-// the panel's own groups are laid out with it.
-QWidget* TPMonitor::BuildParameterPlaceholders() {
+// The parameter panel ParaPL and the trend chart share the area beside the face.
+QWidget* TPMonitor::BuildParameterArea() {
     auto* area = new QWidget(this);
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* panel = Named(new QGroupBox(area), names::ParaPl);
-    auto* grid = new QGridLayout(panel);
-    auto* selector = Named(new QComboBox(panel), names::ProgDisp);
-    for (std::string_view item :
-         {text::ProgramPatternStep, text::ProgramSetValue, text::ProgramRemainingTime})
-        selector->addItem(ToQt(item));
-    selector->hide();
-    grid->addWidget(selector, 0, 0);
-    grid->addWidget(Named(new QLineEdit(panel), names::ParamSv), 0, 1);
-    for (int a = 1; a <= 3; ++a) {
-        grid->addWidget(Label(names::PeakHigh(a), "", panel), a, 0);
-        grid->addWidget(Label(names::PeakLow(a), "", panel), a, 1);
-    }
-    panel->hide();
-    column->addWidget(panel);
+    column->addWidget(params::BuildParaPanel(m_panel, area), 1);
     auto* chart = Named(new QWidget(area), names::DrawIme);
     chart->hide();
     column->addWidget(chart);
