@@ -353,8 +353,10 @@ const std::vector<std::string>& ListItems(std::string_view name) {
     return c ? c->Items : none;
 }
 
-std::string CaptionOf(const ControlSpec& control) {
-    if (!control.Caption.empty()) return control.Caption;
+std::string LabelOf(const ControlSpec& control) {
+    if (control.Kind == ControlKind::Label || control.Kind == ControlKind::Group ||
+        control.Kind == ControlKind::Panel)
+        return "";
     // The label laid out just before the value names it (a second value of a pair shares it).
     const auto& all = PanelControls();
     const auto self = std::find_if(all.begin(), all.end(),
@@ -362,9 +364,25 @@ std::string CaptionOf(const ControlSpec& control) {
     for (auto it = self; it != all.begin();) {
         --it;
         if (it->Parent != control.Parent) break;
-        if (it->Kind == ControlKind::Label) return it->Caption;
+        if (it->Kind == ControlKind::Label) return it->Name;
     }
+    return "";
+}
+
+std::string CaptionOf(const ControlSpec& control) {
+    if (!control.Caption.empty()) return control.Caption;
+    const std::string label = LabelOf(control);
+    if (const ControlSpec* l = label.empty() ? nullptr : FindControl(label)) return l->Caption;
     return control.Name;
+}
+
+bool ShownByDesign(std::string_view name) {
+    static const std::vector<std::string_view> hidden = {
+        "CtrlXBox", "OnOffBox", "ManuBox", "AlmXBox",  "SecurityPL", "AddFuncPL",
+        "PassEdit", "ProgDisp", "InputB",  "InputG",   "KVXTunePL",  "ClearBt1",
+        "ClearBt2", "PeakHX1",  "PeakLX1", "PeakHX2",  "PeakLX2",    "PeakHX3",
+        "PeakLX3"};
+    return std::find(hidden.begin(), hidden.end(), name) == hidden.end();
 }
 
 }  // namespace korvex::params

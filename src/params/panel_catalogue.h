@@ -41,6 +41,11 @@ const ControlSpec* FindControl(std::string_view name);
 const std::vector<std::string>& ListItems(std::string_view name);
 // The caption shown for a value control: its own, or else its label's.
 std::string CaptionOf(const ControlSpec& control);
+// The name of the label that captions a value control; "" when it has none.
+std::string LabelOf(const ControlSpec& control);
+// Whether the window shows the control before any rule has touched it (the second and third
+// groups of a shared place, the KV7 and adjustment items, the hidden command field are not).
+bool ShownByDesign(std::string_view name);
 
 // The two single-output HeatCoolX choices as the KV7 panel adds them back after its output
 // configuration allowed only the six two-output ones: "加熱", "冷卻" (heat, cool), written in

@@ -41,6 +41,15 @@ const std::vector<std::string> kAdjustItems = {
 const std::vector<std::string> kAdjustItemsNotKvl = {"OutType2LB", "OutputType2", "mVOfsLb",
                                                      "mVOfs",      "mVGainLb",    "mVGain"};
 
+// The items only a KV7 has, outside its own groups.
+const std::vector<std::string> kKv7Items = {
+    "SVSlopeLb",  "SVSlope",       "SlopeUnit",      "WaitTemperTimeLb", "WaitTemper",
+    "WaitTime",   "ProgStartSlopeLb", "ProgStartSlope", "RemoteTypeXLb", "RemoteTypeX",
+    "RemoteTopLb", "RemoteTop",    "RemoteBottomLb", "RemoteBottom",     "PIDitemLb",
+    "PIDitemX",   "PidSVLb",       "PidSV",          "FuzzyGainLb",      "FuzzyGain",
+    "FuzzyDeadbandLb", "FuzzyDeadband", "KVXTunePL", "PVTuneXLb",       "PVTuneX",
+    "PVGainX"};
+
 // The value boxes a KVN below protection level 4 cannot read.
 const std::vector<std::string> kProtectedBoxes = {
     "PVTune",   "UpLimit1", "DnLimit1",  "UpLimit2",  "DnLimit2",     "UpLimit3",
@@ -169,6 +178,7 @@ void ParameterPanel::LayoutParameterPanel(monitor::MonitorEngine& engine) {
     ShowAll(d, PeriodGroup(2), period2);
     ShowAll(d, {"DeadBand1", "DeadLb1", "DeadBand2", "DeadLb2", "Coeff", "CoeffLb"}, deadBand);
     // 9: by family.
+    if (!kv7) ShowAll(d, kKv7Items, false);
     const bool accessCode = HiddenCommand == AdjustmentAccessCode;
     if (kvn) {
         if (!accessCode) d.SetVisible("SecurityPL", true);

@@ -32,7 +32,10 @@ const std::vector<std::vector<std::string>> kPlaces = {
     {"TempBox"},
     {"PIDBox", "OnOffBox", "ManuBox"},
     {"AlmBox", "AlmXBox"},
-    {"AdjustBox", "SecurityPL", "AddFuncPL"},
+    // The PV offset in AdjustBox stays in sight beside the KVN's password group and the
+    // KV7's other functions.
+    {"AdjustBox"},
+    {"SecurityPL", "AddFuncPL"},
 };
 
 class Builder {
@@ -159,12 +162,6 @@ QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
         if (c.Parent.empty() && c.Kind != ControlKind::Group) top->addWidget(b.Make(c, para));
     top->addStretch();
     column->addLayout(top);
-    if (QWidget* hidden = b.Widget("PassEdit")) hidden->hide();
-    if (QWidget* selector = b.Widget("ProgDisp")) selector->hide();
-    for (int a = 1; a <= 3; ++a) {
-        for (const char* side : {"PeakHX", "PeakLX"})
-            if (QWidget* peak = b.Widget(side + std::to_string(a))) peak->hide();
-    }
 
     auto* places = new QGridLayout;
     int index = 0;
@@ -178,17 +175,16 @@ QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
             group->setAutoFillBackground(true);
             b.Fill(name, group);
             stack->addWidget(group, 0, 0);
-            // Only the first of a shared place shows until the station's family is known.
-            if (name != place.front()) group->hide();
         }
-        places->addWidget(area, index / 2, index % 2, 1, index == 4 ? 2 : 1);
+        places->addWidget(area, index / 2, index % 2);
         ++index;
     }
     column->addLayout(places, 1);
-    // The KV7 widgets, the adjustment items and the program items stay hidden until a rule
-    // shows them.
-    for (const char* hidden : {"InputB", "InputG", "KVXTunePL", "ClearBt1", "ClearBt2"})
-        if (QWidget* w = b.Widget(hidden)) w->hide();
+    // Until a rule shows them: the second and third groups of a shared place, the other
+    // families' lists, the hidden command field.
+    for (const ControlSpec& c : PanelControls())
+        if (!ShownByDesign(c.Name))
+            if (QWidget* w = b.Widget(c.Name)) w->hide();
 
     panel.MaxLengthChanged = [para](const std::string& name, int length) {
         if (auto* edit = para->findChild<QLineEdit*>(ToQt(name))) edit->setMaxLength(length);
