@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -388,11 +389,21 @@ QWidget* TPMonitor::BuildParameterArea() {
     auto* area = new QWidget(this);
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(params::BuildParaPanel(m_panel, area), 1);
+    // The panel scrolls where the screen is smaller than the panel.
+    auto* scroll = new QScrollArea(area);
+    scroll->setObjectName("ParaScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* holder = new QWidget(scroll);
+    auto* holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    holderColumn->addWidget(params::BuildParaPanel(m_panel, holder));
+    holderColumn->addStretch();
+    scroll->setWidget(holder);
+    column->addWidget(scroll, 1);
     auto* chart = Named(new QWidget(area), names::DrawIme);
     chart->hide();
     column->addWidget(chart);
-    column->addStretch();
     return area;
 }
 

@@ -23,8 +23,21 @@ namespace {
 
 using platform::ToQt;
 
-// Values that follow a label share its row; a row takes at most this many columns.
-constexpr int kColumns = 5;
+// Values that follow a label share its row; a row holds two label-and-values pairs of three
+// columns each.
+constexpr int kColumns = 6;
+constexpr int kPairColumns = 3;
+constexpr const char* kMaxLength = "korvexMaxLength";
+
+// The longest text the operator may type into a value box (a value the controller reports
+// is shown whole, however long).
+void LimitTyping(QLineEdit* edit, int length) {
+    edit->setProperty(kMaxLength, length);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const int max = edit->property(kMaxLength).toInt();
+        if (max > 0 && text.size() > max) edit->setText(text.left(max));
+    });
+}
 
 // The places several groups share; the one shown is in front.
 const std::vector<std::vector<std::string>> kPlaces = {
@@ -65,8 +78,8 @@ class Builder {
                 break;
             case ControlKind::Edit: {
                 auto* edit = new QLineEdit(parent);
-                if (const int n = m_panel.MaxLength(c.Name); n > 0) edit->setMaxLength(n);
-                edit->setMinimumWidth(48);
+                LimitTyping(edit, m_panel.MaxLength(c.Name));
+                edit->setMinimumWidth(40);
                 w = edit;
                 break;
             }
@@ -108,9 +121,9 @@ class Builder {
     // A group's or panel's children, label rows first in catalogue order.
     void Fill(const std::string& parentName, QWidget* parent) {
         auto* grid = new QGridLayout(parent);
-        grid->setContentsMargins(4, 2, 4, 2);
-        grid->setHorizontalSpacing(4);
-        grid->setVerticalSpacing(2);
+        grid->setContentsMargins(3, 1, 3, 1);
+        grid->setHorizontalSpacing(3);
+        grid->setVerticalSpacing(1);
         int row = -1, column = kColumns;
         for (const ControlSpec& c : PanelControls()) {
             if (c.Parent != parentName) continue;
@@ -121,7 +134,9 @@ class Builder {
                 column = kColumns;
                 continue;
             }
-            if (c.Kind == ControlKind::Label || column >= kColumns) {
+            if (c.Kind == ControlKind::Label && column > 0 && column <= kPairColumns) {
+                column = kPairColumns;
+            } else if (c.Kind == ControlKind::Label || column >= kColumns) {
                 ++row;
                 column = 0;
             }
@@ -187,7 +202,8 @@ QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
             if (QWidget* w = b.Widget(c.Name)) w->hide();
 
     panel.MaxLengthChanged = [para](const std::string& name, int length) {
-        if (auto* edit = para->findChild<QLineEdit*>(ToQt(name))) edit->setMaxLength(length);
+        if (auto* edit = para->findChild<QLineEdit*>(ToQt(name)))
+            edit->setProperty(kMaxLength, length);
     };
     para->hide();
     return para;

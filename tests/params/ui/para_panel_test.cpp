@@ -53,9 +53,8 @@ TEST(ParaPanelWindow, EveryCatalogueControlIsInTheWindowWithItsItems) {
             for (int i = 0; i < box->count(); ++i)
                 EXPECT_EQ(box->itemText(i).toStdString(), c.Items[static_cast<std::size_t>(i)]);
         }
-        if (c.Kind == ControlKind::Edit && c.MaxLength > 0) {
-            EXPECT_EQ(qobject_cast<QLineEdit*>(w)->maxLength(), c.MaxLength) << c.Name;
-        }
+        if (c.Kind == ControlKind::Edit && c.MaxLength > 0)
+            EXPECT_EQ(w->property("korvexMaxLength").toInt(), c.MaxLength) << c.Name;
     }
 }
 
