@@ -2,6 +2,7 @@
 // block makes the panel show, hide and enable.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,78 @@ TEST(ParameterPanel, KeyLockWordsOutsideTheChoicesSelectNothing) {
 TEST(ParameterPanel, FirmwareVersionText) {
     EXPECT_EQ(FirmwareVersionText(0x0105), "软件版本 1.05");
     EXPECT_EQ(FirmwareVersionText(0x0A2F), "软件版本 10.2F");
+}
+
+}  // namespace
+}  // namespace korvex::params
+
+namespace korvex::params {
+namespace {
+
+using monitor::testing::ScriptRig;
+
+// Words no list or table has an entry for, from a station that reports them.
+TEST(ParameterPanelOutsideInput, ValuesBeyondAListSelectNothingAndIndexNothing) {
+    ScriptRig rig;
+    rig.RequestLimitMs = 600'000;
+    ParameterPanel panel(rig.engine.Display());
+    rig.engine.SetParameterBlockClient(&panel);
+    monitor::testing::ScriptedStation& kv7 = rig.line.Add(1, 6);
+    kv7.Registers = {{0x4724, 1}, {0x4725, 3}, {0x4729, 0x80}, {0x4701, 1234}, {0x4704, 5000},
+                     {0x4720, 44},          // alarm 1 mode beyond the 20 items
+                     {0x4723, 9},           // run/stop
+                     {0x471E, 7},           // key lock
+                     {0x471A, 12},          // output mode
+                     {0x4756, 9},           // PID group beyond AUTO
+                     {0x475F, 555},         // its PID SV
+                     {0x1120, 6},           // SV mode
+                     {0x1105, 5}};          // remote type
+    rig.Start(0, 1);
+    rig.RunRequests(70);
+    const auto item = [&](const char* n) { return rig.View(n).Value.value_or(-2); };
+    for (const char* list : {"ALMX1Mode", "RunStopX", "LockStatusX", "HeatCoolX", "PIDitemX",
+                             "CtrlSVSetX", "RemoteTypeX"})
+        EXPECT_EQ(item(list), -1) << list;
+    EXPECT_EQ(rig.View("PidSV").Text, "0.555");
+    EXPECT_EQ(panel.Image().PidSv, (std::array<int, kPidGroups>{}));
+    EXPECT_EQ(rig.View("SV").Text, "1.234");
+    // Three decimals widen the KV7's set-value boxes to six characters.
+    EXPECT_EQ(panel.MaxLength("SV"), 6);
+    EXPECT_EQ(panel.MaxLength("RangeHi"), 6);
+    EXPECT_EQ(panel.MaxLength("Pb"), 5);
+}
+
+TEST(ParameterPanelOutsideInput, Kv7HardwareOptionsChooseTheStatusPanelItems) {
+    struct Case {
+        std::uint16_t options, outputMode;
+        bool panel, event1, event3, ct1, ct2, remote;
+    };
+    for (const Case c : {Case{0x0000, 0, false, false, false, false, false, false},
+                         Case{0x0104, 0, true, true, true, false, false, false},
+                         Case{0x000B, 2, true, false, false, true, true, true},
+                         Case{0x0008, 4, true, false, false, false, false, false},
+                         Case{0x0010, 0, false, false, false, false, false, false}}) {
+        SCOPED_TRACE(c.options);
+        ScriptRig rig;
+        rig.RequestLimitMs = 600'000;
+        ParameterPanel panel(rig.engine.Display());
+        rig.engine.SetParameterBlockClient(&panel);
+        monitor::testing::ScriptedStation& kv7 = rig.line.Add(1, 6);
+        kv7.Registers = {{0x4724, 1}, {0x4725, 1}, {0x4729, 0x80}, {0x1180, c.options},
+                         {0x471A, c.outputMode}};
+        rig.Start(0, 1);
+        rig.RunRequests(70);
+        const auto shown = [&](const std::string& n) { return rig.View(n).Visible.value_or(false); };
+        EXPECT_EQ(shown(monitor::names::StatusPl(0)), c.panel);
+        EXPECT_EQ(shown(monitor::names::EvLed(1, 0)), c.event1);
+        EXPECT_EQ(shown(monitor::names::EvLb(3, 0)), c.event3);
+        EXPECT_EQ(shown(monitor::names::Ct1Dev(0)), c.ct1);
+        EXPECT_EQ(shown(monitor::names::Ct2Dev(0)), c.ct2);
+        EXPECT_EQ(shown(monitor::names::RemoteDev(0)), c.remote);
+        EXPECT_EQ(shown("CT2MX"), c.ct2);
+        EXPECT_EQ(shown("Exec8PL"), (c.options & 0x10) != 0);
+        EXPECT_EQ(panel.SlotWords(0).HardwareOptions, c.options);
+    }
 }
 
 }  // namespace
