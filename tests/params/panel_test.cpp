@@ -311,3 +311,23 @@ TEST(ParameterPanelOutsideInput, Kv7HardwareOptionsChooseTheStatusPanelItems) {
 
 }  // namespace
 }  // namespace korvex::params
+
+namespace korvex::params {
+namespace {
+
+// The output configuration the parameter block reads decides whether a KV7's slot shows its
+// output 1 gauge.
+TEST(ParameterPanel, Kv7OutputConfigurationFeedsTheOutputOneGauge) {
+    for (const bool gauge : {false, true}) {
+        SCOPED_TRACE(gauge);
+        PanelRig rig;
+        rig.Station(sim::Family::KV7);
+        const std::uint16_t config = rig.controller->Peek(0x471F).value_or(0);
+        rig.Poke(0x471F, gauge ? (config | 0x0004) : (config & ~0x0004));
+        rig.ReadBlock();
+        EXPECT_EQ(rig.View(monitor::names::Out1(0)).Visible.value_or(false), gauge);
+    }
+}
+
+}  // namespace
+}  // namespace korvex::params
