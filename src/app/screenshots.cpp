@@ -96,9 +96,10 @@ int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm, QWidg
             if (auto* run = monitor.findChild<QPushButton*>(QString("RunBt") + slot)) run->click();
         RunUntil([&] { return state.PortOwner == link::owner::None; }, 2000);
         // Each family's parameter panel: a KVL (station 1), a KVM (3), a KVN (5), a KV7 (7).
-        const std::pair<int, const char*> families[] = {
-            {1, "params-kvl.png"}, {3, "params-kvm.png"}, {5, "params-kvn.png"},
-            {7, "params-kv7.png"}};
+        const std::pair<int, const char*> families[] = {{1, "params-kvl.png"},
+                                                        {3, "params-kvm.png"},
+                                                        {5, "params-kvn.png"},
+                                                        {7, "params-kv7.png"}};
         auto* spin = monitor.findChild<QSpinBox*>("ComAddr0");
         auto* run = monitor.findChild<QPushButton*>("RunBt0");
         auto* panel = monitor.findChild<QWidget*>("ParaPL");

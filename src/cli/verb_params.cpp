@@ -113,7 +113,8 @@ int RunParamsShow(const QStringList& arguments) {
     engine.DisplayChanged = [&] {
         engine.Display().TakeChanges();
         if (!stopping && engine.State().ActiveSlotCount == 0) {
-            PrintError(QString("station %1 does not answer on %2").arg(address).arg(PortLabel(setup)));
+            PrintError(
+                QString("station %1 does not answer on %2").arg(address).arg(PortLabel(setup)));
             finish(kExitFailure);
             QCoreApplication::exit(exitCode);
         }

@@ -15,9 +15,9 @@ Items Numbers(int from, int to, const std::string& prefix = "") {
     return out;
 }
 
-const Items kInputB = {"热电偶K",   "热电偶J",    "热电偶T",    "热电偶E",    "热电偶N",
-                       "热电偶R",   "热电偶S",    "热电偶B",    "热电偶L",    "热电偶U",
-                       "热电偶TXK", "JPt100",     "Pt100",      "电压0~5V",   "电压0~10V",
+const Items kInputB = {"热电偶K",    "热电偶J",    "热电偶T",   "热电偶E",  "热电偶N",
+                       "热电偶R",    "热电偶S",    "热电偶B",   "热电偶L",  "热电偶U",
+                       "热电偶TXK",  "JPt100",     "Pt100",     "电压0~5V", "电压0~10V",
                        "电流0~20mA", "电流4~20mA", "电压0~50mV"};
 
 Items InputG() {
@@ -27,17 +27,17 @@ Items InputG() {
     return g;
 }
 
-const Items kAlarmModes = {"无警报功能",   "温度上下限",   "温度上限",     "温度下限",
-                           "逆温度上下限", "绝对温度上下限", "绝对温度上限", "绝对温度下限",
-                           "待机温度上下限", "待机温度上限", "待机温度下限", "磁滞上限警报",
-                           "磁滞下限警报", "CT警报",       "程序结束阶段", "程序上升阶段",
-                           "程序下降阶段", "程序维持阶段", "程序执行阶段"};
+const Items kAlarmModes = {"无警报功能",     "温度上下限",     "温度上限",     "温度下限",
+                           "逆温度上下限",   "绝对温度上下限", "绝对温度上限", "绝对温度下限",
+                           "待机温度上下限", "待机温度上限",   "待机温度下限", "磁滞上限警报",
+                           "磁滞下限警报",   "CT警报",         "程序结束阶段", "程序上升阶段",
+                           "程序下降阶段",   "程序维持阶段",   "程序执行阶段"};
 
-const Items kAlarmModesX = {"无警报功能",   "温度上下限",   "温度上限",     "温度下限",
+const Items kAlarmModesX = {"无警报功能",     "温度上下限",   "温度上限",     "温度下限",
                             "绝对温度上下限", "绝对温度上限", "绝对温度下限", "磁滞上限警报",
-                            "磁滞下限警报", "断线警报",     "计时警报",     "CT1警报",
-                            "CT2警报",      "持温警报",     "升温警报",     "降温警报",
-                            "程序执行警报", "程序保持警报", "程序停止警报", "程序结束警报"};
+                            "磁滞下限警报",   "断线警报",     "计时警报",     "CT1警报",
+                            "CT2警报",        "持温警报",     "升温警报",     "降温警报",
+                            "程序执行警报",   "程序保持警报", "程序停止警报", "程序结束警报"};
 
 const Items kRunStop = {"停止", "执行", "程序停止", "程序暂停"};
 const Items kComWrite = {"禁止", "允许"};
@@ -123,9 +123,8 @@ std::vector<ControlSpec> Build() {
     b.Label("RunStopXLb", "执行/停止");
     b.List("RunStopX", kRunStop);
     b.Label("HeatCoolXLb", "加热/冷却");
-    b.List("HeatCoolX",
-           {"加热/加热", "冷却/加热", "加热/冷却", "冷却/冷却", "加热/警报三", "冷却/警报三",
-            "加热", "冷却"});
+    b.List("HeatCoolX", {"加热/加热", "冷却/加热", "加热/冷却", "冷却/冷却", "加热/警报三",
+                         "冷却/警报三", "加热", "冷却"});
     b.Label("ComWXLb", "通讯写入");
     b.List("ComWriteX", kComWrite);
     b.Label("LockStatusXLb", "按键锁定");
@@ -141,9 +140,8 @@ std::vector<ControlSpec> Build() {
     b.Group("TempBox", "温度设定");
     b.Label("InputLb", "输入型式");
     b.List("InputA", {"热电偶K1", "热电偶K2", "热电偶J1", "热电偶J2", "热电偶T1", "热电偶T2",
-                      "热电偶E", "热电偶N", "热电偶R", "热电偶S", "热电偶B", "JPt100-1",
-                      "JPt100-2", "Pt100-1", "Pt100-2", "Pt100-3", "热电偶L", "热电偶U",
-                      "热电偶TXK"});
+                      "热电偶E", "热电偶N", "热电偶R", "热电偶S", "热电偶B", "JPt100-1", "JPt100-2",
+                      "Pt100-1", "Pt100-2", "Pt100-3", "热电偶L", "热电偶U", "热电偶TXK"});
     b.List("InputB", kInputB);
     b.List("InputG", InputG());
     b.Label("UnitLb", "温度单位");
@@ -289,8 +287,7 @@ std::vector<ControlSpec> Build() {
     b.Button("ClearBt2", "清除工厂输入调整值");
 
     b.Group("SecurityPL", "TC密码功能");
-    b.Radio("SLevel", "目前防护等级",
-            {"无防护等级", "可读,SV,AT可写", "PV,SV可擦写", "PV,SV可读"});
+    b.Radio("SLevel", "目前防护等级", {"无防护等级", "可读,SV,AT可写", "PV,SV可擦写", "PV,SV可读"});
     b.Label("Pass1Lb", "一阶密码");
     b.List("Pass1", kPassword);
     b.Label("Pass2Lb", "二阶密码");
@@ -359,8 +356,8 @@ std::string LabelOf(const ControlSpec& control) {
         return "";
     // The label laid out just before the value names it (a second value of a pair shares it).
     const auto& all = PanelControls();
-    const auto self = std::find_if(all.begin(), all.end(),
-                                   [&](const ControlSpec& c) { return &c == &control; });
+    const auto self =
+        std::find_if(all.begin(), all.end(), [&](const ControlSpec& c) { return &c == &control; });
     for (auto it = self; it != all.begin();) {
         --it;
         if (it->Parent != control.Parent) break;
@@ -378,10 +375,9 @@ std::string CaptionOf(const ControlSpec& control) {
 
 bool ShownByDesign(std::string_view name) {
     static const std::vector<std::string_view> hidden = {
-        "CtrlXBox", "OnOffBox", "ManuBox", "AlmXBox",  "SecurityPL", "AddFuncPL",
-        "PassEdit", "ProgDisp", "InputB",  "InputG",   "KVXTunePL",  "ClearBt1",
-        "ClearBt2", "PeakHX1",  "PeakLX1", "PeakHX2",  "PeakLX2",    "PeakHX3",
-        "PeakLX3"};
+        "CtrlXBox", "OnOffBox", "ManuBox", "AlmXBox",   "SecurityPL", "AddFuncPL", "PassEdit",
+        "ProgDisp", "InputB",   "InputG",  "KVXTunePL", "ClearBt1",   "ClearBt2",  "PeakHX1",
+        "PeakLX1",  "PeakHX2",  "PeakLX2", "PeakHX3",   "PeakLX3"};
     return std::find(hidden.begin(), hidden.end(), name) == hidden.end();
 }
 

@@ -31,35 +31,35 @@ std::vector<std::string> AlarmRow(bool kv7, int a) {
 
 std::vector<std::string> PeriodGroup(int n) {
     const std::string k = std::to_string(n);
-    return {"CPeriod" + k + "Lb", "HCPeriod" + k, "HCPeriodPID" + k, "PERIOD" + k + "Lb",
-            "OUTQ" + k,           "OUTQ" + k + "Lb", "Hyst" + k,      "Hyst" + k + "Lb"};
+    return {"CPeriod" + k + "Lb", "HCPeriod" + k,    "HCPeriodPID" + k, "PERIOD" + k + "Lb",
+            "OUTQ" + k,           "OUTQ" + k + "Lb", "Hyst" + k,        "Hyst" + k + "Lb"};
 }
 
 const std::vector<std::string> kAdjustItems = {
-    "OutType1LB", "OutputType1", "RTDOfsLb", "RTDOfs",   "RTDGainLb", "RTDGain", "TCOfsLb",
-    "TCOfs",      "TCGainLb",    "TCGain",   "ColdJLb",  "ColdJ",     "ClearBt1", "ClearBt2"};
+    "OutType1LB", "OutputType1", "RTDOfsLb", "RTDOfs",  "RTDGainLb", "RTDGain",  "TCOfsLb",
+    "TCOfs",      "TCGainLb",    "TCGain",   "ColdJLb", "ColdJ",     "ClearBt1", "ClearBt2"};
 const std::vector<std::string> kAdjustItemsNotKvl = {"OutType2LB", "OutputType2", "mVOfsLb",
                                                      "mVOfs",      "mVGainLb",    "mVGain"};
 
 // The items only a KV7 has, outside its own groups.
 const std::vector<std::string> kKv7Items = {
-    "SVSlopeLb",  "SVSlope",       "SlopeUnit",      "WaitTemperTimeLb", "WaitTemper",
-    "WaitTime",   "ProgStartSlopeLb", "ProgStartSlope", "RemoteTypeXLb", "RemoteTypeX",
-    "RemoteTopLb", "RemoteTop",    "RemoteBottomLb", "RemoteBottom",     "PIDitemLb",
-    "PIDitemX",   "PidSVLb",       "PidSV",          "FuzzyGainLb",      "FuzzyGain",
-    "FuzzyDeadbandLb", "FuzzyDeadband", "KVXTunePL", "PVTuneXLb",       "PVTuneX",
+    "SVSlopeLb",       "SVSlope",          "SlopeUnit",      "WaitTemperTimeLb", "WaitTemper",
+    "WaitTime",        "ProgStartSlopeLb", "ProgStartSlope", "RemoteTypeXLb",    "RemoteTypeX",
+    "RemoteTopLb",     "RemoteTop",        "RemoteBottomLb", "RemoteBottom",     "PIDitemLb",
+    "PIDitemX",        "PidSVLb",          "PidSV",          "FuzzyGainLb",      "FuzzyGain",
+    "FuzzyDeadbandLb", "FuzzyDeadband",    "KVXTunePL",      "PVTuneXLb",        "PVTuneX",
     "PVGainX"};
 
 // The value boxes a KVN below protection level 4 cannot read.
 const std::vector<std::string> kProtectedBoxes = {
-    "PVTune",   "UpLimit1", "DnLimit1",  "UpLimit2",  "DnLimit2",     "UpLimit3",
-    "DnLimit3", "OUTQ1",    "OUTQ2",     "CurrHi",    "CurrLo",       "Hyst1",
-    "Hyst2",    "HCPeriod1", "HCPeriod2", "DeadBand2", "Pb",          "Ti",
-    "Td",       "HCPeriodPID1", "IOffset", "HCPeriodPID2", "Coeff",   "DeadBand1"};
+    "PVTune",   "UpLimit1",     "DnLimit1",  "UpLimit2",     "DnLimit2", "UpLimit3",
+    "DnLimit3", "OUTQ1",        "OUTQ2",     "CurrHi",       "CurrLo",   "Hyst1",
+    "Hyst2",    "HCPeriod1",    "HCPeriod2", "DeadBand2",    "Pb",       "Ti",
+    "Td",       "HCPeriodPID1", "IOffset",   "HCPeriodPID2", "Coeff",    "DeadBand1"};
 const std::vector<std::string> kProtectedLists = {
-    "ALM1Mode", "ALM2Mode", "ALM3Mode", "SALMode", "InputA",     "InputB",   "InputG",
-    "Unit",     "Pointer",  "CtrlSet",  "CtrlPVSetX", "RunStop", "RunStopX", "HeatCool",
-    "HeatCoolX", "Out1Sel", "Out2Sel",  "AT",      "ATX"};
+    "ALM1Mode",  "ALM2Mode", "ALM3Mode", "SALMode",    "InputA",  "InputB",   "InputG",
+    "Unit",      "Pointer",  "CtrlSet",  "CtrlPVSetX", "RunStop", "RunStopX", "HeatCool",
+    "HeatCoolX", "Out1Sel",  "Out2Sel",  "AT",         "ATX"};
 
 }  // namespace
 
@@ -94,6 +94,7 @@ void ParameterPanel::ShowAdjustItems(bool on) {
 
 void ParameterPanel::DecodeAdjustBlock(monitor::MonitorEngine& engine, int slot, int step,
                                        const ReplyWords& words) {
+    if (slot != engine.State().SelectedSlot) return;
     DisplayData& d = m_display;
     const StationStatus& s = engine.Station(slot).Status;
     m_model = s.Model;
@@ -122,8 +123,9 @@ void ParameterPanel::DecodeAdjustBlock(monitor::MonitorEngine& engine, int slot,
         if (s.Model == link::kModelKv7) {
             m_image.Output1Type = w(0);
             // A current output 1 leaves no alarm 2.
-            ShowAll(d, {"ALMX2MLb", "ALMX2Mode", "UPX2LLb", "DNX2LLb", "DLX2LLb", "UpLimitX2",
-                        "DnLimitX2", "DLSetX2"},
+            ShowAll(d,
+                    {"ALMX2MLb", "ALMX2Mode", "UPX2LLb", "DNX2LLb", "DLX2LLb", "UpLimitX2",
+                     "DnLimitX2", "DLSetX2"},
                     w(0) != 2);
         }
     } else if (step == 26) {
@@ -231,9 +233,9 @@ void ParameterPanel::EnableParameterPanel(monitor::MonitorEngine& engine) {
     } else {
         editable = s.OptionWord == 1;
         if (s.Model == link::kModelKv7) {
-            for (const char* c : {"ATX", "AlmXBox", "AddFuncPL", "CtrlPVSetX", "RunStopX",
-                                  "HeatCoolX", "LockStatusX", "CtrlSVSetX", "TuneModeX",
-                                  "StartPatternX", "StartStepX"})
+            for (const char* c :
+                 {"ATX", "AlmXBox", "AddFuncPL", "CtrlPVSetX", "RunStopX", "HeatCoolX",
+                  "LockStatusX", "CtrlSVSetX", "TuneModeX", "StartPatternX", "StartStepX"})
                 d.SetEnabled(c, editable);
             d.SetEnabled("CtrlBox", false);
             d.SetEnabled("CtrlXBox", true);

@@ -77,6 +77,8 @@ void ParameterPanel::ShowValue(DisplayData& d, const std::string& name, int raw,
 
 void ParameterPanel::DecodeParameterBlock(monitor::MonitorEngine& engine, int slot, int step,
                                           const ReplyWords& words) {
+    // A block of a station no longer selected is not this panel's.
+    if (slot != engine.State().SelectedSlot) return;
     StationStatus& s = engine.Station(slot).Status;
     m_model = s.Model;
     DisplayData& d = engine.Display();
@@ -199,7 +201,7 @@ void ParameterPanel::Step17(DisplayData& d, StationStatus& s, const ReplyWords& 
             Select(d, "Out2Sel", s.Output2Function);
             const unsigned f1 = s.Output1Function, f2 = s.Output2Function;
             s.OutputMode = static_cast<std::uint16_t>((f1 < 2 ? f1 : 0) | (f2 < 2 ? 2 * f2 : 0));
-            m_image.KeyLockIndex = Bit(s.ProtectionCode, 0)                             ? 1
+            m_image.KeyLockIndex = Bit(s.ProtectionCode, 0)                               ? 1
                                    : Bit(s.ProtectionCode, 1) || Bit(s.ProtectionCode, 2) ? 2
                                                                                           : 0;
         } else {
@@ -481,9 +483,9 @@ void ParameterPanel::Kv7Step(monitor::MonitorEngine& e, int slot, int step, cons
             const int sv = Signed(W(w, 0));
             // A group the list does not have indexes nothing.
             if (group >= 0 && group < kPidGroups) m_image.PidSv[group] = sv;
-            d.SetText("PidSVLb", group == 6 ? std::string(caption::PidSvAuto)
-                                            : std::string(caption::PidSvPrefix) +
-                                                  std::to_string(group));
+            d.SetText("PidSVLb", group == 6
+                                     ? std::string(caption::PidSvAuto)
+                                     : std::string(caption::PidSvPrefix) + std::to_string(group));
             ShowValue(d, "PidSV", sv, code);
             break;
         }

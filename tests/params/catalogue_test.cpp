@@ -53,8 +53,7 @@ TEST(PanelCatalogue, NamesAreUniqueAndEveryParentIsAGroupOrPanelBeforeItsChildre
     for (const ControlSpec& c : PanelControls()) {
         EXPECT_TRUE(seen.insert(c.Name).second) << c.Name;
         if (!c.Parent.empty()) EXPECT_TRUE(containers.count(c.Parent)) << c.Name;
-        if (c.Kind == ControlKind::Group || c.Kind == ControlKind::Panel)
-            containers.insert(c.Name);
+        if (c.Kind == ControlKind::Group || c.Kind == ControlKind::Panel) containers.insert(c.Name);
         if (c.Kind == ControlKind::List) EXPECT_FALSE(c.Items.empty()) << c.Name;
     }
 }
@@ -65,11 +64,11 @@ TEST(PanelCatalogue, CaptionsAndInputLengths) {
         const char* caption;
         int maxLength;
     };
-    for (const Case& c : {Case{"CtrlBox", "控制设定", 0}, Case{"SecurityPL", "TC密码功能", 0},
-                          Case{"AddFuncPL", "KVX其它功能", 0}, Case{"Exec11PL", "固定冷椄点", 0},
-                          Case{"ClearBt2", "清除工厂输入调整值", 0}, Case{"FuzzyGain", "模糊增益", 2},
-                          Case{"WaitTime", "等待温度/时间", 3}, Case{"SV", "SV", 5},
-                          Case{"Pb", "比例带 P", 5}}) {
+    for (const Case& c :
+         {Case{"CtrlBox", "控制设定", 0}, Case{"SecurityPL", "TC密码功能", 0},
+          Case{"AddFuncPL", "KVX其它功能", 0}, Case{"Exec11PL", "固定冷椄点", 0},
+          Case{"ClearBt2", "清除工厂输入调整值", 0}, Case{"FuzzyGain", "模糊增益", 2},
+          Case{"WaitTime", "等待温度/时间", 3}, Case{"SV", "SV", 5}, Case{"Pb", "比例带 P", 5}}) {
         const ControlSpec* spec = FindControl(c.name);
         ASSERT_NE(spec, nullptr) << c.name;
         EXPECT_EQ(CaptionOf(*spec), c.caption) << c.name;

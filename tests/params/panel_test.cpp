@@ -85,7 +85,8 @@ TEST(ParameterPanel, KvnProtectionLevelsLockThePanel) {
         EXPECT_EQ(rig.Item("LockStatus"), c.lockItem);
         EXPECT_EQ(rig.Enabled("SV"), c.svEnabled);
         EXPECT_TRUE(rig.Enabled("CtrlBox"));
-        for (const char* group : {"AdjustBox", "AlmBox", "ManuBox", "OnOffBox", "PIDBox", "TempBox"})
+        for (const char* group :
+             {"AdjustBox", "AlmBox", "ManuBox", "OnOffBox", "PIDBox", "TempBox"})
             EXPECT_FALSE(rig.Enabled(group)) << group;
         EXPECT_FALSE(rig.Enabled("AT"));
     }
@@ -252,15 +253,15 @@ TEST(ParameterPanelOutsideInput, ValuesBeyondAListSelectNothingAndIndexNothing) 
     ParameterPanel panel(rig.engine.Display());
     rig.engine.SetParameterBlockClient(&panel);
     monitor::testing::ScriptedStation& kv7 = rig.line.Add(1, 6);
-    kv7.Registers = {{0x4724, 1}, {0x4725, 3}, {0x4729, 0x80}, {0x4701, 1234}, {0x4704, 5000},
-                     {0x4720, 44},          // alarm 1 mode beyond the 20 items
-                     {0x4723, 9},           // run/stop
-                     {0x471E, 7},           // key lock
-                     {0x471A, 12},          // output mode
-                     {0x4756, 9},           // PID group beyond AUTO
-                     {0x475F, 555},         // its PID SV
-                     {0x1120, 6},           // SV mode
-                     {0x1105, 5}};          // remote type
+    kv7.Registers = {{0x4724, 1},    {0x4725, 3},  {0x4729, 0x80}, {0x4701, 1234},
+                     {0x4704, 5000}, {0x4720, 44},  // alarm 1 mode beyond the 20 items
+                     {0x4723, 9},                   // run/stop
+                     {0x471E, 7},                   // key lock
+                     {0x471A, 12},                  // output mode
+                     {0x4756, 9},                   // PID group beyond AUTO
+                     {0x475F, 555},                 // its PID SV
+                     {0x1120, 6},                   // SV mode
+                     {0x1105, 5}};                  // remote type
     rig.Start(0, 1);
     rig.RunRequests(70);
     const auto item = [&](const char* n) { return rig.View(n).Value.value_or(-2); };
@@ -292,11 +293,13 @@ TEST(ParameterPanelOutsideInput, Kv7HardwareOptionsChooseTheStatusPanelItems) {
         ParameterPanel panel(rig.engine.Display());
         rig.engine.SetParameterBlockClient(&panel);
         monitor::testing::ScriptedStation& kv7 = rig.line.Add(1, 6);
-        kv7.Registers = {{0x4724, 1}, {0x4725, 1}, {0x4729, 0x80}, {0x1180, c.options},
-                         {0x471A, c.outputMode}};
+        kv7.Registers = {
+            {0x4724, 1}, {0x4725, 1}, {0x4729, 0x80}, {0x1180, c.options}, {0x471A, c.outputMode}};
         rig.Start(0, 1);
         rig.RunRequests(70);
-        const auto shown = [&](const std::string& n) { return rig.View(n).Visible.value_or(false); };
+        const auto shown = [&](const std::string& n) {
+            return rig.View(n).Visible.value_or(false);
+        };
         EXPECT_EQ(shown(monitor::names::StatusPl(0)), c.panel);
         EXPECT_EQ(shown(monitor::names::EvLed(1, 0)), c.event1);
         EXPECT_EQ(shown(monitor::names::EvLb(3, 0)), c.event3);

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 
 #include "link/clock.h"
-#include "monitor/ui/tp_monitor.h"
 #include "monitor/scaled_value.h"
+#include "monitor/ui/tp_monitor.h"
 #include "params/panel_catalogue.h"
 #include "sim/controller.h"
 #include "sim/line.h"
@@ -79,8 +79,7 @@ TEST(ParaPanelWindow, EveryNameTheDecodersSetExistsInTheWindow) {
             rig.clock.RunUntil([&] { return rig.port.Writes.size() >= target; }, 600'000);
         }
         EXPECT_TRUE(rig.window.Engine().Display().At("ParaPL").Visible.value_or(false));
-        EXPECT_TRUE(rig.window.MissingControls().empty())
-            << rig.window.MissingControls().front();
+        EXPECT_TRUE(rig.window.MissingControls().empty()) << rig.window.MissingControls().front();
     }
 }
 
