@@ -109,7 +109,8 @@ int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm, QWidg
             run->click();
             RunUntil([&] { return panel->isVisible(); }, 6000);
             RunUntil([] { return false; }, 2500);  // the rest of the block
-            ok &= Save(monitor, folder, file);
+            // The whole panel, also where the window scrolls it.
+            ok &= Save(*panel, folder, file);
             run->click();
             RunUntil([&] { return state.PortOwner == link::owner::None; }, 2000);
         }

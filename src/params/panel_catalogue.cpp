@@ -83,6 +83,9 @@ class Builder {
         Controls.push_back({name, caption, ControlKind::Radio, Parent, std::move(items), 0});
     }
 
+    // The control added last starts a row of its own.
+    void Row() { Controls.back().NewRow = true; }
+
   private:
     std::string m_outer;
 };
@@ -231,6 +234,7 @@ std::vector<ControlSpec> Build() {
     for (int a = 1; a <= 3; ++a) {
         const std::string n = std::to_string(a);
         b.Label("ALM" + n + "MLb", "警报" + std::string(a == 1 ? "一" : a == 2 ? "二" : "三"));
+        b.Row();
         b.List("ALM" + n + "Mode", kAlarmModes);
         b.Label("UP" + n + "LLb", "上限");
         b.Edit("UpLimit" + n);
@@ -238,12 +242,14 @@ std::vector<ControlSpec> Build() {
         b.Edit("DnLimit" + n);
     }
     b.Label("SAlmLb", "系统故障警报");
+    b.Row();
     b.List("SALMode", {"无动作", "警报一", "警报二", "警报三"});
 
     b.Group("AlmXBox", "警报模式设定");
     for (int a = 1; a <= 3; ++a) {
         const std::string n = std::to_string(a);
         b.Label("ALMX" + n + "MLb", "警报" + std::string(a == 1 ? "一" : a == 2 ? "二" : "三"));
+        b.Row();
         b.List("ALMX" + n + "Mode", kAlarmModesX);
         b.Label("UPX" + n + "LLb", "上限");
         b.Edit("UpLimitX" + n);
@@ -252,6 +258,7 @@ std::vector<ControlSpec> Build() {
         b.Label("DLX" + n + "LLb", "延迟");
         b.Edit("DLSetX" + n);
         b.Switch("ALMX" + n + "SbyPL", "待机");
+        b.Row();
         b.Switch("ALMX" + n + "InvPL", "反向");
         b.Switch("ALMX" + n + "HoldPL", "Hold");
         b.Switch("ALMX" + n + "PeakPL", "峰值");

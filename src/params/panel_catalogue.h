@@ -26,6 +26,7 @@ struct ControlSpec {
     std::string Parent;  // "" for the panel ParaPL itself
     std::vector<std::string> Items;
     int MaxLength = 0;  // edits only; 0 for no limit
+    bool NewRow = false;  // laid out at the start of a row of its group (an alarm's row)
     // Whether the panel shows the control's value (the CLI prints these).
     bool ShowsValue() const {
         return Kind == ControlKind::Edit || Kind == ControlKind::List ||

@@ -52,9 +52,13 @@ TEST(PanelCatalogue, NamesAreUniqueAndEveryParentIsAGroupOrPanelBeforeItsChildre
     std::set<std::string> seen, containers;
     for (const ControlSpec& c : PanelControls()) {
         EXPECT_TRUE(seen.insert(c.Name).second) << c.Name;
-        if (!c.Parent.empty()) EXPECT_TRUE(containers.count(c.Parent)) << c.Name;
+        if (!c.Parent.empty()) {
+            EXPECT_TRUE(containers.count(c.Parent)) << c.Name;
+        }
         if (c.Kind == ControlKind::Group || c.Kind == ControlKind::Panel) containers.insert(c.Name);
-        if (c.Kind == ControlKind::List) EXPECT_FALSE(c.Items.empty()) << c.Name;
+        if (c.Kind == ControlKind::List) {
+            EXPECT_FALSE(c.Items.empty()) << c.Name;
+        }
     }
 }
 

@@ -134,7 +134,10 @@ class Builder {
                 column = kColumns;
                 continue;
             }
-            if (c.Kind == ControlKind::Label && column > 0 && column <= kPairColumns) {
+            if (c.NewRow && column > 0) {
+                ++row;
+                column = 0;
+            } else if (c.Kind == ControlKind::Label && column > 0 && column <= kPairColumns) {
                 column = kPairColumns;
             } else if (c.Kind == ControlKind::Label || column >= kColumns) {
                 ++row;
@@ -191,7 +194,7 @@ QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
             b.Fill(name, group);
             stack->addWidget(group, 0, 0);
         }
-        places->addWidget(area, index / 2, index % 2);
+        places->addWidget(area, index, 0);
         ++index;
     }
     column->addLayout(places, 1);

@@ -53,8 +53,9 @@ TEST(ParaPanelWindow, EveryCatalogueControlIsInTheWindowWithItsItems) {
             for (int i = 0; i < box->count(); ++i)
                 EXPECT_EQ(box->itemText(i).toStdString(), c.Items[static_cast<std::size_t>(i)]);
         }
-        if (c.Kind == ControlKind::Edit && c.MaxLength > 0)
+        if (c.Kind == ControlKind::Edit && c.MaxLength > 0) {
             EXPECT_EQ(w->property("korvexMaxLength").toInt(), c.MaxLength) << c.Name;
+        }
     }
 }
 
