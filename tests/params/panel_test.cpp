@@ -334,3 +334,91 @@ TEST(ParameterPanel, Kv7OutputConfigurationFeedsTheOutputOneGauge) {
 
 }  // namespace
 }  // namespace korvex::params
+
+namespace korvex::params {
+namespace {
+
+TEST(ParameterPanelKv7, SvModeAndControlModeChooseTheirItems) {
+    struct Case {
+        std::uint16_t svMode, controlMode;
+        std::vector<const char*> shown, hidden;
+        const char* front;
+    };
+    const std::vector<Case> cases = {
+        {0,
+         0,
+         {"TuneModeX", "PIDitemX", "PidSV", "ATX"},
+         {"SVSlope", "WaitTime", "RemoteTop", "FuzzyGain"},
+         "PIDBox"},
+        {1,
+         3,
+         {"SVSlope", "SlopeUnit", "FuzzyGain", "FuzzyDeadband", "PIDitemX"},
+         {"TuneModeX", "StartPatternX"},
+         "PIDBox"},
+        {2,
+         1,
+         {"StartPatternX", "WaitTemper", "ProgStartSlope", "Exec12PL"},
+         {"ATX", "PidSV", "RemoteGain"},
+         "OnOffBox"},
+        {3,
+         2,
+         {"RemoteTypeX", "RemoteTop", "RemoteBottom", "Exec10PL", "KVXTunePL"},
+         {"ATX", "SVSlope", "Exec9PL"},
+         "ManuBox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.svMode) + "/" + std::to_string(c.controlMode));
+        PanelRig rig;
+        rig.Station(sim::Family::KV7);
+        rig.Poke(0x1120, c.svMode);
+        rig.Poke(0x4719, c.controlMode);
+        rig.ReadBlock();
+        for (const char* n : c.shown) EXPECT_TRUE(rig.Shown(n)) << n;
+        for (const char* n : c.hidden) EXPECT_FALSE(rig.Shown(n)) << n;
+        for (const char* box : {"PIDBox", "OnOffBox", "ManuBox"})
+            EXPECT_EQ(rig.Shown(box), std::string(box) == c.front) << box;
+        EXPECT_EQ(rig.Item("CtrlSVSetX"), c.svMode);
+    }
+}
+
+TEST(ParameterPanel, AdjustmentItemsFollowTheFamilyAndGoWithTheSelection) {
+    for (const sim::Family family : {sim::Family::KVL, sim::Family::KVM}) {
+        SCOPED_TRACE(std::string(sim::FamilyName(family)));
+        PanelRig rig;
+        rig.Station(family);
+        rig.ReadBlock();
+        EXPECT_FALSE(rig.Shown("RTDOfs"));  // outside adjustment mode
+        rig.engine.SetAdjustmentMode(true);
+        rig.RunBlock();
+        EXPECT_TRUE(rig.panel.AdjustItemsShown());
+        for (const char* n : {"OutputType1", "RTDOfs", "TCGain", "ColdJ", "ClearBt1"})
+            EXPECT_TRUE(rig.Shown(n)) << n;
+        for (const char* n : {"OutputType2", "mVOfs", "mVGain"})
+            EXPECT_EQ(rig.Shown(n), family != sim::Family::KVL) << n;
+        rig.Reread();  // another selection puts them away until the next adjustment block
+        EXPECT_FALSE(rig.Shown("ColdJ"));
+    }
+}
+
+TEST(ParameterPanel, MenuItemsFollowTheFamilyAndKvnProtection) {
+    struct Case {
+        sim::Family family;
+        int level;  // KVN protection level, -1 none
+        bool rampSoak, upload;
+    };
+    for (const Case c :
+         {Case{sim::Family::KVL, -1, false, true}, Case{sim::Family::KVM, -1, true, true},
+          Case{sim::Family::KVN, -1, true, true}, Case{sim::Family::KVN, 2, false, false},
+          Case{sim::Family::KVN, 1, true, true}}) {
+        SCOPED_TRACE(std::string(sim::FamilyName(c.family)) + " " + std::to_string(c.level));
+        PanelRig rig;
+        sim::Controller& station = rig.Station(c.family);
+        if (c.level >= 0) station.SetProtection(c.level, 0);
+        rig.ReadBlock();
+        EXPECT_EQ(rig.Enabled(monitor::names::RampSoakProgram1), c.rampSoak);
+        EXPECT_EQ(rig.Enabled(monitor::names::Upload1), c.upload);
+    }
+}
+
+}  // namespace
+}  // namespace korvex::params
