@@ -95,6 +95,25 @@ int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm, QWidg
         for (const auto& [slot, station] : watched)
             if (auto* run = monitor.findChild<QPushButton*>(QString("RunBt") + slot)) run->click();
         RunUntil([&] { return state.PortOwner == link::owner::None; }, 2000);
+        // Each family's parameter panel: a KVL (station 1), a KVM (3), a KVN (5), a KV7 (7).
+        const std::pair<int, const char*> families[] = {{1, "params-kvl.png"},
+                                                        {3, "params-kvm.png"},
+                                                        {5, "params-kvn.png"},
+                                                        {7, "params-kv7.png"}};
+        auto* spin = monitor.findChild<QSpinBox*>("ComAddr0");
+        auto* run = monitor.findChild<QPushButton*>("RunBt0");
+        auto* panel = monitor.findChild<QWidget*>("ParaPL");
+        for (const auto& [station, file] : families) {
+            if (!spin || !run || !panel) break;
+            spin->setValue(station);
+            run->click();
+            RunUntil([&] { return panel->isVisible(); }, 6000);
+            RunUntil([] { return false; }, 2500);  // the rest of the block
+            // The whole panel, also where the window scrolls it.
+            ok &= Save(*panel, folder, file);
+            run->click();
+            RunUntil([&] { return state.PortOwner == link::owner::None; }, 2000);
+        }
         monitor.hide();
     }
     {

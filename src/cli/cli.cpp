@@ -14,6 +14,7 @@ QString GeneralHelp() {
            "  ports   list COM1..COM12 and the serial devices behind them\n"
            "  send    send one hand-built Modbus request and print the raw reply\n"
            "  monitor poll up to four stations and print each slot every poll cycle\n"
+           "  params  show a station's parameter panel (show; set and password to come)\n"
            "  sim     simulate a line of controllers on a pseudo-terminal (as korvex-sim)\n\n"
            "Link options (every verb that talks to a line): --port COMn|PATH, --baud, --parity,\n"
            "--data-bits, --stop-bits, --framing; each defaults to the settings file SETKV.$$$.\n"
@@ -38,6 +39,7 @@ int RunCli(const QStringList& arguments) {
     if (verb == "ports") return RunPorts(arguments);
     if (verb == "send") return RunSend(arguments);
     if (verb == "monitor") return RunMonitor(arguments);
+    if (verb == "params") return RunParams(arguments);
     if (verb == "sim") return RunSim(arguments);
     PrintError("unknown verb '" + verb + "'; korvex-cli --help lists the verbs");
     return kExitUsage;

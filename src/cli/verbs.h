@@ -8,6 +8,7 @@ namespace korvex::cli {
 int RunPorts(const QStringList& arguments);
 int RunSend(const QStringList& arguments);
 int RunMonitor(const QStringList& arguments);
+int RunParams(const QStringList& arguments);
 // The controller simulator on a pseudo-terminal, with korvex-sim's arguments.
 int RunSim(const QStringList& arguments);
 

@@ -39,6 +39,7 @@ inline std::string AlmLb(int alarm, int s) { return Slot("ALM" + std::to_string(
 inline std::string StatusPl(int s) { return Slot("StatusPl", s); }
 // Event lamps 1..3.
 inline std::string EvLed(int event, int s) { return Slot("EV" + std::to_string(event) + "LED", s); }
+inline std::string EvLb(int event, int s) { return Slot("EV" + std::to_string(event) + "Lb", s); }
 inline std::string Ct1Dev(int s) { return Slot("CT1Dev", s); }
 inline std::string Ct2Dev(int s) { return Slot("CT2Dev", s); }
 inline std::string RemoteDev(int s) { return Slot("RemoteDev", s); }

@@ -207,6 +207,20 @@ void ShowRemoteInput(DisplayData& d, const StationStatus& s, int slot) {
     d.SetText(names::RemoteDev(slot), "Rm= " + FormatScaledValue(s.RemoteInputValue, 3) + unit);
 }
 
+void ShowStatusPanelItems(DisplayData& d, int slot, std::uint16_t hardwareOptions,
+                          std::uint16_t outputMode) {
+    const unsigned h = hardwareOptions;
+    d.SetVisible(names::StatusPl(slot), (h & 0x12F) != 0);
+    const int eventBits[] = {2, 5, 8};
+    for (int e = 1; e <= 3; ++e) {
+        d.SetVisible(names::EvLed(e, slot), Bit(h, eventBits[e - 1]));
+        d.SetVisible(names::EvLb(e, slot), Bit(h, eventBits[e - 1]));
+    }
+    d.SetVisible(names::Ct1Dev(slot), Bit(h, 0));
+    d.SetVisible(names::Ct2Dev(slot), Bit(h, 3) && outputMode < 4);
+    d.SetVisible(names::RemoteDev(slot), Bit(h, 1));
+}
+
 void ShowModelPanel(DisplayData& d, std::uint8_t model) {
     const bool kvl = model == link::kModelKvl;
     d.SetVisible(names::FaceKvl, kvl);

@@ -43,6 +43,11 @@ void ShowPeaks(DisplayData& d, const StationStatus& s);
 // KV7 steps 9 and 10.
 void ShowCtAndEvents(DisplayData& d, const StationStatus& s, int slot);
 void ShowRemoteInput(DisplayData& d, const StationStatus& s, int slot);
+// KV7: which items of the slot's status panel the station has, by its hardware option word
+// (bit 0 CT1, bit 1 remote input, bits 2, 5, 8 events 1 to 3, bit 3 CT2 with an output mode
+// word below 4).
+void ShowStatusPanelItems(DisplayData& d, int slot, std::uint16_t hardwareOptions,
+                          std::uint16_t outputMode);
 // The face of the selected slot's family.
 void ShowModelPanel(DisplayData& d, std::uint8_t model);
 void ClearMainDisplay(DisplayData& d);

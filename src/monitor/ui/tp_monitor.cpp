@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include "monitor/status_view.h"
 #include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
+#include "params/ui/para_panel.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/scaling.h"
@@ -129,7 +131,8 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     faceColumn->addLayout(outputs);
     faceColumn->addStretch();
     lower->addLayout(faceColumn);
-    lower->addWidget(BuildParameterPlaceholders(), 1);
+    lower->addWidget(BuildParameterArea(), 1);
+    m_engine.SetParameterBlockClient(&m_panel);
     root->addLayout(lower, 1);
 
     auto* message = Label(names::ErrMessage, "", this);
@@ -201,6 +204,8 @@ void TPMonitor::FitToScreen() {
 }
 
 TPMonitor::~TPMonitor() {
+    m_engine.SetParameterBlockClient(nullptr);
+    m_panel.MaxLengthChanged = nullptr;
     m_engine.DisplayChanged = nullptr;
     m_engine.CloseWindow = nullptr;
     m_engine.SetTrendTimer = nullptr;
@@ -334,7 +339,8 @@ QWidget* TPMonitor::BuildSlot(int slot) {
     for (int e = 1; e <= 3; ++e) {
         statusGrid->addWidget(
             new Lamp(ToQt(names::EvLed(e, slot)), Lamp::Style::Circle, 12, status), 0, 2 * (e - 1));
-        statusGrid->addWidget(new QLabel("Event " + QString::number(e), status), 0, 2 * e - 1);
+        statusGrid->addWidget(Label(names::EvLb(e, slot), "Event " + std::to_string(e), status), 0,
+                              2 * e - 1);
     }
     statusGrid->addWidget(Label(names::Ct1Dev(slot), text::Ct1Reset, status), 1, 0, 1, 3);
     statusGrid->addWidget(Label(names::Ct2Dev(slot), "", status), 1, 3, 1, 3);
@@ -378,31 +384,26 @@ QWidget* TPMonitor::BuildCountersPanel() {
     return panel;
 }
 
-// The controls of the parameter panel and the trend chart that the status display touches;
-// the panel's own groups are laid out with it.
-QWidget* TPMonitor::BuildParameterPlaceholders() {
+// The parameter panel ParaPL and the trend chart share the area beside the face.
+QWidget* TPMonitor::BuildParameterArea() {
     auto* area = new QWidget(this);
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* panel = Named(new QGroupBox(area), names::ParaPl);
-    auto* grid = new QGridLayout(panel);
-    auto* selector = Named(new QComboBox(panel), names::ProgDisp);
-    for (std::string_view item :
-         {text::ProgramPatternStep, text::ProgramSetValue, text::ProgramRemainingTime})
-        selector->addItem(ToQt(item));
-    selector->hide();
-    grid->addWidget(selector, 0, 0);
-    grid->addWidget(Named(new QLineEdit(panel), names::ParamSv), 0, 1);
-    for (int a = 1; a <= 3; ++a) {
-        grid->addWidget(Label(names::PeakHigh(a), "", panel), a, 0);
-        grid->addWidget(Label(names::PeakLow(a), "", panel), a, 1);
-    }
-    panel->hide();
-    column->addWidget(panel);
+    // The panel scrolls where the screen is smaller than the panel.
+    auto* scroll = new QScrollArea(area);
+    scroll->setObjectName("ParaScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* holder = new QWidget(scroll);
+    auto* holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    holderColumn->addWidget(params::BuildParaPanel(m_panel, holder));
+    holderColumn->addStretch();
+    scroll->setWidget(holder);
+    column->addWidget(scroll, 1);
     auto* chart = Named(new QWidget(area), names::DrawIme);
     chart->hide();
     column->addWidget(chart);
-    column->addStretch();
     return area;
 }
 

@@ -16,6 +16,7 @@
 #include "link/serial_port.h"
 #include "monitor/monitor_engine.h"
 #include "monitor/ui/display_renderer.h"
+#include "params/parameter_panel.h"
 
 class QFrame;
 class QMenuBar;
@@ -36,6 +37,8 @@ class TPMonitor final : public QWidget {
     ~TPMonitor() override;
 
     MonitorEngine& Engine() { return m_engine; }
+    // The parameter panel's decoder and rules (ParaPL's engine side).
+    params::ParameterPanel& Panel() { return m_panel; }
     // The long-lived windows the "参数" menu opens (created after the monitor, in main).
     void SetCompanions(QWidget* rampSoak, QWidget* levelAndHide);
 
@@ -62,11 +65,12 @@ class TPMonitor final : public QWidget {
     void BuildMenus(QMenuBar& bar);
     QWidget* BuildSlot(int slot);
     QWidget* BuildCountersPanel();
-    QWidget* BuildParameterPlaceholders();
+    QWidget* BuildParameterArea();
     void Render();
     void FitToScreen();
 
     MonitorEngine m_engine;
+    params::ParameterPanel m_panel{m_engine.Display()};
     platform::MessageSink* m_messages;
     DisplayRenderer m_renderer;
     QTimer m_timer1;

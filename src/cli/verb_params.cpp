@@ -1,0 +1,154 @@
+// korvex-cli params: the parameter panel of one station on the command line.
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTimer>
+
+#include "cli/cli_common.h"
+#include "cli/interrupt.h"
+#include "cli/verbs.h"
+#include "link/register_map.h"
+#include "monitor/control_names.h"
+#include "monitor/monitor_engine.h"
+#include "params/panel_fields.h"
+#include "params/parameter_panel.h"
+#include "platform/qt_scheduler.h"
+#include "platform/qt_serial_port.h"
+
+namespace korvex::cli {
+
+namespace {
+
+QString ParamsHelp() {
+    return "Usage: korvex-cli params show --station N [--json] [link options]\n"
+           "       korvex-cli params set --station N NAME VALUE [NAME VALUE ...]\n"
+           "       korvex-cli params password --station N --level L | --enable K | --disable K\n"
+           "show identifies the station, reads its parameter block as the monitor does and\n"
+           "prints every field its parameter panel shows: object name, caption, value.";
+}
+
+int RunParamsShow(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Identify a station, read its parameter block as the monitor does and print every field "
+        "its parameter panel shows, one per line: object name, caption and value text.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("params", "The verb.");
+    parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
+    AddJsonOption(parser);
+    AddLinkOptions(parser);
+    // The sub-command is not one of the options.
+    QStringList options = arguments;
+    options.removeAt(2);
+    if (auto done = ParseVerbOptions(parser, options)) return *done;
+
+    bool ok = false;
+    const int address = parser.value("station").trimmed().toInt(&ok, 10);
+    if (!parser.isSet("station") || !ok || address < 1 || address > 247) {
+        PrintError("--station: give one station address 1..247");
+        return kExitUsage;
+    }
+    LinkSetup setup;
+    if (auto usage = PrepareLink(parser, setup)) {
+        PrintError(*usage);
+        return kExitUsage;
+    }
+    for (const auto& w : setup.Warnings) PrintError(w);
+    const bool json = parser.isSet("json");
+
+    platform::QtScheduler scheduler;
+    platform::QtSerialPort port(setup.State.ComPorts);
+    monitor::MonitorEngine engine(setup.State, port, scheduler);
+    params::ParameterPanel panel(engine.Display());
+    engine.SetParameterBlockClient(&panel);
+    engine.DevicePathOverride = setup.DevicePath;
+    engine.FormShow();
+
+    int exitCode = kExitOk;
+    bool stopping = false;
+    auto finish = [&](int code) {
+        if (stopping) return;
+        stopping = true;
+        exitCode = code;
+        if (engine.Close2Click()) QCoreApplication::exit(exitCode);
+    };
+    engine.CloseWindow = [&] { QCoreApplication::exit(exitCode); };
+    engine.PortFailed = [&](const link::PortError& error) {
+        PrintError(FromStd(error.Message));
+        stopping = true;
+        exitCode = kExitFailure;
+        QCoreApplication::exit(exitCode);
+    };
+    engine.ExchangeFailed = [&](int, int station, link::ExchangeResult, const std::string& text) {
+        PrintError(QString("station %1: %2").arg(station).arg(FromStd(text)));
+    };
+    // The panel is complete at the first cycle end after it was shown: the whole parameter
+    // block (or a protected KVN's short path) lies between.
+    bool panelShown = false;
+    engine.CycleCompleted = [&] {
+        if (stopping) return;
+        if (!panelShown) {
+            panelShown = engine.State().ParameterPanelShown;
+            return;
+        }
+        const monitor::MonitorStation& station = engine.Station(0);
+        if (!json)
+            PrintLine(QString("station %1 %2")
+                          .arg(station.Address)
+                          .arg(FromStd(link::ModelName(station.Status.Model))));
+        for (const params::PanelField& f : params::ShownFields(panel, engine.Display())) {
+            if (json) {
+                QJsonObject o;
+                o["station"] = station.Address;
+                o["name"] = FromStd(f.Name);
+                o["caption"] = FromStd(f.Caption);
+                o["value"] = FromStd(f.Value);
+                PrintJson(o);
+            } else {
+                PrintLine(FromStd(f.Name) + "\t" + FromStd(f.Caption) + "\t" + FromStd(f.Value));
+            }
+        }
+        finish(kExitOk);
+    };
+    engine.DisplayChanged = [&] {
+        engine.Display().TakeChanges();
+        if (!stopping && engine.State().ActiveSlotCount == 0) {
+            PrintError(
+                QString("station %1 does not answer on %2").arg(address).arg(PortLabel(setup)));
+            finish(kExitFailure);
+            QCoreApplication::exit(exitCode);
+        }
+    };
+    OnInterrupt([&] {
+        finish(exitCode);
+        QTimer::singleShot(link::kTickMs, QCoreApplication::instance(), [&] {
+            engine.FormClose();
+            QCoreApplication::exit(exitCode);
+        });
+    });
+    engine.ComAddr0Change(0, address);
+    engine.RunBt0Click(0);
+    if (stopping) return exitCode;
+    return QCoreApplication::exec();
+}
+
+}  // namespace
+
+int RunParams(const QStringList& arguments) {
+    const QString sub = arguments.size() > 2 ? arguments[2] : QString();
+    if (sub == "show") return RunParamsShow(arguments);
+    if (sub == "set" || sub == "password") {
+        PrintError("params " + sub + ": not available yet");
+        return kExitUsage;
+    }
+    if (sub == "--help" || sub == "-h") {
+        PrintLine(ParamsHelp());
+        return kExitOk;
+    }
+    PrintError(sub.isEmpty() ? "params: give a sub-command (show, set, password)"
+                             : "params: unknown sub-command '" + sub + "'");
+    PrintError(ParamsHelp());
+    return kExitUsage;
+}
+
+}  // namespace korvex::cli

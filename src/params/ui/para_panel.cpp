@@ -1,0 +1,215 @@
+#include "params/ui/para_panel.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <map>
+#include <string>
+
+#include "params/panel_catalogue.h"
+#include "params/parameter_panel.h"
+#include "platform/widgets/text.h"
+
+namespace korvex::params {
+
+namespace {
+
+using platform::ToQt;
+
+// Values that follow a label share its row; a row holds two label-and-values pairs of three
+// columns each.
+constexpr int kColumns = 6;
+constexpr int kPairColumns = 3;
+constexpr const char* kMaxLength = "korvexMaxLength";
+
+// The longest text the operator may type into a value box (a value the controller reports
+// is shown whole, however long).
+void LimitTyping(QLineEdit* edit, int length) {
+    edit->setProperty(kMaxLength, length);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const int max = edit->property(kMaxLength).toInt();
+        if (max > 0 && text.size() > max) edit->setText(text.left(max));
+    });
+}
+
+// The places several groups share; the one shown is in front.
+const std::vector<std::vector<std::string>> kPlaces = {
+    {"CtrlBox", "CtrlXBox"},
+    {"TempBox"},
+    {"PIDBox", "OnOffBox", "ManuBox"},
+    {"AlmBox", "AlmXBox"},
+    // The PV offset in AdjustBox stays in sight beside the KVN's password group and the
+    // KV7's other functions.
+    {"AdjustBox"},
+    {"SecurityPL", "AddFuncPL"},
+};
+
+class Builder {
+  public:
+    explicit Builder(ParameterPanel& panel) : m_panel(panel) {}
+
+    QWidget* Make(const ControlSpec& c, QWidget* parent) {
+        QWidget* w = nullptr;
+        switch (c.Kind) {
+            case ControlKind::Group:
+                w = new QGroupBox(ToQt(c.Caption), parent);
+                break;
+            case ControlKind::Panel:
+                if (HasChildren(c.Name)) {
+                    auto* frame = new QFrame(parent);
+                    frame->setFrameShape(QFrame::StyledPanel);
+                    w = frame;
+                } else {
+                    auto* label = new QLabel(ToQt(c.Caption), parent);
+                    label->setFrameShape(QFrame::Panel);
+                    label->setFrameShadow(QFrame::Raised);
+                    w = label;
+                }
+                break;
+            case ControlKind::Label:
+                w = new QLabel(ToQt(c.Caption), parent);
+                break;
+            case ControlKind::Edit: {
+                auto* edit = new QLineEdit(parent);
+                LimitTyping(edit, m_panel.MaxLength(c.Name));
+                edit->setMinimumWidth(40);
+                w = edit;
+                break;
+            }
+            case ControlKind::List: {
+                auto* box = new QComboBox(parent);
+                for (const auto& item : c.Items) box->addItem(ToQt(item));
+                box->setCurrentIndex(-1);
+                w = box;
+                break;
+            }
+            case ControlKind::Button:
+                w = new QPushButton(ToQt(c.Caption), parent);
+                break;
+            case ControlKind::Switch: {
+                auto* b = new QPushButton(ToQt(c.Caption), parent);
+                b->setCheckable(true);
+                // Purple while its bit is set, the button face otherwise.
+                b->setStyleSheet("QPushButton:checked { background: purple; color: white; }");
+                w = b;
+                break;
+            }
+            case ControlKind::Radio: {
+                auto* group = new QGroupBox(ToQt(c.Caption), parent);
+                auto* column = new QVBoxLayout(group);
+                for (std::size_t i = 0; i < c.Items.size(); ++i) {
+                    auto* r = new QRadioButton(ToQt(c.Items[i]), group);
+                    r->setObjectName(ToQt(c.Name + std::to_string(i)));
+                    column->addWidget(r);
+                }
+                w = group;
+                break;
+            }
+        }
+        w->setObjectName(ToQt(c.Name));
+        m_widgets[c.Name] = w;
+        return w;
+    }
+
+    // A group's or panel's children, label rows first in catalogue order.
+    void Fill(const std::string& parentName, QWidget* parent) {
+        auto* grid = new QGridLayout(parent);
+        grid->setContentsMargins(3, 1, 3, 1);
+        grid->setHorizontalSpacing(3);
+        grid->setVerticalSpacing(1);
+        int row = -1, column = kColumns;
+        for (const ControlSpec& c : PanelControls()) {
+            if (c.Parent != parentName) continue;
+            QWidget* w = Make(c, parent);
+            if (c.Kind == ControlKind::Panel && HasChildren(c.Name)) {
+                Fill(c.Name, w);
+                grid->addWidget(w, ++row, 0, 1, kColumns);
+                column = kColumns;
+                continue;
+            }
+            if (c.NewRow && column > 0) {
+                ++row;
+                column = 0;
+            } else if (c.Kind == ControlKind::Label && column > 0 && column <= kPairColumns) {
+                column = kPairColumns;
+            } else if (c.Kind == ControlKind::Label || column >= kColumns) {
+                ++row;
+                column = 0;
+            }
+            grid->addWidget(w, row, column++);
+        }
+        grid->setRowStretch(row + 1, 1);
+    }
+
+    QWidget* Widget(const std::string& name) const {
+        const auto it = m_widgets.find(name);
+        return it == m_widgets.end() ? nullptr : it->second;
+    }
+
+  private:
+    static bool HasChildren(const std::string& name) {
+        for (const ControlSpec& c : PanelControls())
+            if (c.Parent == name) return true;
+        return false;
+    }
+
+    ParameterPanel& m_panel;
+    std::map<std::string, QWidget*> m_widgets;
+};
+
+}  // namespace
+
+QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
+    auto* para = new QGroupBox(parent);
+    para->setObjectName("ParaPL");
+    auto* column = new QVBoxLayout(para);
+    column->setContentsMargins(4, 4, 4, 4);
+    Builder b(panel);
+
+    // The controls directly in ParaPL: firmware version, hidden command field, SV, program
+    // display selector.
+    auto* top = new QHBoxLayout;
+    for (const ControlSpec& c : PanelControls())
+        if (c.Parent.empty() && c.Kind != ControlKind::Group) top->addWidget(b.Make(c, para));
+    top->addStretch();
+    column->addLayout(top);
+
+    auto* places = new QGridLayout;
+    int index = 0;
+    for (const auto& place : kPlaces) {
+        auto* area = new QWidget(para);
+        auto* stack = new QGridLayout(area);
+        stack->setContentsMargins(0, 0, 0, 0);
+        for (const auto& name : place) {
+            const ControlSpec* spec = FindControl(name);
+            QWidget* group = b.Make(*spec, area);
+            group->setAutoFillBackground(true);
+            b.Fill(name, group);
+            stack->addWidget(group, 0, 0);
+        }
+        places->addWidget(area, index, 0);
+        ++index;
+    }
+    column->addLayout(places, 1);
+    // Until a rule shows them: the second and third groups of a shared place, the other
+    // families' lists, the hidden command field.
+    for (const ControlSpec& c : PanelControls())
+        if (!ShownByDesign(c.Name))
+            if (QWidget* w = b.Widget(c.Name)) w->hide();
+
+    panel.MaxLengthChanged = [para](const std::string& name, int length) {
+        if (auto* edit = para->findChild<QLineEdit*>(ToQt(name)))
+            edit->setProperty(kMaxLength, length);
+    };
+    para->hide();
+    return para;
+}
+
+}  // namespace korvex::params

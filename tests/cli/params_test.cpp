@@ -1,0 +1,88 @@
+// korvex-cli params show against the simulator that korvex-cli serves on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli_fixture.h"
+
+namespace {
+
+using korvex::testing::CliFixture;
+using korvex::testing::CliRun;
+
+class ParamsShowTest : public CliFixture {
+  protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        m_link = (m_config / "line").string();
+        m_sim = ::fork();
+        if (m_sim == 0) {
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+            ::execl(KORVEX_CLI_PATH, KORVEX_CLI_PATH, "sim", "--link", m_link.c_str(), "1:KVM",
+                    "5:KVL", "7:KV7", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 200 && !std::filesystem::exists(m_link); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(std::filesystem::exists(m_link)) << "the simulator published no link";
+    }
+    void TearDown() override {
+        if (m_sim > 0) {
+            ::kill(m_sim, SIGTERM);
+            int status = 0;
+            ::waitpid(m_sim, &status, 0);
+        }
+        CliFixture::TearDown();
+    }
+    bool Has(const CliRun& r, const std::string& line) const {
+        return r.Out.find(line + "\n") != std::string::npos;
+    }
+    std::string m_link;
+    pid_t m_sim = -1;
+};
+
+TEST_F(ParamsShowTest, PrintsEachFieldTheFamilysPanelShows) {
+    struct Case {
+        const char* station;
+        std::vector<std::string> lines;   // name, caption, value
+        std::vector<std::string> absent;  // names the family's panel does not show
+    };
+    const std::vector<Case> cases = {
+        {"1",
+         {"station 1 KVM", "InputB\t输入型式\t热电偶K", "RunStop\t执行/停止\t执行",
+          "Pointer\t小数点位置\t一位小数", "SV\tSV\t100.0"},
+         {"InputG", "CtrlPVSetX", "PIDitemX", "ALMX1Mode"}},
+        {"5", {"station 5 KVL", "ComWrite\t通讯写入\t允许"}, {"Pointer", "SALMode", "InputB"}},
+        {"7",
+         {"station 7 KV7", "CtrlPVSetX\t控制模式\tPID控制", "InputG\t输入型式\t热电偶K",
+          "ALMX1SbyPL\t待机\toff"},
+         {"CtrlSet", "ALM1Mode", "PVTune\t"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        const CliRun r = Run({"params", "show", "--port", m_link, "--station", c.station});
+        ASSERT_EQ(r.Exit, 0) << r.Err;
+        for (const auto& line : c.lines) EXPECT_TRUE(Has(r, line)) << line << "\n" << r.Out;
+        for (const auto& name : c.absent)
+            EXPECT_EQ(r.Out.find("\n" + name + "\t"), std::string::npos) << name;
+    }
+}
+
+TEST_F(ParamsShowTest, JsonPrintsOneObjectPerFieldAndASilentStationFails) {
+    const CliRun r = Run({"params", "show", "--json", "--port", m_link, "--station", "1"});
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_NE(r.Out.find(R"({"caption":"SV","name":"SV","station":1,"value":"100.0"})"),
+              std::string::npos)
+        << r.Out;
+    const CliRun silent = Run({"params", "show", "--port", m_link, "--station", "3"});
+    EXPECT_EQ(silent.Exit, 1);
+    EXPECT_NE(silent.Err.find("station 3"), std::string::npos) << silent.Err;
+    EXPECT_EQ(Run({"params", "show", "--port", m_link, "--station", "0x10"}).Exit, 2);
+    EXPECT_EQ(Run({"params", "set", "--station", "1", "SV", "50"}).Exit, 2);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The panel catalogue against the controllers' own wording: a few lists written out here
+// independently, and the rules every entry keeps.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "params/panel_catalogue.h"
+
+namespace korvex::params {
+namespace {
+
+using Items = std::vector<std::string>;
+
+TEST(PanelCatalogue, ListsReadAsTheControllersWordThem) {
+    struct Case {
+        const char* list;
+        Items items;
+    };
+    const std::vector<Case> cases = {
+        {"HeatCoolX",
+         {"加热/加热", "冷却/加热", "加热/冷却", "冷却/冷却", "加热/警报三", "冷却/警报三", "加热",
+          "冷却"}},
+        {"OutputType1", {"继电器", "电压脉波", "电流输出", "0~5V输出", "0~10V输出", "未设定"}},
+        {"CtrlPVSetX", {"PID控制", "开关控制", "手动控制", "FUZZY"}},
+        {"LockStatus", {"正常动作", "全部锁定", "SV可设"}},
+        {"RunStopX", {"停止", "执行", "程序停止", "程序暂停"}},
+        {"Evt2MX", {"无功能", "执行/停止", "SV2", "手动控制", "程序暂停"}},
+        {"RemoteTypeX", {"0~20mA", "4~20mA", "0~5V", "1~5V", "0~10V"}},
+        {"PIDitemX", {"0", "1", "2", "3", "4", "5", "AUTO"}},
+        {"SALMode", {"无动作", "警报一", "警报二", "警报三"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ListItems(c.list), c.items) << c.list;
+    // The KV7's input list is the KVM's with two resistance thermometers after Pt100.
+    const Items& g = ListItems("InputG");
+    ASSERT_EQ(g.size(), 20U);
+    EXPECT_EQ(g[12], "Pt100");
+    EXPECT_EQ(g[13], "Ni120");
+    EXPECT_EQ(g[14], "Cu50");
+    EXPECT_EQ(g.back(), "电压0~50mV");
+    EXPECT_EQ(ListItems("InputA").size(), 19U);
+    EXPECT_EQ(ListItems("ALM3Mode").size(), 19U);
+    EXPECT_EQ(ListItems("ALMX1Mode").size(), 20U);
+    EXPECT_EQ(ListItems("ALMX1Mode")[9], "断线警报");
+    EXPECT_EQ(ListItems("StartStepX").back(), "-15");
+    // The single-output choices as they come back are written in the other character form.
+    EXPECT_EQ(kHeatCoolXSingleOutputItems, (Items{"加熱", "冷卻"}));
+}
+
+TEST(PanelCatalogue, NamesAreUniqueAndEveryParentIsAGroupOrPanelBeforeItsChildren) {
+    std::set<std::string> seen, containers;
+    for (const ControlSpec& c : PanelControls()) {
+        EXPECT_TRUE(seen.insert(c.Name).second) << c.Name;
+        if (!c.Parent.empty()) {
+            EXPECT_TRUE(containers.count(c.Parent)) << c.Name;
+        }
+        if (c.Kind == ControlKind::Group || c.Kind == ControlKind::Panel) containers.insert(c.Name);
+        if (c.Kind == ControlKind::List) {
+            EXPECT_FALSE(c.Items.empty()) << c.Name;
+        }
+    }
+}
+
+TEST(PanelCatalogue, CaptionsAndInputLengths) {
+    struct Case {
+        const char* name;
+        const char* caption;
+        int maxLength;
+    };
+    for (const Case& c :
+         {Case{"CtrlBox", "控制设定", 0}, Case{"SecurityPL", "TC密码功能", 0},
+          Case{"AddFuncPL", "KVX其它功能", 0}, Case{"Exec11PL", "固定冷椄点", 0},
+          Case{"ClearBt2", "清除工厂输入调整值", 0}, Case{"FuzzyGain", "模糊增益", 2},
+          Case{"WaitTime", "等待温度/时间", 3}, Case{"SV", "SV", 5}, Case{"Pb", "比例带 P", 5}}) {
+        const ControlSpec* spec = FindControl(c.name);
+        ASSERT_NE(spec, nullptr) << c.name;
+        EXPECT_EQ(CaptionOf(*spec), c.caption) << c.name;
+        EXPECT_EQ(spec->MaxLength, c.maxLength) << c.name;
+    }
+    EXPECT_EQ(FindControl("NoSuchBox"), nullptr);
+    EXPECT_TRUE(ListItems("NoSuchBox").empty());
+}
+
+}  // namespace
+}  // namespace korvex::params
