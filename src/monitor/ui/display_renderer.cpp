@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 #include "monitor/ui/face_panel.h"
@@ -166,6 +167,16 @@ void DisplayRenderer::ApplyTo(QObject& target, const ControlView& v) {
     if (v.Value) {
         if (auto* bar = qobject_cast<QProgressBar*>(w)) bar->setValue(*v.Value);
         if (auto* box = qobject_cast<QComboBox*>(w)) box->setCurrentIndex(*v.Value);
+        // A radio group (SLevel): its buttons are named after it with their item number.
+        if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            const QString checked = w->objectName() + QString::number(*v.Value);
+            for (auto* radio : group->findChildren<QRadioButton*>()) {
+                const QSignalBlocker quiet(radio);
+                radio->setAutoExclusive(false);
+                radio->setChecked(radio->objectName() == checked);
+                radio->setAutoExclusive(true);
+            }
+        }
     }
     if (v.OffsetX) {
         // The face's controls have design places of their own, at the face's scale.

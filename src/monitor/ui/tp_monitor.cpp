@@ -24,6 +24,8 @@
 #include "monitor/status_view.h"
 #include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
+#include "params/ui/kvn_password.h"
+#include "params/ui/protection_controls.h"
 #include "params/ui/para_panel.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
@@ -102,6 +104,7 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
                      platform::MessageSink* messages, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_engine(state, port, scheduler),
+      m_hidden(m_engine, state.ControllerWords.HiddenCommands),
       m_messages(messages),
       m_renderer(*this) {
     setObjectName("PMonitor");
@@ -132,6 +135,7 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     faceColumn->addStretch();
     lower->addLayout(faceColumn);
     lower->addWidget(BuildParameterArea(), 1);
+    m_panel.AdjustmentAccessCode = state.ControllerWords.HiddenCommands.AdjustAccessCode;
     m_engine.SetParameterBlockClient(&m_panel);
     root->addLayout(lower, 1);
 
@@ -397,7 +401,10 @@ QWidget* TPMonitor::BuildParameterArea() {
     auto* holder = new QWidget(scroll);
     auto* holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(0, 0, 0, 0);
-    holderColumn->addWidget(params::BuildParaPanel(m_panel, holder));
+    QGroupBox* para = params::BuildParaPanel(m_panel, holder);
+    holderColumn->addWidget(para);
+    m_password = new params::TKVNPassword(this);
+    params::ConnectProtectionControls(*para, m_protection, m_hidden, m_panel, *m_password);
     holderColumn->addStretch();
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);

@@ -16,13 +16,18 @@
 #include "link/serial_port.h"
 #include "monitor/monitor_engine.h"
 #include "monitor/ui/display_renderer.h"
+#include "params/hidden_commands.h"
 #include "params/parameter_panel.h"
+#include "params/protection.h"
 
 class QFrame;
 class QMenuBar;
 
 namespace korvex::platform {
 class MessageSink;
+}
+namespace korvex::params {
+class TKVNPassword;
 }
 
 namespace korvex::monitor {
@@ -39,6 +44,9 @@ class TPMonitor final : public QWidget {
     MonitorEngine& Engine() { return m_engine; }
     // The parameter panel's decoder and rules (ParaPL's engine side).
     params::ParameterPanel& Panel() { return m_panel; }
+    // A KVN's protection on the panel, and the password dialog it asks with.
+    params::KvnProtection& Protection() { return m_protection; }
+    params::TKVNPassword& PasswordDialog() { return *m_password; }
     // The long-lived windows the "参数" menu opens (created after the monitor, in main).
     void SetCompanions(QWidget* rampSoak, QWidget* levelAndHide);
 
@@ -71,6 +79,9 @@ class TPMonitor final : public QWidget {
 
     MonitorEngine m_engine;
     params::ParameterPanel m_panel{m_engine.Display()};
+    params::KvnProtection m_protection{m_engine};
+    params::HiddenCommands m_hidden;
+    params::TKVNPassword* m_password = nullptr;
     platform::MessageSink* m_messages;
     DisplayRenderer m_renderer;
     QTimer m_timer1;

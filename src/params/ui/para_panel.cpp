@@ -15,6 +15,7 @@
 
 #include "params/panel_catalogue.h"
 #include "params/parameter_panel.h"
+#include "params/ui/drop_down_list.h"
 #include "platform/widgets/text.h"
 
 namespace korvex::params {
@@ -84,7 +85,7 @@ class Builder {
                 break;
             }
             case ControlKind::List: {
-                auto* box = new QComboBox(parent);
+                auto* box = new DropDownList(parent);
                 for (const auto& item : c.Items) box->addItem(ToQt(item));
                 box->setCurrentIndex(-1);
                 w = box;

@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "link/clock.h"
 #include "monitor/scaled_value.h"
 #include "monitor/ui/tp_monitor.h"
 #include "params/panel_catalogue.h"
+#include "params/ui/drop_down_list.h"
+#include "params/ui/kvn_password.h"
 #include "sim/controller.h"
 #include "sim/line.h"
 #include "sim/sim_port.h"
@@ -97,6 +103,59 @@ TEST(ParaPanelWindow, TheKv7PanelShowsItsLiveValues) {
     const auto& status = rig.window.Engine().Station(0).Status;
     EXPECT_EQ(rig.Child<QLineEdit>("SV")->text().toStdString(),
               monitor::FormatScaledValue(static_cast<int>(status.SvRaw), status.DecimalPoint));
+}
+
+// The protection group's widgets reach the KVN's protection and the password dialog: a list
+// switched to "致能" asks for the password, whose four digits end up in the controller; the
+// level the station reports checks its SLevel button; the hidden field behind FWVersion takes
+// the counters command.
+TEST(ParaPanelWindow, TheProtectionWidgetsDriveThePasswordAndTheHiddenCommands) {
+    WindowRig rig;
+    sim::Controller& kvn = rig.line.Add(sim::Family::KVN, 5, monitor::testing::FormatOf(rig.state));
+    ASSERT_TRUE(kvn.SetProtection(0, 0b010));
+    rig.Read(5);
+    EXPECT_TRUE(rig.Child<QRadioButton>("SLevel0")->isChecked());
+    EXPECT_FALSE(rig.Child<QRadioButton>("SLevel1")->isChecked());
+    EXPECT_TRUE(rig.Child<QWidget>("SLevel")->isEnabled());
+
+    auto* pass1 = rig.Child<DropDownList>("Pass1");
+    ASSERT_NE(pass1, nullptr);
+    pass1->showPopup();
+    EXPECT_TRUE(rig.window.Engine().State().PasswordWrite);
+    pass1->setCurrentIndex(1);  // "致能"
+    pass1->hidePopup();
+    QCoreApplication::processEvents();
+    TKVNPassword& dialog = rig.window.PasswordDialog();
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.PassEdit1()->setText("1A2B");
+    dialog.PassBt()->click();
+    const std::size_t target = rig.port.Writes.size() + 40;
+    rig.clock.RunUntil([&] { return rig.port.Writes.size() >= target; }, 600'000);
+    EXPECT_EQ(kvn.PasswordBits(), 0b011);
+    EXPECT_EQ(kvn.Password(1), 0x1A2B);
+    EXPECT_TRUE(dialog.PassEdit1()->text().isEmpty());
+
+    // A list opened and closed again unchanged leaves nothing pending.
+    auto* pass3 = rig.Child<DropDownList>("Pass3");
+    pass3->showPopup();
+    pass3->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rig.window.Engine().State().PasswordWrite);
+    EXPECT_FALSE(dialog.isVisible());
+
+    QWidget* version = rig.Child<QWidget>("FWVersion");
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(version, &dbl);
+    QCoreApplication::processEvents();
+    auto* field = rig.Child<QLineEdit>("PassEdit");
+    EXPECT_FALSE(field->isHidden());
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    field->setText("trace up");
+    emit field->returnPressed();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rig.Child<QWidget>("DebugPL")->isHidden());
+    EXPECT_TRUE(field->isHidden());
 }
 
 }  // namespace
