@@ -79,6 +79,7 @@ int RunParamsSet(const QStringList& arguments) {
             setSeen = true;
             continue;
         }
+        if (a == "--") continue;  // what follows is pairs anyway
         if (a.startsWith("--") && a.size() > 2) {
             options << a;
             if (kValueOptions.contains(a) && i + 1 < arguments.size()) options << arguments[++i];
