@@ -113,7 +113,12 @@ WriteDecision ParameterEditor::Apply(WriteDecision d, Source source) {
                 d.Verdict = WriteVerdict::NoStation;
                 return d;
             }
-            if (source == Source::Switch && RecolourSwitch) RecolourSwitch(d.Panel, d.BitSet);
+            if (source == Source::Switch) {
+                // A second click before the block is read again builds on this one: the two
+                // bits of one word must not undo each other.
+                TakeBlockWord(d.Register, d.Value);
+                if (RecolourSwitch) RecolourSwitch(d.Panel, d.BitSet);
+            }
             return d;
         case WriteVerdict::DecimalPointOnly:
             // A KVN's decimal point is not written: the program shows its values with it.

@@ -190,6 +190,15 @@ TEST(EditOnStation, ASwitchPanelIsRecolouredAtOnce) {
     EXPECT_EQ(recoloured, (std::vector<std::pair<std::string, bool>>{{"ALMX2SbyPL", false}}));
 }
 
+TEST(EditOnStation, TwoClicksOnOneAlarmKeepBothBits) {
+    EditRig edit(sim::Family::KV7);
+    ASSERT_TRUE(edit.ready);
+    EXPECT_TRUE(edit.editor.SwitchClicked("ALMX1SbyPL").Writes());
+    EXPECT_TRUE(edit.editor.SwitchClicked("ALMX1InvPL").Writes());
+    ASSERT_TRUE(edit.Settle());
+    EXPECT_EQ(edit.Held(0x1108), 0x03);
+}
+
 // Refused by the program: nothing goes out, no unlock either, and the block is read again so
 // that the panel shows what the station holds.
 TEST(EditOnStation, ARefusedEditSendsNothingAndSnapsBack) {
