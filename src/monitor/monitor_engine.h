@@ -204,6 +204,8 @@ class MonitorEngine {
     // before the first went out replaces it. False when no running station is selected.
     bool RequestParameterWrite(std::uint16_t reg, std::uint16_t value, bool guarded = false);
     void RequestGuardedWrite();
+    // The selected station's parameter block is read again at the next chance.
+    void RequestParameterReread() { m_state.RereadParameters = true; }
     void StartParameterUpload(UploadSink& sink, std::uint16_t firstRegister, bool guardFirst);
     void SetUploadRegister(std::uint16_t reg) { m_state.UploadRegister = reg; }
     void EndParameterUpload();
