@@ -7,6 +7,7 @@
 #include "cli/cli_common.h"
 #include "cli/interrupt.h"
 #include "cli/verb_params_password.h"
+#include "cli/verb_params_set.h"
 #include "cli/verbs.h"
 #include "link/register_map.h"
 #include "monitor/control_names.h"
@@ -139,10 +140,7 @@ int RunParams(const QStringList& arguments) {
     const QString sub = arguments.size() > 2 ? arguments[2] : QString();
     if (sub == "show") return RunParamsShow(arguments);
     if (sub == "password") return RunParamsPassword(arguments);
-    if (sub == "set") {
-        PrintError("params " + sub + ": not available yet");
-        return kExitUsage;
-    }
+    if (sub == "set") return RunParamsSet(arguments);
     if (sub == "--help" || sub == "-h") {
         PrintLine(ParamsHelp());
         return kExitOk;

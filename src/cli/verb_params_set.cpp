@@ -16,6 +16,7 @@
 #include "link/register_map.h"
 #include "monitor/monitor_engine.h"
 #include "monitor/scaled_value.h"
+#include "params/panel_catalogue.h"
 #include "params/parameter_write.h"
 #include "params/parameter_write_editor.h"
 #include "params/write_block_reader.h"
@@ -96,7 +97,7 @@ int RunParamsSet(const QStringList& arguments) {
     parser.setApplicationDescription(
         "Write parameters of one station as the parameter panel does: NAME is the control's "
         "object name (SV, Pb, ALM1Mode, ALMX2PeakPL ...), VALUE the typed text for an edit "
-        "box, the item index for a list (0 = first item), 1 or 0 for a switch panel. Each "
+        "box, the item index (0 = first item) or the item's text for a list, 1 or 0 for a switch panel. Each "
         "write's echo is checked and the register read back. Exit 1 when a value is refused.");
     parser.addHelpOption();
     parser.addPositionalArgument("params", "The verb.");
@@ -122,12 +123,20 @@ int RunParamsSet(const QStringList& arguments) {
             PrintError("params set: '" + pairs[i] + "' is not a parameter that can be written");
             return kExitUsage;
         }
+        if (*kind == EditKind::List) {
+            // A list's item may be given by its text, as the panel shows it.
+            if (const params::ControlSpec* spec = params::FindControl(pairs[i].toStdString())) {
+                const std::string text = pairs[i + 1].toStdString();
+                for (std::size_t item = 0; item < spec->Items.size(); ++item)
+                    if (spec->Items[item] == text) pairs[i + 1] = QString::number(item);
+            }
+        }
         if (*kind != EditKind::Typed) {
             bool isNumber = false;
             const int n = pairs[i + 1].toInt(&isNumber, 10);
             if (!isNumber || n < 0 || (*kind == EditKind::Switch && n > 1)) {
                 PrintError("params set: " + pairs[i] + " takes " +
-                           (*kind == EditKind::Switch ? "1 or 0" : "an item index (0, 1, ...)") +
+                           (*kind == EditKind::Switch ? "1 or 0" : "an item index (0, 1, ...) or an item's text") +
                            ", not '" + pairs[i + 1] + "'");
                 return kExitUsage;
             }

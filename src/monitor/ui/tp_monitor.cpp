@@ -24,6 +24,7 @@
 #include "monitor/status_view.h"
 #include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
+#include "params/ui/edit_controls.h"
 #include "params/ui/kvn_password.h"
 #include "params/ui/protection_controls.h"
 #include "params/ui/para_panel.h"
@@ -105,6 +106,7 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     : QWidget(parent, Qt::Window),
       m_engine(state, port, scheduler),
       m_hidden(m_engine, state.ControllerWords.HiddenCommands),
+      m_editor(m_engine, state.ControllerWords),
       m_messages(messages),
       m_renderer(*this) {
     setObjectName("PMonitor");
@@ -136,7 +138,8 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     lower->addLayout(faceColumn);
     lower->addWidget(BuildParameterArea(), 1);
     m_panel.AdjustmentAccessCode = state.ControllerWords.HiddenCommands.AdjustAccessCode;
-    m_engine.SetParameterBlockClient(&m_panel);
+    m_engine.SetParameterBlockClient(&m_blockClients);
+    m_engine.WriteDone = [this](const WriteOutcome& outcome) { m_editor.OnWriteDone(outcome); };
     root->addLayout(lower, 1);
 
     auto* message = Label(names::ErrMessage, "", this);
@@ -209,6 +212,7 @@ void TPMonitor::FitToScreen() {
 
 TPMonitor::~TPMonitor() {
     m_engine.SetParameterBlockClient(nullptr);
+    m_engine.WriteDone = nullptr;
     m_panel.MaxLengthChanged = nullptr;
     m_engine.DisplayChanged = nullptr;
     m_engine.CloseWindow = nullptr;
@@ -405,6 +409,7 @@ QWidget* TPMonitor::BuildParameterArea() {
     holderColumn->addWidget(para);
     m_password = new params::TKVNPassword(this);
     params::ConnectProtectionControls(*para, m_protection, m_hidden, m_panel, *m_password);
+    params::ConnectEditControls(*para, m_editor, m_messages);
     holderColumn->addStretch();
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);

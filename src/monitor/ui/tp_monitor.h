@@ -17,7 +17,9 @@
 #include "monitor/monitor_engine.h"
 #include "monitor/ui/display_renderer.h"
 #include "params/hidden_commands.h"
+#include "params/panel_block_clients.h"
 #include "params/parameter_panel.h"
+#include "params/parameter_write_editor.h"
 #include "params/protection.h"
 
 class QFrame;
@@ -47,6 +49,8 @@ class TPMonitor final : public QWidget {
     // A KVN's protection on the panel, and the password dialog it asks with.
     params::KvnProtection& Protection() { return m_protection; }
     params::TKVNPassword& PasswordDialog() { return *m_password; }
+    // The panel's edits (lists, value boxes, switches, factory buttons) become writes here.
+    params::ParameterEditor& Editor() { return m_editor; }
     // The long-lived windows the "参数" menu opens (created after the monitor, in main).
     void SetCompanions(QWidget* rampSoak, QWidget* levelAndHide);
 
@@ -81,6 +85,8 @@ class TPMonitor final : public QWidget {
     params::ParameterPanel m_panel{m_engine.Display()};
     params::KvnProtection m_protection{m_engine};
     params::HiddenCommands m_hidden;
+    params::ParameterEditor m_editor;
+    params::PanelBlockClients m_blockClients{m_panel, m_editor};
     params::TKVNPassword* m_password = nullptr;
     platform::MessageSink* m_messages;
     DisplayRenderer m_renderer;

@@ -14,4 +14,11 @@ void QtMessageSink::Show(QWidget* parent, std::string_view text) {
     box.exec();
 }
 
+bool QtMessageSink::Confirm(QWidget* parent, std::string_view question) {
+    QMessageBox box(QMessageBox::Question, ToQt(kApplicationTitle), ToQt(question),
+                    QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
 }  // namespace korvex::platform

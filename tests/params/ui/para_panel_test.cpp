@@ -105,6 +105,46 @@ TEST(ParaPanelWindow, TheKv7PanelShowsItsLiveValues) {
               monitor::FormatScaledValue(static_cast<int>(status.SvRaw), status.DecimalPoint));
 }
 
+// What the operator does on the panel reaches the controller: Enter in a value box, a list
+// closed on another item; a list closed on the item it showed writes nothing.
+TEST(ParaPanelWindow, EditsOnThePanelChangeTheController) {
+    WindowRig rig;
+    sim::Controller& kvm = rig.line.Add(sim::Family::KVM, 3, monitor::testing::FormatOf(rig.state));
+    rig.Read(3);
+    auto* sv = rig.Child<QLineEdit>("SV");
+    auto run = [&rig] {
+        const std::size_t target = rig.port.Writes.size() + 70;
+        rig.clock.RunUntil([&] { return rig.port.Writes.size() >= target; }, 600'000);
+    };
+    sv->setText("150.0");
+    emit sv->returnPressed();
+    run();
+    EXPECT_EQ(kvm.Peek(0x4701), 1500);
+    auto* alarm = rig.Child<DropDownList>("ALM1Mode");
+    const int before = alarm->currentIndex();
+    const int other = before == 2 ? 3 : 2;
+    alarm->showPopup();
+    alarm->setCurrentIndex(other);
+    alarm->hidePopup();
+    QCoreApplication::processEvents();
+    run();
+    EXPECT_EQ(kvm.Peek(0x4720), other);
+    EXPECT_EQ(alarm->currentIndex(), other);
+    EXPECT_EQ(sv->text().toStdString(), "150.0");
+
+    const std::size_t from = rig.port.Writes.size();
+    alarm->showPopup();
+    alarm->hidePopup();
+    QCoreApplication::processEvents();
+    run();
+    std::size_t writes = 0;
+    for (std::size_t i = from; i < rig.port.Writes.size(); ++i)
+        if (rig.port.Writes[i].Bytes.size() > 4 && rig.port.Writes[i].Bytes[3] == '0' &&
+            rig.port.Writes[i].Bytes[4] == '6')
+            ++writes;
+    EXPECT_EQ(writes, 0u);
+}
+
 // The protection group's widgets reach the KVN's protection and the password dialog: a list
 // switched to "致能" asks for the password, whose four digits end up in the controller; the
 // level the station reports checks its SLevel button; the hidden field behind FWVersion takes
