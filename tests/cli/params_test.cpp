@@ -82,7 +82,7 @@ TEST_F(ParamsShowTest, JsonPrintsOneObjectPerFieldAndASilentStationFails) {
     EXPECT_EQ(silent.Exit, 1);
     EXPECT_NE(silent.Err.find("station 3"), std::string::npos) << silent.Err;
     EXPECT_EQ(Run({"params", "show", "--port", m_link, "--station", "0x10"}).Exit, 2);
-    EXPECT_EQ(Run({"params", "set", "--station", "1", "SV", "50"}).Exit, 2);
+    EXPECT_EQ(Run({"params", "set", "--station", "1", "SV"}).Exit, 2);  // a name without its value
 }
 
 }  // namespace
