@@ -382,7 +382,7 @@ std::string CaptionOf(const ControlSpec& control) {
 
 bool ShownByDesign(std::string_view name) {
     static const std::vector<std::string_view> hidden = {
-        "CtrlXBox", "OnOffBox", "ManuBox", "AlmXBox",   "SecurityPL", "AddFuncPL", "PassEdit",
+        "CtrlXBox", "OnOffBox", "ManuBox", "AlmXBox",   "SecurityPL", "AddFuncPL", "PassEdit", "PassLb",
         "ProgDisp", "InputB",   "InputG",  "KVXTunePL", "ClearBt1",   "ClearBt2",  "PeakHX1",
         "PeakLX1",  "PeakHX2",  "PeakLX2", "PeakHX3",   "PeakLX3"};
     return std::find(hidden.begin(), hidden.end(), name) == hidden.end();

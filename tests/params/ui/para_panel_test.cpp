@@ -184,12 +184,15 @@ TEST(ParaPanelWindow, TheProtectionWidgetsDriveThePasswordAndTheHiddenCommands) 
     EXPECT_FALSE(dialog.isVisible());
 
     QWidget* version = rig.Child<QWidget>("FWVersion");
+    EXPECT_TRUE(rig.Child<QWidget>("PassLb")->isHidden());
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(version, &dbl);
     QCoreApplication::processEvents();
     auto* field = rig.Child<QLineEdit>("PassEdit");
     EXPECT_FALSE(field->isHidden());
+    EXPECT_FALSE(rig.Child<QWidget>("PassLb")->isHidden());
+    EXPECT_TRUE(version->isHidden());
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
     field->setText("trace up");
     emit field->returnPressed();
