@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_common.h"
+#include "cli/engine_ending.h"
 #include "cli/interrupt.h"
 #include "cli/verbs.h"
 #include "link/frame_codec.h"
@@ -198,23 +199,8 @@ int RunMonitor(const QStringList& arguments) {
     // A serial line (and the simulator on a pseudo-terminal) takes wire time.
     engine.FormShow();
 
-    int exitCode = kExitOk;
+    EngineEnding ending(engine);
     int cycle = 0;
-    bool stopping = false;
-    auto finish = [&](int code) {
-        if (stopping) return;
-        stopping = true;
-        exitCode = code;
-        // A request on the line is finished first.
-        if (engine.Close2Click()) QCoreApplication::exit(exitCode);
-    };
-    engine.CloseWindow = [&] { QCoreApplication::exit(exitCode); };
-    engine.PortFailed = [&](const link::PortError& error) {
-        PrintError(FromStd(error.Message));
-        stopping = true;
-        exitCode = kExitFailure;
-        QCoreApplication::exit(exitCode);
-    };
     engine.WriteDone = [&](const monitor::WriteOutcome& o) {
         const bool good = o.Result == link::ExchangeResult::Good;
         const QString what = QString("%1=%2")
@@ -235,7 +221,7 @@ int RunMonitor(const QStringList& arguments) {
                                         : FromStd(link::ExchangeResultText(o.Result));
             PrintLine("write " + what + ": " + outcome);
         }
-        if (!good) exitCode = kExitFailure;
+        if (!good) ending.Fail(kExitFailure);
     };
     // Every failed exchange as it happens: a station that answers only garbage must not go
     // unnoticed while no cycle completes.
@@ -247,7 +233,7 @@ int RunMonitor(const QStringList& arguments) {
     // step, or when a station failed for good in it.
     auto cycleAttempted = [&] {
         ++cycle;
-        if (cycles > 0 && cycle >= cycles) finish(exitCode);
+        if (cycles > 0 && cycle >= cycles) ending.Finish(kExitOk);
     };
     engine.CycleCompleted = [&] {
         for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot)
@@ -263,7 +249,7 @@ int RunMonitor(const QStringList& arguments) {
         engine.Display().TakeChanges();
         for (std::size_t slot = 0; slot < stations.size(); ++slot) {
             const bool now = engine.Station(static_cast<int>(slot)).Running;
-            if (running[slot] && !now && !stopping) {
+            if (running[slot] && !now && !ending.Stopping()) {
                 PrintError(QString("slot %1 station %2: no usable reply, dropped")
                                .arg(slot)
                                .arg(stations[slot]));
@@ -271,20 +257,14 @@ int RunMonitor(const QStringList& arguments) {
             }
             running[slot] = now;
         }
-        if (!stopping && engine.State().ActiveSlotCount == 0) {
+        if (!ending.Stopping() && engine.State().ActiveSlotCount == 0) {
             PrintError("no station answers on " + PortLabel(setup));
-            finish(kExitFailure);
-            QCoreApplication::exit(exitCode);
+            ending.Finish(kExitFailure);
+            QCoreApplication::exit(ending.ExitCode());
         }
     };
     // Ctrl+C: the request on the line may finish, but within one tick the program ends.
-    OnInterrupt([&] {
-        finish(exitCode);
-        QTimer::singleShot(link::kTickMs, QCoreApplication::instance(), [&] {
-            engine.FormClose();
-            QCoreApplication::exit(exitCode);
-        });
-    });
+    ending.EndOnInterrupt(kExitOk);
 
     if (!json)
         PrintLine("port: " + PortLabel(setup) + "  " +
@@ -292,9 +272,9 @@ int RunMonitor(const QStringList& arguments) {
     for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot) {
         engine.ComAddr0Change(slot, stations[static_cast<std::size_t>(slot)]);
         engine.RunBt0Click(slot);
-        if (stopping) return exitCode;
+        if (ending.Stopping()) return ending.ExitCode();
     }
-    return QCoreApplication::exec();
+    return ending.Exec();
 }
 
 }  // namespace korvex::cli

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "cli/cli_common.h"
+#include "cli/engine_ending.h"
 #include "cli/interrupt.h"
 #include "cli/verb_params_password.h"
 #include "cli/verb_params_set.h"
@@ -66,21 +67,7 @@ int RunParamsShow(const QStringList& arguments) {
     engine.DevicePathOverride = setup.DevicePath;
     engine.FormShow();
 
-    int exitCode = kExitOk;
-    bool stopping = false;
-    auto finish = [&](int code) {
-        if (stopping) return;
-        stopping = true;
-        exitCode = code;
-        if (engine.Close2Click()) QCoreApplication::exit(exitCode);
-    };
-    engine.CloseWindow = [&] { QCoreApplication::exit(exitCode); };
-    engine.PortFailed = [&](const link::PortError& error) {
-        PrintError(FromStd(error.Message));
-        stopping = true;
-        exitCode = kExitFailure;
-        QCoreApplication::exit(exitCode);
-    };
+    EngineEnding ending(engine);
     engine.ExchangeFailed = [&](int, int station, link::ExchangeResult, const std::string& text) {
         PrintError(QString("station %1: %2").arg(station).arg(FromStd(text)));
     };
@@ -88,7 +75,7 @@ int RunParamsShow(const QStringList& arguments) {
     // block (or a protected KVN's short path) lies between.
     bool panelShown = false;
     engine.CycleCompleted = [&] {
-        if (stopping) return;
+        if (ending.Stopping()) return;
         if (!panelShown) {
             panelShown = engine.State().ParameterPanelShown;
             return;
@@ -110,28 +97,21 @@ int RunParamsShow(const QStringList& arguments) {
                 PrintLine(FromStd(f.Name) + "\t" + FromStd(f.Caption) + "\t" + FromStd(f.Value));
             }
         }
-        finish(kExitOk);
+        ending.Finish(kExitOk);
     };
     engine.DisplayChanged = [&] {
         engine.Display().TakeChanges();
-        if (!stopping && engine.State().ActiveSlotCount == 0) {
+        if (!ending.Stopping() && engine.State().ActiveSlotCount == 0) {
             PrintError(
                 QString("station %1 does not answer on %2").arg(address).arg(PortLabel(setup)));
-            finish(kExitFailure);
-            QCoreApplication::exit(exitCode);
+            ending.Finish(kExitFailure);
+            QCoreApplication::exit(ending.ExitCode());
         }
     };
-    OnInterrupt([&] {
-        finish(exitCode);
-        QTimer::singleShot(link::kTickMs, QCoreApplication::instance(), [&] {
-            engine.FormClose();
-            QCoreApplication::exit(exitCode);
-        });
-    });
+    ending.EndOnInterrupt(kExitOk);
     engine.ComAddr0Change(0, address);
     engine.RunBt0Click(0);
-    if (stopping) return exitCode;
-    return QCoreApplication::exec();
+    return ending.Exec();
 }
 
 }  // namespace

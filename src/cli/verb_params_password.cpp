@@ -16,6 +16,7 @@
 #include <string>
 
 #include "cli/cli_common.h"
+#include "cli/engine_ending.h"
 #include "cli/interrupt.h"
 #include "link/link_settings.h"
 #include "link/register_map.h"
@@ -195,54 +196,33 @@ int RunParamsPassword(const QStringList& arguments) {
     params::KvnProtection protection(engine);
     params::PasswordOperation operation(engine, protection, request, password);
 
-    int exitCode = kExitOk;
-    bool stopping = false;
-    auto finish = [&](int code) {
-        if (stopping) return;
-        stopping = true;
-        exitCode = code;
-        if (engine.Close2Click()) QCoreApplication::exit(exitCode);
-    };
-    engine.CloseWindow = [&] { QCoreApplication::exit(exitCode); };
-    engine.PortFailed = [&](const link::PortError& error) {
-        PrintError(FromStd(error.Message));
-        stopping = true;
-        exitCode = kExitFailure;
-        QCoreApplication::exit(exitCode);
-    };
+    EngineEnding ending(engine);
     engine.ExchangeFailed = [&](int, int station, link::ExchangeResult, const std::string& text) {
         PrintError(QString("station %1: %2").arg(station).arg(FromStd(text)));
     };
     engine.CycleCompleted = [&] {
-        if (stopping) return;
+        if (ending.Stopping()) return;
         operation.CycleCompleted();
         if (operation.Outcome() == PasswordOutcome::Running) return;
         PrintState(engine.Station(0), operation, json);
         const bool good = operation.Outcome() == PasswordOutcome::Done ||
                           operation.Outcome() == PasswordOutcome::Unchanged;
-        finish(good ? kExitOk : kExitFailure);
+        ending.Finish(good ? kExitOk : kExitFailure);
     };
     engine.DisplayChanged = [&] {
         engine.Display().TakeChanges();
-        if (!stopping && engine.State().ActiveSlotCount == 0) {
+        if (!ending.Stopping() && engine.State().ActiveSlotCount == 0) {
             PrintError(
                 QString("station %1 does not answer on %2").arg(address).arg(PortLabel(setup)));
-            finish(kExitFailure);
-            QCoreApplication::exit(exitCode);
+            ending.Finish(kExitFailure);
+            QCoreApplication::exit(ending.ExitCode());
         }
     };
-    OnInterrupt([&] {
-        finish(kExitFailure);
-        QTimer::singleShot(link::kTickMs, QCoreApplication::instance(), [&] {
-            engine.FormClose();
-            QCoreApplication::exit(exitCode);
-        });
-    });
+    ending.EndOnInterrupt(kExitFailure);
 
     engine.ComAddr0Change(0, address);
     engine.RunBt0Click(0);
-    if (stopping) return exitCode;
-    return QCoreApplication::exec();
+    return ending.Exec();
 }
 
 }  // namespace korvex::cli

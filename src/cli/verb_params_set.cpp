@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "cli/cli_common.h"
+#include "cli/engine_ending.h"
 #include "cli/interrupt.h"
 #include "link/frame_codec.h"
 #include "link/link_settings.h"
@@ -161,21 +162,7 @@ int RunParamsSet(const QStringList& arguments) {
     params::WriteBlockReader reader(editor);
     engine.SetParameterBlockClient(&reader);
 
-    int exitCode = kExitOk;
-    bool stopping = false;
-    auto finish = [&](int code) {
-        if (stopping) return;
-        stopping = true;
-        if (code != kExitOk) exitCode = code;
-        if (engine.Close2Click()) QCoreApplication::exit(exitCode);
-    };
-    engine.CloseWindow = [&] { QCoreApplication::exit(exitCode); };
-    engine.PortFailed = [&](const link::PortError& error) {
-        PrintError(FromStd(error.Message));
-        stopping = true;
-        exitCode = kExitFailure;
-        QCoreApplication::exit(exitCode);
-    };
+    EngineEnding ending(engine);
     QString lastFailure;
     engine.ExchangeFailed = [&](int, int, link::ExchangeResult, const std::string& text) {
         lastFailure = FromStd(text);
@@ -190,7 +177,7 @@ int RunParamsSet(const QStringList& arguments) {
     auto report = [&](const Edit& edit, const QString& result, bool good,
                       std::optional<std::uint16_t> reg, std::optional<std::uint16_t> value,
                       std::optional<std::uint16_t> readBack, const QString& readText) {
-        if (!good) exitCode = kExitFailure;
+        if (!good) ending.Fail(kExitFailure);
         if (json) {
             QJsonObject o;
             o["name"] = edit.Name;
@@ -212,7 +199,7 @@ int RunParamsSet(const QStringList& arguments) {
     };
 
     std::function<void()> next = [&] {
-        while (!stopping && !edits.empty()) {
+        while (!ending.Stopping() && !edits.empty()) {
             const Edit edit = edits.front();
             edits.pop_front();
             const std::string name = edit.Name.toStdString();
@@ -251,7 +238,7 @@ int RunParamsSet(const QStringList& arguments) {
             lastFailure.clear();
             return;  // its echo and the block read again come next
         }
-        if (edits.empty() && !current) finish(exitCode);
+        if (edits.empty() && !current) ending.Finish(kExitOk);
     };
 
     engine.WriteDone = [&](const monitor::WriteOutcome& o) { editor.OnWriteDone(o); };
@@ -259,7 +246,7 @@ int RunParamsSet(const QStringList& arguments) {
         if (current) outcome = o;
     };
     reader.BlockComplete = [&] {
-        if (stopping) return;
+        if (ending.Stopping()) return;
         if (current && outcome) {
             const Edit edit = *current;
             const params::WriteContext context = editor.Context();
@@ -286,26 +273,18 @@ int RunParamsSet(const QStringList& arguments) {
     engine.DisplayChanged = [&] {
         engine.Display().TakeChanges();
         const bool now = engine.Station(0).Running;
-        if (running && !now && !stopping) {
+        if (running && !now && !ending.Stopping()) {
             PrintError(QString("station %1: no usable reply, dropped").arg(station));
-            stopping = true;
-            exitCode = kExitFailure;
-            QCoreApplication::exit(exitCode);
+            ending.Finish(kExitFailure);
+            QCoreApplication::exit(ending.ExitCode());
         }
         running = now;
     };
-    OnInterrupt([&] {
-        finish(kExitFailure);
-        QTimer::singleShot(link::kTickMs, QCoreApplication::instance(), [&] {
-            engine.FormClose();
-            QCoreApplication::exit(exitCode);
-        });
-    });
+    ending.EndOnInterrupt(kExitFailure);
 
     engine.ComAddr0Change(0, station);
     engine.RunBt0Click(0);
-    if (stopping) return exitCode;
-    return QCoreApplication::exec();
+    return ending.Exec();
 }
 
 }  // namespace korvex::cli

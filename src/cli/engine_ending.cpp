@@ -1,0 +1,51 @@
+#include "cli/engine_ending.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "cli/cli_common.h"
+#include "cli/interrupt.h"
+#include "link/serial_port.h"
+
+namespace korvex::cli {
+
+EngineEnding::EngineEnding(monitor::MonitorEngine& engine) : m_engine(engine) {
+    m_engine.CloseWindow = [this] { QCoreApplication::exit(m_exitCode); };
+    m_engine.PortFailed = [this](const link::PortError& error) {
+        PrintError(FromStd(error.Message));
+        m_stopping = true;
+        m_exitCode = kExitFailure;
+        QCoreApplication::exit(m_exitCode);
+    };
+}
+
+EngineEnding::~EngineEnding() {
+    m_engine.CloseWindow = nullptr;
+    m_engine.PortFailed = nullptr;
+}
+
+void EngineEnding::Finish(int code) {
+    if (m_stopping) return;
+    m_stopping = true;
+    if (code != kExitOk) m_exitCode = code;
+    // A request on the line is finished first.
+    if (m_engine.Close2Click()) QCoreApplication::exit(m_exitCode);
+}
+
+void EngineEnding::EndOnInterrupt(int code) {
+    OnInterrupt([this, code] {
+        Finish(code);
+        // A reply that never completes must not hold the program.
+        QTimer::singleShot(link::kTickMs, QCoreApplication::instance(), [this] {
+            m_engine.FormClose();
+            QCoreApplication::exit(m_exitCode);
+        });
+    });
+}
+
+int EngineEnding::Exec() {
+    if (m_stopping) return m_exitCode;
+    return QCoreApplication::exec();
+}
+
+}  // namespace korvex::cli

@@ -1,0 +1,36 @@
+// How a verb that runs the monitor engine on the command line comes to its end: the first
+// Finish decides, the request on the line is answered (or times out) before the program
+// exits, a port that fails ends it at once with its message, and Ctrl+C ends it within one
+// tick even on a line that keeps a reply open.
+#pragma once
+
+#include "monitor/monitor_engine.h"
+
+namespace korvex::cli {
+
+class EngineEnding {
+  public:
+    // Takes the engine's CloseWindow and PortFailed events.
+    explicit EngineEnding(monitor::MonitorEngine& engine);
+    ~EngineEnding();
+    EngineEnding(const EngineEnding&) = delete;
+    EngineEnding& operator=(const EngineEnding&) = delete;
+
+    // Ends with `code`; a failure noted before (Fail) is kept when `code` is a success.
+    void Finish(int code);
+    // A failure that does not end the run by itself.
+    void Fail(int code) { m_exitCode = code; }
+    // Ctrl+C ends the run with `code`, or with the code so far when it is a success.
+    void EndOnInterrupt(int code);
+    bool Stopping() const { return m_stopping; }
+    int ExitCode() const { return m_exitCode; }
+    // Runs the event loop until the end, unless the run ended already.
+    int Exec();
+
+  private:
+    monitor::MonitorEngine& m_engine;
+    int m_exitCode = 0;
+    bool m_stopping = false;
+};
+
+}  // namespace korvex::cli
