@@ -98,7 +98,8 @@ int RunParamsSet(const QStringList& arguments) {
     parser.setApplicationDescription(
         "Write parameters of one station as the parameter panel does: NAME is the control's "
         "object name (SV, Pb, ALM1Mode, ALMX2PeakPL ...), VALUE the typed text for an edit "
-        "box, the item index (0 = first item) or the item's text for a list, 1 or 0 for a switch panel. Each "
+        "box, the item index (0 = first item) or the item's text for a list, 1 or 0 for a switch "
+        "panel. Each "
         "write's echo is checked and the register read back. Exit 1 when a value is refused.");
     parser.addHelpOption();
     parser.addPositionalArgument("params", "The verb.");
@@ -126,10 +127,10 @@ int RunParamsSet(const QStringList& arguments) {
         }
         if (*kind == EditKind::List) {
             // A list's item may be given by its text, as the panel shows it.
-            if (const params::ControlSpec* spec = params::FindControl(pairs[i].toStdString())) {
+            if (const params::PanelControl* control = params::FindControl(pairs[i].toStdString())) {
                 const std::string text = pairs[i + 1].toStdString();
-                for (std::size_t item = 0; item < spec->Items.size(); ++item)
-                    if (spec->Items[item] == text) pairs[i + 1] = QString::number(item);
+                for (std::size_t item = 0; item < control->Items.size(); ++item)
+                    if (control->Items[item] == text) pairs[i + 1] = QString::number(item);
             }
         }
         if (*kind != EditKind::Typed) {
@@ -137,7 +138,9 @@ int RunParamsSet(const QStringList& arguments) {
             const int n = pairs[i + 1].toInt(&isNumber, 10);
             if (!isNumber || n < 0 || (*kind == EditKind::Switch && n > 1)) {
                 PrintError("params set: " + pairs[i] + " takes " +
-                           (*kind == EditKind::Switch ? "1 or 0" : "an item index (0, 1, ...) or an item's text") +
+                           (*kind == EditKind::Switch
+                                ? "1 or 0"
+                                : "an item index (0, 1, ...) or an item's text") +
                            ", not '" + pairs[i + 1] + "'");
                 return kExitUsage;
             }

@@ -49,7 +49,7 @@ const Items kPassword = {"禁能", "致能"};
 
 class Builder {
   public:
-    std::vector<ControlSpec> Controls;
+    std::vector<PanelControl> Controls;
     std::string Parent;
 
     void Group(const std::string& name, const std::string& caption,
@@ -90,7 +90,7 @@ class Builder {
     std::string m_outer;
 };
 
-std::vector<ControlSpec> Build() {
+std::vector<PanelControl> Build() {
     Builder b;
     // Directly in ParaPL: the firmware version panel with the hidden command field behind it,
     // the SV box and the program display selector.
@@ -336,15 +336,15 @@ std::vector<ControlSpec> Build() {
 
 }  // namespace
 
-const std::vector<ControlSpec>& PanelControls() {
-    static const std::vector<ControlSpec> controls = Build();
+const std::vector<PanelControl>& PanelControls() {
+    static const std::vector<PanelControl> controls = Build();
     return controls;
 }
 
-const ControlSpec* FindControl(std::string_view name) {
-    static const std::map<std::string, const ControlSpec*, std::less<>> index = [] {
-        std::map<std::string, const ControlSpec*, std::less<>> m;
-        for (const ControlSpec& c : PanelControls()) m.emplace(c.Name, &c);
+const PanelControl* FindControl(std::string_view name) {
+    static const std::map<std::string, const PanelControl*, std::less<>> index = [] {
+        std::map<std::string, const PanelControl*, std::less<>> m;
+        for (const PanelControl& c : PanelControls()) m.emplace(c.Name, &c);
         return m;
     }();
     const auto it = index.find(name);
@@ -353,18 +353,18 @@ const ControlSpec* FindControl(std::string_view name) {
 
 const std::vector<std::string>& ListItems(std::string_view name) {
     static const std::vector<std::string> none;
-    const ControlSpec* c = FindControl(name);
+    const PanelControl* c = FindControl(name);
     return c ? c->Items : none;
 }
 
-std::string LabelOf(const ControlSpec& control) {
+std::string LabelOf(const PanelControl& control) {
     if (control.Kind == ControlKind::Label || control.Kind == ControlKind::Group ||
         control.Kind == ControlKind::Panel)
         return "";
     // The label laid out just before the value names it (a second value of a pair shares it).
     const auto& all = PanelControls();
     const auto self =
-        std::find_if(all.begin(), all.end(), [&](const ControlSpec& c) { return &c == &control; });
+        std::find_if(all.begin(), all.end(), [&](const PanelControl& c) { return &c == &control; });
     for (auto it = self; it != all.begin();) {
         --it;
         if (it->Parent != control.Parent) break;
@@ -373,18 +373,18 @@ std::string LabelOf(const ControlSpec& control) {
     return "";
 }
 
-std::string CaptionOf(const ControlSpec& control) {
+std::string CaptionOf(const PanelControl& control) {
     if (!control.Caption.empty()) return control.Caption;
     const std::string label = LabelOf(control);
-    if (const ControlSpec* l = label.empty() ? nullptr : FindControl(label)) return l->Caption;
+    if (const PanelControl* l = label.empty() ? nullptr : FindControl(label)) return l->Caption;
     return control.Name;
 }
 
 bool ShownByDesign(std::string_view name) {
     static const std::vector<std::string_view> hidden = {
-        "CtrlXBox", "OnOffBox", "ManuBox", "AlmXBox",   "SecurityPL", "AddFuncPL", "PassEdit", "PassLb",
-        "ProgDisp", "InputB",   "InputG",  "KVXTunePL", "ClearBt1",   "ClearBt2",  "PeakHX1",
-        "PeakLX1",  "PeakHX2",  "PeakLX2", "PeakHX3",   "PeakLX3"};
+        "CtrlXBox", "OnOffBox", "ManuBox", "AlmXBox", "SecurityPL", "AddFuncPL", "PassEdit",
+        "PassLb",   "ProgDisp", "InputB",  "InputG",  "KVXTunePL",  "ClearBt1",  "ClearBt2",
+        "PeakHX1",  "PeakLX1",  "PeakHX2", "PeakLX2", "PeakHX3",    "PeakLX3"};
     return std::find(hidden.begin(), hidden.end(), name) == hidden.end();
 }
 

@@ -19,13 +19,13 @@ enum class ControlKind {
     Radio,   // a radio group (its items are the choices)
 };
 
-struct ControlSpec {
+struct PanelControl {
     std::string Name;
     std::string Caption;  // design text; an edit's or list's caption is its label's
     ControlKind Kind = ControlKind::Label;
     std::string Parent;  // "" for the panel ParaPL itself
     std::vector<std::string> Items;
-    int MaxLength = 0;  // edits only; 0 for no limit
+    int MaxLength = 0;    // edits only; 0 for no limit
     bool NewRow = false;  // laid out at the start of a row of its group (an alarm's row)
     // Whether the panel shows the control's value (the CLI prints these).
     bool ShowsValue() const {
@@ -35,15 +35,15 @@ struct ControlSpec {
 };
 
 // Every control of ParaPL, parents before their children, in the order they are laid out.
-const std::vector<ControlSpec>& PanelControls();
+const std::vector<PanelControl>& PanelControls();
 // The control of that name; null for a name the panel does not have.
-const ControlSpec* FindControl(std::string_view name);
+const PanelControl* FindControl(std::string_view name);
 // The items of a choice list or radio group; empty for any other name.
 const std::vector<std::string>& ListItems(std::string_view name);
 // The caption shown for a value control: its own, or else its label's.
-std::string CaptionOf(const ControlSpec& control);
+std::string CaptionOf(const PanelControl& control);
 // The name of the label that captions a value control; "" when it has none.
-std::string LabelOf(const ControlSpec& control);
+std::string LabelOf(const PanelControl& control);
 // Whether the window shows the control before any rule has touched it (the second and third
 // groups of a shared place, the KV7 and adjustment items, the hidden command field are not).
 bool ShownByDesign(std::string_view name);

@@ -14,7 +14,7 @@ bool OwnVisibility(const monitor::DisplayData& d, const std::string& name) {
 
 bool FieldShown(const monitor::DisplayData& d, const std::string& name) {
     if (!OwnVisibility(d, "ParaPL")) return false;
-    for (const ControlSpec* c = FindControl(name); c; c = FindControl(c->Parent)) {
+    for (const PanelControl* c = FindControl(name); c; c = FindControl(c->Parent)) {
         if (!OwnVisibility(d, c->Name)) return false;
         if (c->Parent.empty()) break;
     }
@@ -23,7 +23,7 @@ bool FieldShown(const monitor::DisplayData& d, const std::string& name) {
 
 std::string FieldValue(const ParameterPanel& panel, const monitor::DisplayData& d,
                        const std::string& name) {
-    const ControlSpec* c = FindControl(name);
+    const PanelControl* c = FindControl(name);
     if (!c) return "";
     const monitor::ControlView& v = d.At(name);
     switch (c->Kind) {
@@ -43,7 +43,7 @@ std::string FieldValue(const ParameterPanel& panel, const monitor::DisplayData& 
 
 std::vector<PanelField> ShownFields(const ParameterPanel& panel, const monitor::DisplayData& d) {
     std::vector<PanelField> out;
-    for (const ControlSpec& c : PanelControls()) {
+    for (const PanelControl& c : PanelControls()) {
         if (!c.ShowsValue() || !FieldShown(d, c.Name)) continue;
         // The hidden command field is never printed.
         if (c.Name == "PassEdit") continue;

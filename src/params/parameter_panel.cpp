@@ -51,7 +51,7 @@ const std::vector<std::string>& ParameterPanel::Items(const std::string& name) c
 }
 
 int ParameterPanel::MaxLength(const std::string& name) const {
-    const ControlSpec* c = FindControl(name);
+    const PanelControl* c = FindControl(name);
     if (!c || c->Kind != ControlKind::Edit) return 0;
     if (m_wideBoxes)
         for (const auto& wide : kWidenedBoxes)

@@ -50,7 +50,7 @@ TEST(PanelCatalogue, ListsReadAsTheControllersWordThem) {
 
 TEST(PanelCatalogue, NamesAreUniqueAndEveryParentIsAGroupOrPanelBeforeItsChildren) {
     std::set<std::string> seen, containers;
-    for (const ControlSpec& c : PanelControls()) {
+    for (const PanelControl& c : PanelControls()) {
         EXPECT_TRUE(seen.insert(c.Name).second) << c.Name;
         if (!c.Parent.empty()) {
             EXPECT_TRUE(containers.count(c.Parent)) << c.Name;
@@ -73,10 +73,10 @@ TEST(PanelCatalogue, CaptionsAndInputLengths) {
           Case{"AddFuncPL", "KVX其它功能", 0}, Case{"Exec11PL", "固定冷椄点", 0},
           Case{"ClearBt2", "清除工厂输入调整值", 0}, Case{"FuzzyGain", "模糊增益", 2},
           Case{"WaitTime", "等待温度/时间", 3}, Case{"SV", "SV", 5}, Case{"Pb", "比例带 P", 5}}) {
-        const ControlSpec* spec = FindControl(c.name);
-        ASSERT_NE(spec, nullptr) << c.name;
-        EXPECT_EQ(CaptionOf(*spec), c.caption) << c.name;
-        EXPECT_EQ(spec->MaxLength, c.maxLength) << c.name;
+        const PanelControl* control = FindControl(c.name);
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_EQ(CaptionOf(*control), c.caption) << c.name;
+        EXPECT_EQ(control->MaxLength, c.maxLength) << c.name;
     }
     EXPECT_EQ(FindControl("NoSuchBox"), nullptr);
     EXPECT_TRUE(ListItems("NoSuchBox").empty());

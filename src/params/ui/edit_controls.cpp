@@ -34,7 +34,7 @@ void ConnectEditControls(QWidget& paraPanel, ParameterEditor& editor,
         if (auto* b = paraPanel.findChild<QAbstractButton*>(QString::fromStdString(name)))
             b->setChecked(bitSet);
     };
-    for (const ControlSpec& c : PanelControls()) {
+    for (const PanelControl& c : PanelControls()) {
         const QString name = QString::fromStdString(c.Name);
         switch (c.Kind) {
             case ControlKind::List: {
@@ -58,9 +58,10 @@ void ConnectEditControls(QWidget& paraPanel, ParameterEditor& editor,
                 if (c.Name == "PDOffset" || c.Name == "PassEdit") break;
                 auto* edit = paraPanel.findChild<QLineEdit*>(name);
                 if (!edit) break;
-                QObject::connect(edit, &QLineEdit::returnPressed, edit, [&editor, edit, n = c.Name] {
-                    editor.TypedValue(n, edit->text().toStdString());
-                });
+                QObject::connect(edit, &QLineEdit::returnPressed, edit,
+                                 [&editor, edit, n = c.Name] {
+                                     editor.TypedValue(n, edit->text().toStdString());
+                                 });
                 break;
             }
             case ControlKind::Switch: {

@@ -56,7 +56,7 @@ class Builder {
   public:
     explicit Builder(ParameterPanel& panel) : m_panel(panel) {}
 
-    QWidget* Make(const ControlSpec& c, QWidget* parent) {
+    QWidget* Make(const PanelControl& c, QWidget* parent) {
         QWidget* w = nullptr;
         switch (c.Kind) {
             case ControlKind::Group:
@@ -126,7 +126,7 @@ class Builder {
         grid->setHorizontalSpacing(3);
         grid->setVerticalSpacing(1);
         int row = -1, column = kColumns;
-        for (const ControlSpec& c : PanelControls()) {
+        for (const PanelControl& c : PanelControls()) {
             if (c.Parent != parentName) continue;
             QWidget* w = Make(c, parent);
             if (c.Kind == ControlKind::Panel && HasChildren(c.Name)) {
@@ -156,7 +156,7 @@ class Builder {
 
   private:
     static bool HasChildren(const std::string& name) {
-        for (const ControlSpec& c : PanelControls())
+        for (const PanelControl& c : PanelControls())
             if (c.Parent == name) return true;
         return false;
     }
@@ -177,7 +177,7 @@ QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
     // The controls directly in ParaPL: firmware version, hidden command field, SV, program
     // display selector.
     auto* top = new QHBoxLayout;
-    for (const ControlSpec& c : PanelControls())
+    for (const PanelControl& c : PanelControls())
         if (c.Parent.empty() && c.Kind != ControlKind::Group) top->addWidget(b.Make(c, para));
     top->addStretch();
     column->addLayout(top);
@@ -189,8 +189,8 @@ QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
         auto* stack = new QGridLayout(area);
         stack->setContentsMargins(0, 0, 0, 0);
         for (const auto& name : place) {
-            const ControlSpec* spec = FindControl(name);
-            QWidget* group = b.Make(*spec, area);
+            const PanelControl* control = FindControl(name);
+            QWidget* group = b.Make(*control, area);
             group->setAutoFillBackground(true);
             b.Fill(name, group);
             stack->addWidget(group, 0, 0);
@@ -201,7 +201,7 @@ QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
     column->addLayout(places, 1);
     // Until a rule shows them: the second and third groups of a shared place, the other
     // families' lists, the hidden command field.
-    for (const ControlSpec& c : PanelControls())
+    for (const PanelControl& c : PanelControls())
         if (!ShownByDesign(c.Name))
             if (QWidget* w = b.Widget(c.Name)) w->hide();
 

@@ -49,7 +49,7 @@ struct WindowRig {
 
 TEST(ParaPanelWindow, EveryCatalogueControlIsInTheWindowWithItsItems) {
     WindowRig rig;
-    for (const ControlSpec& c : PanelControls()) {
+    for (const PanelControl& c : PanelControls()) {
         QWidget* w = rig.Child<QWidget>(c.Name);
         if (!w) continue;
         if (c.Kind == ControlKind::List) {
