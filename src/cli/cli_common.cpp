@@ -162,4 +162,14 @@ QString PortLabel(const LinkSetup& setup) {
     return FromStd(setup.State.ComPorts.Label(setup.State.LinkSettings.ComNumber));
 }
 
+std::optional<int> OneStationOption(const QCommandLineParser& parser) {
+    bool ok = false;
+    const int address = parser.value("station").trimmed().toInt(&ok, 10);
+    if (!parser.isSet("station") || !ok || address < 1 || address > 247) {
+        PrintError("--station: give one station address 1..247");
+        return std::nullopt;
+    }
+    return address;
+}
+
 }  // namespace korvex::cli

@@ -40,6 +40,9 @@ QString PortLabel(const LinkSetup& setup);
 
 // Output helpers: standard output for results, standard error for problems.
 void PrintLine(const QString& text);
+// The one station of a verb, `--station N` in decimal (1..247); reports and gives nullopt
+// when it is missing or out of range.
+std::optional<int> OneStationOption(const QCommandLineParser& parser);
 void PrintError(const QString& text);
 void PrintJson(const QJsonObject& object);
 

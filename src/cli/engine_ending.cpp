@@ -22,6 +22,8 @@ EngineEnding::EngineEnding(monitor::MonitorEngine& engine) : m_engine(engine) {
 EngineEnding::~EngineEnding() {
     m_engine.CloseWindow = nullptr;
     m_engine.PortFailed = nullptr;
+    m_engine.ExchangeFailed = nullptr;
+    m_engine.DisplayChanged = nullptr;
 }
 
 void EngineEnding::Finish(int code) {
@@ -41,6 +43,20 @@ void EngineEnding::EndOnInterrupt(int code) {
             QCoreApplication::exit(m_exitCode);
         });
     });
+}
+
+void EngineEnding::WatchOneStation(int address, const QString& port) {
+    m_engine.ExchangeFailed = [](int, int station, link::ExchangeResult, const std::string& text) {
+        PrintError(QString("station %1: %2").arg(station).arg(FromStd(text)));
+    };
+    m_engine.DisplayChanged = [this, address, port] {
+        m_engine.Display().TakeChanges();
+        if (!m_stopping && m_engine.State().ActiveSlotCount == 0) {
+            PrintError(QString("station %1 does not answer on %2").arg(address).arg(port));
+            Finish(kExitFailure);
+            QCoreApplication::exit(m_exitCode);
+        }
+    };
 }
 
 int EngineEnding::Exec() {

@@ -4,6 +4,8 @@
 // tick even on a line that keeps a reply open.
 #pragma once
 
+#include <QString>
+
 #include "monitor/monitor_engine.h"
 
 namespace korvex::cli {
@@ -24,6 +26,9 @@ class EngineEnding {
     void EndOnInterrupt(int code);
     bool Stopping() const { return m_stopping; }
     int ExitCode() const { return m_exitCode; }
+    // A verb about one station: every failed exchange is reported as it happens, and the run
+    // fails once the station no longer runs (it stopped answering). `port` names the line.
+    void WatchOneStation(int address, const QString& port);
     // Runs the event loop until the end, unless the run ended already.
     int Exec();
 

@@ -45,12 +45,9 @@ int RunParamsShow(const QStringList& arguments) {
     options.removeAt(2);
     if (auto done = ParseVerbOptions(parser, options)) return *done;
 
-    bool ok = false;
-    const int address = parser.value("station").trimmed().toInt(&ok, 10);
-    if (!parser.isSet("station") || !ok || address < 1 || address > 247) {
-        PrintError("--station: give one station address 1..247");
-        return kExitUsage;
-    }
+    const std::optional<int> station = OneStationOption(parser);
+    if (!station) return kExitUsage;
+    const int address = *station;
     LinkSetup setup;
     if (auto usage = PrepareLink(parser, setup)) {
         PrintError(*usage);
@@ -68,9 +65,7 @@ int RunParamsShow(const QStringList& arguments) {
     engine.FormShow();
 
     EngineEnding ending(engine);
-    engine.ExchangeFailed = [&](int, int station, link::ExchangeResult, const std::string& text) {
-        PrintError(QString("station %1: %2").arg(station).arg(FromStd(text)));
-    };
+    ending.WatchOneStation(address, PortLabel(setup));
     // The panel is complete at the first cycle end after it was shown: the whole parameter
     // block (or a protected KVN's short path) lies between.
     bool panelShown = false;
@@ -98,15 +93,6 @@ int RunParamsShow(const QStringList& arguments) {
             }
         }
         ending.Finish(kExitOk);
-    };
-    engine.DisplayChanged = [&] {
-        engine.Display().TakeChanges();
-        if (!ending.Stopping() && engine.State().ActiveSlotCount == 0) {
-            PrintError(
-                QString("station %1 does not answer on %2").arg(address).arg(PortLabel(setup)));
-            ending.Finish(kExitFailure);
-            QCoreApplication::exit(ending.ExitCode());
-        }
     };
     ending.EndOnInterrupt(kExitOk);
     engine.ComAddr0Change(0, address);

@@ -138,12 +138,9 @@ int RunParamsPassword(const QStringList& arguments) {
         return kExitUsage;
     }
 
-    bool ok = false;
-    const int address = parser.value("station").trimmed().toInt(&ok, 10);
-    if (!parser.isSet("station") || !ok || address < 1 || address > 247) {
-        PrintError("--station: give one station address 1..247");
-        return kExitUsage;
-    }
+    const std::optional<int> station = OneStationOption(parser);
+    if (!station) return kExitUsage;
+    const int address = *station;
     int actions = 0;
     params::PasswordRequest request;
     struct Choice {
@@ -156,6 +153,7 @@ int RunParamsPassword(const QStringList& arguments) {
     for (const Choice& c : choices) {
         if (!parser.isSet(c.option)) continue;
         ++actions;
+        bool ok = false;
         const int value = parser.value(c.option).trimmed().toInt(&ok, 10);
         if (!ok || value < c.low || value > 3) {
             PrintError(QString("--%1: '%2' is not %3..3")
@@ -197,9 +195,7 @@ int RunParamsPassword(const QStringList& arguments) {
     params::PasswordOperation operation(engine, protection, request, password);
 
     EngineEnding ending(engine);
-    engine.ExchangeFailed = [&](int, int station, link::ExchangeResult, const std::string& text) {
-        PrintError(QString("station %1: %2").arg(station).arg(FromStd(text)));
-    };
+    ending.WatchOneStation(address, PortLabel(setup));
     engine.CycleCompleted = [&] {
         if (ending.Stopping()) return;
         operation.CycleCompleted();
@@ -208,15 +204,6 @@ int RunParamsPassword(const QStringList& arguments) {
         const bool good = operation.Outcome() == PasswordOutcome::Done ||
                           operation.Outcome() == PasswordOutcome::Unchanged;
         ending.Finish(good ? kExitOk : kExitFailure);
-    };
-    engine.DisplayChanged = [&] {
-        engine.Display().TakeChanges();
-        if (!ending.Stopping() && engine.State().ActiveSlotCount == 0) {
-            PrintError(
-                QString("station %1 does not answer on %2").arg(address).arg(PortLabel(setup)));
-            ending.Finish(kExitFailure);
-            QCoreApplication::exit(ending.ExitCode());
-        }
     };
     ending.EndOnInterrupt(kExitFailure);
 

@@ -108,12 +108,9 @@ int RunParamsSet(const QStringList& arguments) {
     AddLinkOptions(parser);
     if (auto done = ParseVerbOptions(parser, options)) return *done;
 
-    bool ok = false;
-    const int station = parser.value("station").trimmed().toInt(&ok, 10);
-    if (!ok || station < 1 || station > 247) {
-        PrintError("--station: give one station address 1..247");
-        return kExitUsage;
-    }
+    const std::optional<int> stationOption = OneStationOption(parser);
+    if (!stationOption) return kExitUsage;
+    const int station = *stationOption;
     if (pairs.isEmpty() || pairs.size() % 2 != 0) {
         PrintError("params set: give NAME VALUE pairs, e.g. SV 120.5 ALM1Mode 3");
         return kExitUsage;
