@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "simulator_child.h"
 
 namespace {
 
@@ -17,32 +18,18 @@ class ParamsShowTest : public CliFixture {
     void SetUp() override {
         CliFixture::SetUp();
         m_link = (m_config / "line").string();
-        m_sim = ::fork();
-        if (m_sim == 0) {
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 1);
-            ::dup2(devnull, 2);
-            ::execl(KORVEX_CLI_PATH, KORVEX_CLI_PATH, "sim", "--link", m_link.c_str(), "1:KVM",
-                    "5:KVL", "7:KV7", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int i = 0; i < 200 && !std::filesystem::exists(m_link); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ASSERT_TRUE(std::filesystem::exists(m_link)) << "the simulator published no link";
+        ASSERT_TRUE(m_sim.Start(m_link, {"1:KVM", "5:KVL", "7:KV7"}))
+            << "the simulator published no link";
     }
     void TearDown() override {
-        if (m_sim > 0) {
-            ::kill(m_sim, SIGTERM);
-            int status = 0;
-            ::waitpid(m_sim, &status, 0);
-        }
+        m_sim.Stop();
         CliFixture::TearDown();
     }
     bool Has(const CliRun& r, const std::string& line) const {
         return r.Out.find(line + "\n") != std::string::npos;
     }
     std::string m_link;
-    pid_t m_sim = -1;
+    korvex::testing::SimulatorChild m_sim;
 };
 
 TEST_F(ParamsShowTest, PrintsEachFieldTheFamilysPanelShows) {

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "cli/verb_params_password.h"
+#include "simulator_child.h"
 
 namespace {
 
@@ -37,25 +38,11 @@ class ParamsPasswordCli : public ::testing::Test {
         std::ofstream(scenario) << "[station 2]\nprotection = 2\npasswords-enabled = 1, 3\n"
                                    "password1 = 1A2B\n";
         m_link = (m_folder / "line").string();
-        m_sim = ::fork();
-        if (m_sim == 0) {
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 1);
-            ::dup2(devnull, 2);
-            ::execl(KORVEX_CLI_PATH, KORVEX_CLI_PATH, "sim", "--link", m_link.c_str(), "--scenario",
-                    scenario.c_str(), "2:KVN", "5:KVM", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int i = 0; i < 200 && !std::filesystem::exists(m_link); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ASSERT_TRUE(std::filesystem::exists(m_link)) << "the simulator published no link";
+        ASSERT_TRUE(m_sim.Start(m_link, {"--scenario", scenario, "2:KVN", "5:KVM"}))
+            << "the simulator published no link";
     }
     void TearDown() override {
-        if (m_sim > 0) {
-            ::kill(m_sim, SIGTERM);
-            int status = 0;
-            ::waitpid(m_sim, &status, 0);
-        }
+        m_sim.Stop();
         ::unsetenv("KORVEX_CONFIG_DIR");
         std::error_code ec;
         std::filesystem::remove_all(m_folder, ec);
@@ -97,7 +84,7 @@ class ParamsPasswordCli : public ::testing::Test {
 
     std::filesystem::path m_folder;
     std::string m_link;
-    pid_t m_sim = -1;
+    korvex::testing::SimulatorChild m_sim;
 };
 
 TEST_F(ParamsPasswordCli, ChangesTheProtectionAndPrintsWhatTheStationReports) {
