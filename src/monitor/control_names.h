@@ -97,6 +97,10 @@ inline constexpr const char* SaveAs1 = "SAVEAS1";
 inline constexpr const char* Upload1 = "UPLOAD1";
 inline constexpr const char* Download1 = "DOWNLOAD1";
 inline constexpr const char* WriteAll = "WRITEALL";
+inline constexpr const char* Compare1 = "COMPARE1";
+// The transfer progress below the menus.
+inline constexpr const char* ProgressLb = "ProgressLb";
+inline constexpr const char* ProgressBar = "ProgressBar";
 inline constexpr const char* RampSoakProgram1 = "RampSoakprogram1";
 inline constexpr const char* LevelAndHide = "LevelAndHide";
 inline constexpr const char* Setting1 = "SETTING1";
