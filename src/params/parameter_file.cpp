@@ -76,7 +76,8 @@ std::string SystemReason(int error) { return std::strerror(error); }
 }  // namespace
 
 FileOpenResult ReadParameterFile(const std::string& path, ParameterFileImage& image) {
-    Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Non-blocking: a FIFO or device named by mistake must not hang the open.
+    Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (fd.Value < 0) return FileOpenResult::CannotOpen;
     struct stat st {};
     if (::fstat(fd.Value, &st) != 0 || !S_ISREG(st.st_mode)) return FileOpenResult::CannotOpen;
