@@ -262,6 +262,41 @@ void MonitorEngine::FormClose() {
     Publish();
 }
 
+// The KVN's password group "TC密码功能" of the parameter panel.
+constexpr const char* kPasswordGroup = "SecurityPL";
+
+void MonitorEngine::SETTING1Click() {
+    m_state.TrendView = false;
+    m_state.ParameterPanelShown = true;
+    m_display.SetVisible(names::ParaPl, true);
+    m_display.SetVisible(names::DrawIme, false);
+    m_display.SetVisible(kPasswordGroup,
+                         SelectedModel() == link::kModelKvn && !m_state.AdjustmentMode);
+    m_display.SetChecked(names::Setting1, true);
+    m_display.SetChecked(names::Record1, false);
+    Publish();
+}
+
+void MonitorEngine::RECORD1Click() {
+    m_state.TrendView = true;
+    m_state.ParameterPanelShown = false;
+    m_display.SetVisible(names::ParaPl, false);
+    m_display.SetVisible(kPasswordGroup, false);
+    m_display.SetVisible(names::DrawIme, true);
+    m_display.SetChecked(names::Record1, true);
+    m_display.SetChecked(names::Setting1, false);
+    Publish();
+}
+
+std::array<std::optional<std::uint16_t>, kSlotCount> MonitorEngine::TrendSamples() const {
+    std::array<std::optional<std::uint16_t>, kSlotCount> pv{};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const MonitorStation& s = m_stations[Index(slot)];
+        if (s.Running) pv[Index(slot)] = static_cast<std::uint16_t>(s.Status.PvRaw);
+    }
+    return pv;
+}
+
 void MonitorEngine::ClrBt0MouseDown(int slot) {
     if (slot < 0 || slot >= kSlotCount) return;
     MonitorStation& station = m_stations[Index(slot)];

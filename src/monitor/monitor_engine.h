@@ -227,6 +227,12 @@ class MonitorEngine {
     void SetCountersPanelVisible(bool visible);
     // The "检视" menu's two views.
     void SetTrendView(bool on) { m_state.TrendView = on; }
+    // "参数设定": the parameter panel (and a KVN's password group) in front, the chart hidden.
+    void SETTING1Click();
+    // "量测值纪录图形": the trend chart DrawIme in place of the parameter panel.
+    void RECORD1Click();
+    // The PV word of every running slot (none for the others): the trend's samples.
+    std::array<std::optional<std::uint16_t>, kSlotCount> TrendSamples() const;
     void SetParameterPanelShown(bool shown) { m_state.ParameterPanelShown = shown; }
     // Opens this device instead of the COM port of the link settings (korvex-cli --port PATH).
     std::optional<std::string> DevicePathOverride;

@@ -1,0 +1,73 @@
+#include "monitor/ui/trend_chart.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace korvex::monitor {
+
+namespace {
+
+QFont LabelFont(int windowHeight) {
+    QFont font;
+    font.setPixelSize(std::max(6, 11 * windowHeight / 658));
+    return font;
+}
+
+}  // namespace
+
+TrendChart::TrendChart(Trend& trend, std::function<int()> selectedSlot, QWidget* parent)
+    : QWidget(parent),
+      m_trend(trend),
+      m_selectedSlot(std::move(selectedSlot)),
+      m_canvas(m_image, LabelFont(658)) {
+    setObjectName("DrawIme");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Resize();
+    m_trend.SetCanvas(&m_canvas);
+    m_trend.Drawn = [this] {
+        if (m_painting) return;
+        m_drawnByTrend = true;
+        update();
+    };
+}
+
+TrendChart::~TrendChart() {
+    m_trend.Drawn = nullptr;
+    m_trend.SetCanvas(nullptr);
+}
+
+void TrendChart::SetWindowHeight(int windowHeight) {
+    m_trend.SetWindowHeight(windowHeight);
+    m_canvas.SetFont(LabelFont(windowHeight));
+    Resize();
+}
+
+void TrendChart::Resize() {
+    const TrendGeometry& g = m_trend.Geometry();
+    const QSize size(std::max(1, g.Width), std::max(1, g.Height));
+    setFixedSize(size);
+    if (m_image.size() == size) return;
+    m_canvas.End();
+    m_image = QImage(size, QImage::Format_RGB32);
+    m_image.fill(Qt::black);
+}
+
+const QImage& TrendChart::Picture() {
+    m_canvas.End();
+    return m_image;
+}
+
+void TrendChart::paintEvent(QPaintEvent*) {
+    // Exposed (shown, uncovered): drawn in full; after a drawing: shown as it is.
+    if (!m_drawnByTrend && m_trend.Shown() && m_selectedSlot) {
+        m_painting = true;
+        m_trend.Paint(m_selectedSlot());
+        m_painting = false;
+    }
+    m_drawnByTrend = false;
+    m_canvas.End();
+    QPainter p(this);
+    p.drawImage(0, 0, m_image);
+}
+
+}  // namespace korvex::monitor
