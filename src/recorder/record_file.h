@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvex::recorder {
 
@@ -101,8 +102,9 @@ struct RecordWindow {
 };
 
 // Reads a record file for replay and export. Memory is the one window, whatever the file's
-// size. A failure leaves the text LastError() (the file-error message, with the reason after
-// it) and keeps the header and total of the last successful open.
+// size. A failure sets LastError() (the file-error message of the box captioned "档案错误")
+// and LastReason() (what went wrong, naming the file), and keeps the header and total of the
+// last successful open.
 class RecordReader {
   public:
     RecordReader();
@@ -132,6 +134,7 @@ class RecordReader {
     int Value(int slot, std::int64_t n) const;
     RecordTime Time(std::int64_t n) const;
     const std::string& LastError() const { return m_error; }
+    const std::string& LastReason() const { return m_reason; }
 
   private:
     bool ReadWindow(std::int64_t first, std::int64_t count);
@@ -144,7 +147,9 @@ class RecordReader {
     std::int64_t m_first = 0;
     std::int64_t m_end = 0;
     std::unique_ptr<RecordWindow> m_window;
+    std::vector<std::uint8_t> m_bytes;  // one window's records as read
     std::string m_error;
+    std::string m_reason;
 };
 
 }  // namespace korvex::recorder

@@ -211,7 +211,8 @@ class RecordingEngine {
     std::function<bool(const std::string& question)> ConfirmOverwrite;
     // The record file cannot be created or written: saving has stopped, recording goes on.
     std::function<void(const std::string& message)> FileFailed;
-    // The port cannot be opened (the recording did not start) or went away (it goes on).
+    // The port cannot be opened: the recording did not start. (A device that goes away
+    // during a recording is told in ErrMess and in CycleReport::DeviceGone.)
     std::function<void(const link::PortError& error)> PortFailed;
     // A cycle was completed (after the file and the chart).
     std::function<void(const CycleReport& report)> CycleCompleted;
@@ -234,6 +235,7 @@ class RecordingEngine {
     void HandleSampleReply();
     void HandleSampleError();
     void AdvanceAfterReply(std::int64_t handledAtMs);
+    // `deviceGone`: the slots not asked yet in this cycle get the no-value mark.
     void CompleteSampleCycle(bool deviceGone);
     void StopRecording();
     void EndRun();
@@ -250,6 +252,8 @@ class RecordingEngine {
     RecordWriter m_writer;
     bool m_running = false;
     bool m_deviceGone = false;
+    // A request of the current cycle went out: the cycle must end with a record.
+    bool m_cycleOpen = false;
     int m_currentSlot = kNoSlot;
     int m_status = status::Good;
     std::int64_t m_sampleCounter = 0;
