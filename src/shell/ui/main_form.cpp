@@ -15,6 +15,7 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
+#include "recorder/ui/tp_record.h"
 #include "setup/ui/protocol_window.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/tester_panel.h"
@@ -26,6 +27,7 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
     : QMainWindow(parent),
       Timer1(c.Scheduler),
       m_state(c.State),
+      m_scheduler(c.Scheduler),
       m_messages(c.Messages),
       m_mainRouter(c.State, c.ApdComPortMain),
       m_port1Router(c.State, c.ApdComPort1),
@@ -258,7 +260,7 @@ void TMainForm::MONITOR1Click() {
 
 void TMainForm::ToolButton3Click() {
     if (!m_rules.Admit(MainEntry::Recorder)) return;
-    TPRecord recorder(this);
+    recorder::TPRecord recorder(m_state, m_port1Router, m_scheduler, &m_messages, this);
     RunModal(recorder);
 }
 

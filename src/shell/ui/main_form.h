@@ -85,6 +85,7 @@ class TMainForm final : public QMainWindow {
     void StartUpActivation();
 
     link::ProgramState& m_state;
+    link::Scheduler& m_scheduler;
     platform::MessageSink& m_messages;
     link::MainPortRouter m_mainRouter;
     link::Port1Router m_port1Router;

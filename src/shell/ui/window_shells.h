@@ -50,13 +50,6 @@ class TLevelAndHide final : public QWidget {
     }
 };
 
-class TPRecord final : public QDialog {
-  public:
-    explicit TPRecord(QWidget* parent = nullptr) : QDialog(parent) {
-        MakeShell(*this, "PRecord", "Korvex控制器记录程序");
-    }
-};
-
 class TFWUpdate final : public QDialog {
   public:
     explicit TFWUpdate(QWidget* parent = nullptr) : QDialog(parent) {
