@@ -9,7 +9,8 @@ namespace {
 
 QFont LabelFont(int windowHeight) {
     QFont font;
-    font.setPixelSize(std::max(6, 11 * windowHeight / 658));
+    // Labels stand 60 columns apart whatever the scale: the font grows little.
+    font.setPixelSize(std::clamp(11 * windowHeight / 658, 6, 13));
     return font;
 }
 

@@ -36,6 +36,7 @@ namespace {
 using platform::ToQt;
 
 constexpr int kDesignHeight = 600;
+constexpr int kDesignWidth = 800;
 constexpr const char* kColourNames[16] = {"黑", "褐红", "绿",   "橄榄", "海军蓝", "紫",
                                           "青", "灰",   "银",   "红",   "黄绿",   "黄",
                                           "蓝", "紫红", "水绿", "白"};
@@ -68,6 +69,13 @@ QToolButton* ToolButton(QWidget* parent, const char* name, QStyle::StandardPixma
     b->setCheckable(checkable);
     b->setAutoRaise(true);
     return b;
+}
+
+// A label that keeps the room of its text.
+QLabel* Caption(std::string_view text, QWidget* parent) {
+    auto* label = new QLabel(ToQt(text), parent);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return label;
 }
 
 QString SlotCaption(int slot) { return QString("通讯地址 %1").arg(slot + 1); }
@@ -142,7 +150,7 @@ QWidget* TPRecord::BuildCommandRow() {
     start->addWidget(m_startBt);
     h->addWidget(m_backGndP);
 
-    h->addWidget(new QLabel(ToQt("取样时间"), row));
+    h->addWidget(Caption("取样时间", row));
     // SampleEdit "0.5" stands over the spin box when its value is 0.
     auto* sample = new QWidget(row);
     auto* stack = new QGridLayout(sample);
@@ -155,7 +163,7 @@ QWidget* TPRecord::BuildCommandRow() {
     stack->addWidget(m_sampleEdit, 0, 0, Qt::AlignLeft);
     h->addWidget(sample);
 
-    h->addWidget(Named(new QLabel(ToQt("执行次数"), row), "ExecCntLb"));
+    h->addWidget(Named(Caption("执行次数", row), "ExecCntLb"));
     m_loopCnt = Named(new QLineEdit(row), "LoopCnt");
     m_loopCnt->setMaxLength(9);
     m_loopCnt->installEventFilter(this);
@@ -181,21 +189,22 @@ QWidget* TPRecord::BuildOptionRow() {
     auto* row = new QWidget(this);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(new QLabel(ToQt("显示方式"), row));
+    h->addWidget(Caption("显示方式", row));
     m_displayMd = Named(new QComboBox(row), "DisplayMd");
     m_displayMd->addItems({ToQt("自动刻度"), ToQt("固定刻度")});
+    m_displayMd->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     h->addWidget(m_displayMd);
-    h->addWidget(new QLabel(ToQt("最大刻度"), row));
+    h->addWidget(Caption("最大刻度", row));
     m_maxScale = Named(new QLineEdit(ToQt(m_chart.MaxScale), row), "MaxScale");
     h->addWidget(m_maxScale);
-    h->addWidget(new QLabel(ToQt("最小刻度"), row));
+    h->addWidget(Caption("最小刻度", row));
     m_minScale = Named(new QLineEdit(ToQt(m_chart.MinScale), row), "MinScale");
     h->addWidget(m_minScale);
     for (QLineEdit* e : {m_maxScale, m_minScale}) {
         e->setMaxLength(6);
         e->setMaximumWidth(70);
     }
-    h->addWidget(new QLabel(ToQt("背景颜色"), row));
+    h->addWidget(Caption("背景颜色", row));
     m_bgColor = Named(new QComboBox(row), "BGColor");
     for (int i = 0; i < 16; ++i) {
         QPixmap swatch(14, 14);
@@ -204,6 +213,7 @@ QWidget* TPRecord::BuildOptionRow() {
         m_bgColor->addItem(QIcon(swatch), ToQt(kColourNames[i]));
     }
     m_bgColor->setCurrentIndex(kWhiteItem);
+    m_bgColor->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     h->addWidget(m_bgColor);
     h->addStretch();
     return row;
@@ -263,7 +273,6 @@ void TPRecord::Connect() {
     m_replay.ViewChanged = [this] { Render(); };
     m_replay.FileFailed = [this](const std::string& message) { ShowMessage(message); };
     m_chart.Changed = [this] {
-        m_chartValues = true;
         if (m_chart.StatusText != m_chartStatus) {
             m_chartStatus = m_chart.StatusText;
             ShowStatus(m_chartStatus);
@@ -271,10 +280,7 @@ void TPRecord::Connect() {
         Render();
     };
 
-    connect(m_startBt, &QPushButton::clicked, this, [this] {
-        m_chartValues = false;
-        m_engine.StartBtClick();
-    });
+    connect(m_startBt, &QPushButton::clicked, this, [this] { m_engine.StartBtClick(); });
     connect(m_sampleTime, &QSpinBox::valueChanged, this,
             [this](int v) { m_engine.SampleTimeChange(v); });
     for (int slot = 0; slot < kSlotCount; ++slot)
@@ -329,7 +335,9 @@ void TPRecord::Render() {
         }
         box->setEnabled(v.ComAddrEnabled);
         box->setStyleSheet(SpinCss(v.ComAddrColour[i]));
-        const std::string& text = (replay || m_chartValues) ? m_chart.PV[i] : v.PV[i];
+        // Live: the values as the engine took them; replay: as the chart drew them ("Err"
+        // where a record holds no value).
+        const std::string& text = replay ? m_chart.PV[i] : v.PV[i];
         m_pv[i]->setText(ToQt(replay && m_chart.Newest() < 0 ? std::string() : text));
     }
     {
@@ -406,7 +414,6 @@ void TPRecord::SaveBtClick(bool down) {
 void TPRecord::RePlayBtClick(bool down) {
     if (!down) {
         m_replay.Leave();
-        m_chartValues = false;
         return;
     }
     m_engine.EnterReplay();
@@ -443,11 +450,24 @@ void TPRecord::ExportCsvClick() {
     ShowStatus("已导出 " + std::to_string(result.Rows) + " 笔纪录至 " + path);
 }
 
-void TPRecord::ScaleTo(int height) {
-    if (height <= 0 || height == m_scaledHeight) return;
-    m_scaledHeight = height;
-    platform::ScaleFont(*this, static_cast<double>(height) / kDesignHeight);
-    m_recdIme->SetWindowHeight(height);
+void TPRecord::ScaleTo(int height, int width) {
+    // The design is 800 x 600: on a screen narrower than 4:3 the width sets the scale, so the
+    // chart stays within the window.
+    const int effective = std::max(1, std::min(height, width * kDesignHeight / kDesignWidth));
+    if (effective == m_scaledHeight) return;
+    // The chart's columns change with the scale: the store starts again, never mid-run.
+    if (m_engine.Running() || m_replay.Active()) return;
+    m_scaledHeight = effective;
+    const double k = static_cast<double>(effective) / kDesignHeight;
+    // Every control by itself: a style sheet of its own (or its panel's) stops the window's
+    // font from reaching it.
+    platform::ScaleFont(*this, k);
+    for (QWidget* w : findChildren<QWidget*>()) platform::ScaleFont(*w, k);
+    const int icon = platform::Scaled(16, k);
+    for (QToolButton* b : findChildren<QToolButton*>()) b->setIconSize(QSize(icon, icon));
+    m_loopCnt->setFixedWidth(effective * 80 / kDesignHeight);
+    m_chart.SetNewest(-1);
+    m_recdIme->SetWindowHeight(effective);
 }
 
 void TPRecord::showEvent(QShowEvent* event) {
@@ -457,13 +477,14 @@ void TPRecord::showEvent(QShowEvent* event) {
     if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     m_engine.FormShow();
-    ScaleTo(height());
+    ScaleTo(height(), width());
     Render();
 }
 
 void TPRecord::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (isVisible()) ScaleTo(height());
+    // A window manager may maximise the window after it was shown.
+    if (isVisible()) ScaleTo(height(), width());
 }
 
 void TPRecord::closeEvent(QCloseEvent* event) {

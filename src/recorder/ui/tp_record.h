@@ -62,8 +62,9 @@ class TPRecord final : public QDialog {
     void RePlayBtClick(bool down);
     void DevicePL0Click(int slot);
     void ExportCsvClick();
-    // Scales the window, its fonts and the chart by height / 600.
-    void ScaleTo(int height);
+    // Scales the fonts and the chart by height / 600 (by width / 800 on a screen narrower
+    // than 4:3); only while neither recording nor replaying.
+    void ScaleTo(int height, int width);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -115,8 +116,6 @@ class TPRecord final : public QDialog {
     // ErrMess shows the newest of the engine's texts and the chart's sample time.
     std::string m_engineErrMess;
     std::string m_chartStatus;
-    // Which one set the value boxes last: the chart's columns or the engine's replies.
-    bool m_chartValues = false;
 };
 
 }  // namespace korvex::recorder
