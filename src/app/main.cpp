@@ -93,6 +93,7 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     shell::TLevelAndHide levelAndHide(&mainForm);
     mainForm.SetMonitor(&monitor);
     monitor.SetCompanions(&rampSoak, &levelAndHide);
+    monitor.SetFileDialogs(&mainForm.OpenDialog1(), &mainForm.SaveDialog1());
     // The monitor's sizes follow the main window's height.
     mainForm.ScaleHeightChanged = [&monitor](int height) { monitor.ScaleTo(height); };
 

@@ -21,4 +21,18 @@ bool QtMessageSink::Confirm(QWidget* parent, std::string_view question) {
     return box.exec() == QMessageBox::Ok;
 }
 
+void QtMessageSink::ShowWithCaption(QWidget* parent, std::string_view text,
+                                    std::string_view caption) {
+    QMessageBox box(QMessageBox::NoIcon, ToQt(caption), ToQt(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtMessageSink::AskYesNo(QWidget* parent, std::string_view question,
+                             std::string_view caption) {
+    QMessageBox box(QMessageBox::Question, ToQt(caption), ToQt(question),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace korvex::platform
