@@ -237,6 +237,8 @@ class MonitorEngine {
     const MonitorState& State() const { return m_state; }
     const ExchangeBuffers& Exchange() const { return m_exchange; }
     const ExchangeTrace& Trace() const { return m_trace; }
+    // The text ErrMessage shows for the exchange that failed last ("" after a good one).
+    std::string LastFailureText() const { return ErrorText(); }
     DisplayData& Display() { return m_display; }
     const DisplayData& Display() const { return m_display; }
     // The spin edit's value of a slot (its address once re-read).

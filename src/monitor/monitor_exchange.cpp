@@ -298,10 +298,15 @@ void MonitorEngine::OnTimerFired(link::SerialPort::TimerHandle timer) {
     }
     m_state.RequestOutstanding = false;
     if (m_state.Broadcast) {
-        // Nothing answers a broadcast: its time-out is its end.
-        if (m_requestKind == RequestKind::GuardedWrite) m_state.GuardedWrite.Pending = false;
-        if (m_requestKind == RequestKind::ParameterWrite) m_state.ParameterWrite.Pending = false;
-        if (m_download) m_download->AdvanceDownload(*this);
+        // Nothing answers a broadcast: its time-out is its end. The guard's time-out stands
+        // for its echo, so that the guarded item follows it; only an item's moves on.
+        if (m_requestKind == RequestKind::GuardedWrite) {
+            m_state.GuardedWrite.Pending = false;
+            m_state.GuardedWrite.Acknowledged = true;
+        } else {
+            if (m_requestKind == RequestKind::ParameterWrite) m_state.ParameterWrite.Pending = false;
+            if (m_download) m_download->AdvanceDownload(*this);
+        }
         SendNextRequest();
         Publish();
         return;

@@ -31,7 +31,7 @@ struct TransferStation {
     std::uint16_t FirmwareVersion = 0;
     // The communication write permission (1 = the PC may write).
     std::uint16_t OptionWord = 0;
-    int SvMode = 0;                    // KV7 0x1120
+    int SvMode = 0;                     // KV7 0x1120
     std::uint16_t HardwareOptions = 0;  // KV7 0x1180
 };
 
@@ -75,6 +75,7 @@ enum class ItemCheck {
     Refused,     // the controller refused the item (the download stopped there)
     PassedOver,  // the rules do not send it; never a difference
     NotWritten,  // after a refusal: the download never came to it
+    NotRead,     // the station could not be read back
 };
 std::string_view ItemCheckText(ItemCheck check);
 
@@ -112,6 +113,7 @@ TransferReport CompareWithStation(const ParameterFileImage& file,
 
 // --- the transfers ------------------------------------------------------------------------
 
+// A message box: its text and caption ("" for the program's title).
 struct Notice {
     std::string Text;
     std::string Caption;
@@ -121,10 +123,10 @@ struct Notice {
 enum class TransferEnd {
     UploadDone,
     UploadAbandoned,
-    DownloadDone,      // a report follows when the download is verified
+    DownloadDone,  // a report follows when the download is verified
     DownloadAbandoned,
     BroadcastDone,
-    ReportDone,        // a verify or comparison report was handed over
+    ReportDone,  // a verify or comparison report was handed over
 };
 
 class ParameterTransfer final : public monitor::UploadSink, public monitor::DownloadSource {
@@ -137,12 +139,19 @@ class ParameterTransfer final : public monitor::UploadSink, public monitor::Down
     ParameterTransfer& operator=(const ParameterTransfer&) = delete;
 
     // --- what the owner shows ------------------------------------------------------------
+    // ShowMessage, ReportReady and Ended may be called from inside the engine's reply and
+    // time-out handlers: an owner that shows a modal box there must queue it (a nested event
+    // loop would run the engine inside its own handler). AskYesNo is asked from the menu
+    // handlers only.
     // A message with OK.
     std::function<void(const Notice&)> ShowMessage;
     // A question with Yes (true) and No. Unset: No.
     std::function<bool(const Notice&)> AskYesNo;
     // A verify or comparison report of one station.
     std::function<void(const TransferReport&)> ReportReady;
+    // Every transfer ends with one call. A single download with VerifyAfterDownload ends with
+    // its report (ReportDone), also when it stopped early; without it, DownloadDone or
+    // DownloadAbandoned.
     std::function<void(TransferEnd)> Ended;
     // A single download is read back and reported when it ends (korvex-cli --no-verify: off).
     bool VerifyAfterDownload = true;
@@ -188,12 +197,14 @@ class ParameterTransfer final : public monitor::UploadSink, public monitor::Down
     enum class Phase { Idle, Upload, ReadBack, Compare, Download, Broadcast };
     void StartUpload(Phase phase, const std::string& label);
     void UploadComplete();
+    void FinishDownload();
     void FinishReport(const ParameterFileImage* stationImage, int refusedIndex);
     void NextVerifySlot();
     void ShowProgress(const std::string& label);
     void SetProgress(int permille);
     void HideProgress();
     void EnableImageItems(bool enabled);
+    void Publish();
     void Message(std::string_view text, std::string_view caption);
     bool Ask(std::string_view text, std::string_view caption);
     void End(TransferEnd end);
