@@ -30,11 +30,11 @@ class QMenuBar;
 namespace korvex::platform {
 class FileDialog;
 class MessageSink;
-}
+}  // namespace korvex::platform
 namespace korvex::params {
 class TKVNPassword;
 class TTransferReport;
-}
+}  // namespace korvex::params
 
 namespace korvex::monitor {
 

@@ -35,13 +35,15 @@ QColor RowBackground(ItemCheck check) {
         case ItemCheck::Equal:
         case ItemCheck::PassedOver:
         case ItemCheck::NotWritten:
+        case ItemCheck::NotRead:
             break;
     }
     return {};
 }
 
 bool Greyed(ItemCheck check) {
-    return check == ItemCheck::PassedOver || check == ItemCheck::NotWritten;
+    return check == ItemCheck::PassedOver || check == ItemCheck::NotWritten ||
+           check == ItemCheck::NotRead;
 }
 
 }  // namespace
@@ -57,6 +59,7 @@ TTransferReport::TTransferReport(QWidget* parent) : QWidget(parent, Qt::Window) 
     auto* column = new QVBoxLayout(this);
     m_summary = new QLabel(this);
     m_summary->setObjectName("SummaryLb");
+    m_summary->setWordWrap(true);
     QFont bold = m_summary->font();
     bold.setBold(true);
     m_summary->setFont(bold);
@@ -64,16 +67,10 @@ TTransferReport::TTransferReport(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_station = new QLabel(this);
     m_station->setObjectName("StationLb");
     column->addWidget(m_station);
-    m_abandoned = new QLabel(this);
-    m_abandoned->setObjectName("AbandonLb");
-    m_abandoned->setWordWrap(true);
-    m_abandoned->hide();
-    column->addWidget(m_abandoned);
 
     m_grid = new QTableWidget(0, kReportColumns, this);
     m_grid->setObjectName("ReportGrid");
-    m_grid->setHorizontalHeaderLabels(
-        {"项目", "暂存器", "名称", "写入值", "控制器值", "核对"});
+    m_grid->setHorizontalHeaderLabels({"项目", "暂存器", "名称", "写入值", "控制器值", "核对"});
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -99,11 +96,9 @@ void TTransferReport::ShowReport(const TransferReport& report) {
     QPalette p = m_summary->palette();
     p.setColor(QPalette::WindowText, report.Clean() ? QColor(0, 128, 0) : QColor(200, 0, 0));
     m_summary->setPalette(p);
-    m_station->setText(ToQt("监控机台 " + std::to_string(report.Slot + 1) + "    站号 : " +
-                            std::to_string(report.Address) + "    机种 : " +
-                            std::string(link::ModelName(report.Model))));
-    m_abandoned->setText(ToQt(report.Abandoned));
-    m_abandoned->setVisible(!report.Abandoned.empty());
+    m_station->setText(ToQt("监控机台 " + std::to_string(report.Slot + 1) +
+                            "    站号 : " + std::to_string(report.Address) +
+                            "    机种 : " + std::string(link::ModelName(report.Model))));
 
     m_grid->setRowCount(static_cast<int>(report.Rows.size()));
     int row = 0;

@@ -1,6 +1,7 @@
 // The report window of a download's read-back or of a comparison of the image with a station:
 // one row per download item (its number, register, field, the value the download writes and
-// the controller's value, and whether they agree), the summary on top, the station it is about.
+// the controller's value, and whether they agree), the summary on top (with why a download
+// stopped early), the station it is about.
 // It is not modal: the monitor goes on polling while it is open, and a new report of the same
 // station replaces the one shown.
 #pragma once
@@ -23,8 +24,15 @@ namespace korvex::params {
 std::string ReportWordText(std::optional<std::uint16_t> word);
 
 // The report's columns.
-enum ReportColumn { kItemColumn, kRegisterColumn, kCaptionColumn, kWrittenColumn,
-                    kControllerColumn, kCheckColumn, kReportColumns };
+enum ReportColumn {
+    kItemColumn,
+    kRegisterColumn,
+    kCaptionColumn,
+    kWrittenColumn,
+    kControllerColumn,
+    kCheckColumn,
+    kReportColumns
+};
 
 class TTransferReport final : public QWidget {
   public:
@@ -36,8 +44,6 @@ class TTransferReport final : public QWidget {
 
     QLabel* SummaryLb() const { return m_summary; }
     QLabel* StationLb() const { return m_station; }
-    // Why the download stopped early; hidden when it did not.
-    QLabel* AbandonLb() const { return m_abandoned; }
     QTableWidget* ReportGrid() const { return m_grid; }
     QPushButton* CloseBt() const { return m_close; }
 
@@ -45,7 +51,6 @@ class TTransferReport final : public QWidget {
     TransferReport m_report;
     QLabel* m_summary = nullptr;
     QLabel* m_station = nullptr;
-    QLabel* m_abandoned = nullptr;
     QTableWidget* m_grid = nullptr;
     QPushButton* m_close = nullptr;
 };

@@ -23,14 +23,14 @@ bool QtMessageSink::Confirm(QWidget* parent, std::string_view question) {
 
 void QtMessageSink::ShowWithCaption(QWidget* parent, std::string_view text,
                                     std::string_view caption) {
-    QMessageBox box(QMessageBox::NoIcon, ToQt(caption), ToQt(text), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, ToQt(caption.empty() ? kApplicationTitle : caption),
+                    ToQt(text), QMessageBox::Ok, parent);
     box.exec();
 }
 
-bool QtMessageSink::AskYesNo(QWidget* parent, std::string_view question,
-                             std::string_view caption) {
-    QMessageBox box(QMessageBox::Question, ToQt(caption), ToQt(question),
-                    QMessageBox::Yes | QMessageBox::No, parent);
+bool QtMessageSink::AskYesNo(QWidget* parent, std::string_view question, std::string_view caption) {
+    QMessageBox box(QMessageBox::Question, ToQt(caption.empty() ? kApplicationTitle : caption),
+                    ToQt(question), QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

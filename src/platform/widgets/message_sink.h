@@ -21,8 +21,8 @@ class MessageSink {
         (void)question;
         return false;
     }
-    // A message with a caption of its own ("档案错误") and OK. Without a box of its own a sink
-    // shows the text alone.
+    // A message with a caption of its own ("档案错误"; "" for the application's title) and OK.
+    // Without a box of its own a sink shows the text alone.
     virtual void ShowWithCaption(QWidget* parent, std::string_view text, std::string_view caption) {
         (void)caption;
         Show(parent, text);
@@ -42,8 +42,7 @@ class QtMessageSink final : public MessageSink {
   public:
     void Show(QWidget* parent, std::string_view text) override;
     bool Confirm(QWidget* parent, std::string_view question) override;
-    void ShowWithCaption(QWidget* parent, std::string_view text,
-                         std::string_view caption) override;
+    void ShowWithCaption(QWidget* parent, std::string_view text, std::string_view caption) override;
     bool AskYesNo(QWidget* parent, std::string_view question, std::string_view caption) override;
 };
 
