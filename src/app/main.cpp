@@ -98,7 +98,8 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     mainForm.ScaleHeightChanged = [&monitor](int height) { monitor.ScaleTo(height); };
 
     if (!screenshots.isEmpty())
-        return app::TakeScreenshots(screenshots, mainForm, monitor, state, settingsFile, messages);
+        return app::TakeScreenshots(screenshots, mainForm, monitor, state, settingsFile, messages,
+                                    demo->Line());
     // Without a window manager "maximised" means nothing: take the whole screen first.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         mainForm.setGeometry(screen->availableGeometry());

@@ -52,6 +52,7 @@ void TPMonitor::ShowReport(const params::TransferReport& report) {
     const auto slot = static_cast<std::size_t>(report.Slot & (kSlotCount - 1));
     params::TTransferReport*& window = m_reports[slot];
     if (!window) window = new params::TTransferReport(this);
+    window->setFont(font());  // the monitor's scale
     window->ShowReport(report);
 }
 

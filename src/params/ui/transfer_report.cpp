@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -74,6 +75,8 @@ TTransferReport::TTransferReport(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The numbers as wide as they need, the field's caption takes the rest.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(kCaptionColumn, QHeaderView::Stretch);
     column->addWidget(m_grid, 1);
 
@@ -84,7 +87,6 @@ TTransferReport::TTransferReport(QWidget* parent) : QWidget(parent, Qt::Window) 
     connect(m_close, &QPushButton::clicked, this, [this] { close(); });
     buttons->addWidget(m_close);
     column->addLayout(buttons);
-    resize(620, 520);
 }
 
 void TTransferReport::ShowReport(const TransferReport& report) {
@@ -100,6 +102,8 @@ void TTransferReport::ShowReport(const TransferReport& report) {
                             "    站号 : " + std::to_string(report.Address) +
                             "    机种 : " + std::string(link::ModelName(report.Model))));
 
+    m_grid->horizontalHeader()->setFont(font());
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->setRowCount(static_cast<int>(report.Rows.size()));
     int row = 0;
     for (const ReportRow& r : report.Rows) {
@@ -121,8 +125,13 @@ void TTransferReport::ShowReport(const TransferReport& report) {
         }
         ++row;
     }
-    m_grid->resizeColumnsToContents();
-    m_grid->horizontalHeader()->setSectionResizeMode(kCaptionColumn, QHeaderView::Stretch);
+    if (!isVisible()) {
+        // Sized by its font (the monitor's, at the monitor's scale), within the screen.
+        const int line = fontMetrics().height();
+        QSize size(line * 38, line * 34);
+        if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
+        resize(size);
+    }
     platform::BringToFront(*this);
 }
 
