@@ -63,6 +63,7 @@ constexpr const char* kDesignFixedHeight = "korvexDesignHeight";
 constexpr const char* kDesignSize = "korvexDesignSize";
 // The window's width at the design height.
 constexpr int kDesignWidth = 1000;
+constexpr int kProgressRowHeight = 20;
 
 template <typename W>
 W* Named(W* widget, const std::string& name) {
@@ -120,17 +121,22 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     auto* bar = new QMenuBar(this);
     BuildMenus(*bar);
     root->setMenuBar(bar);
-    // The progress of an upload, download or read-back, shown while one runs.
-    auto* progressRow = new QHBoxLayout;
-    auto* progressLabel = Label(names::ProgressLb, "", this);
+    // The progress of an upload, download or read-back, shown while one runs. Its row keeps
+    // its place meanwhile: nothing under the operator's pointer moves when a transfer starts.
+    auto* progressRow = new QWidget(this);
+    progressRow->setFixedHeight(kProgressRowHeight);
+    progressRow->setProperty(kDesignFixedHeight, kProgressRowHeight);
+    auto* progressLayout = new QHBoxLayout(progressRow);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    auto* progressLabel = Label(names::ProgressLb, "", progressRow);
     progressLabel->hide();
-    auto* progress = Named(new QProgressBar(this), names::ProgressBar);
+    auto* progress = Named(new QProgressBar(progressRow), names::ProgressBar);
     progress->setRange(0, 1000);
     progress->setValue(0);
     progress->hide();
-    progressRow->addWidget(progressLabel);
-    progressRow->addWidget(progress, 1);
-    root->addLayout(progressRow);
+    progressLayout->addWidget(progressLabel);
+    progressLayout->addWidget(progress, 1);
+    root->addWidget(progressRow);
 
     auto* slotRow = new QHBoxLayout;
     for (int slot = 0; slot < kSlotCount; ++slot) slotRow->addWidget(BuildSlot(slot));

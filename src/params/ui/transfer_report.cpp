@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "link/register_map.h"
@@ -98,7 +99,8 @@ void TTransferReport::ShowReport(const TransferReport& report) {
     QPalette p = m_summary->palette();
     p.setColor(QPalette::WindowText, report.Clean() ? QColor(0, 128, 0) : QColor(200, 0, 0));
     m_summary->setPalette(p);
-    m_station->setText(ToQt("监控机台 " + std::to_string(report.Slot + 1) +
+    m_station->setText(ToQt(std::string(caption) + "    监控机台 " +
+                            std::to_string(report.Slot + 1) +
                             "    站号 : " + std::to_string(report.Address) +
                             "    机种 : " + std::string(link::ModelName(report.Model))));
 
@@ -129,8 +131,19 @@ void TTransferReport::ShowReport(const TransferReport& report) {
         // Sized by its font (the monitor's, at the monitor's scale), within the screen.
         const int line = fontMetrics().height();
         QSize size(line * 38, line * 34);
-        if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
+        const QRect room = screen() ? screen()->availableGeometry() : QRect(QPoint(), size);
+        size = size.boundedTo(room.size());
         resize(size);
+        // Over the middle of the monitor, within the screen.
+        if (QWidget* owner = parentWidget()) {
+            QRect place(QPoint(), size);
+            place.moveCenter(owner->frameGeometry().center());
+            place.moveLeft(std::clamp(place.left(), room.left(),
+                                      std::max(room.left(), room.right() - size.width())));
+            place.moveTop(std::clamp(place.top(), room.top(),
+                                     std::max(room.top(), room.bottom() - size.height())));
+            move(place.topLeft());
+        }
     }
     platform::BringToFront(*this);
 }
