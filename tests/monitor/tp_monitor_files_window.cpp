@@ -310,6 +310,14 @@ TEST(TPMonitorFiles, ADownloadToTheOtherKvmShowsItsProgressAndAReportOfEqualRows
     EXPECT_FALSE(rig.Bar()->isHidden());
     EXPECT_EQ(rig.BarLabel()->text().toStdString(), tt::DownloadLabel);
     EXPECT_EQ(rig.window.ReportWindow(1), nullptr);
+    // Another file chosen meanwhile does not replace the image half written.
+    const auto uploaded = rig.window.Transfer().Image();
+    rig.open.Path = rig.Path("other.par");
+    WriteBytes(rig.open.Path, KvmFile());
+    rig.Choose("OPEN1");
+    const ScriptedBoxes::Box running{std::string(tt::TransferRunning), ""};
+    EXPECT_EQ(rig.boxes.Take(), std::vector<ScriptedBoxes::Box>{running});
+    EXPECT_EQ(rig.window.Transfer().Image(), uploaded);
     rig.RunUntilIdle();
 
     EXPECT_TRUE(rig.Bar()->isHidden());

@@ -70,8 +70,16 @@ void TPMonitor::AskReadBackAfterBroadcast() {
 
 void TPMonitor::OPEN1Click() {
     if (!m_openDialog) return;
+    // A download, read-back or comparison reads the image item by item: another file must
+    // not take its place half way (the line goes on while the dialog is open, too).
+    auto running = [this] {
+        if (!m_transfer.Busy()) return false;
+        if (m_messages) m_messages->Show(this, params::transfer_text::TransferRunning);
+        return true;
+    };
+    if (running()) return;
     const std::string path = m_openDialog->Execute(this);
-    if (path.empty()) return;
+    if (path.empty() || running()) return;
     m_transfer.OpenFile(path);
     Render();
 }
