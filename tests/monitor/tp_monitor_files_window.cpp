@@ -345,6 +345,9 @@ TEST(TPMonitorFiles, ABroadcastAsksToReadEveryStationBackAndReportsEachInItsOwnW
     EXPECT_EQ(rig.Second().Peek(0x4706), std::optional<std::uint16_t>(123));
     rig.ExpectReport(0, tt::ItemEqual);
     rig.ExpectReport(1, tt::ItemEqual);
+    // Neither hides the other.
+    if (rig.window.ReportWindow(0) && rig.window.ReportWindow(1))
+        EXPECT_NE(rig.window.ReportWindow(0)->pos(), rig.window.ReportWindow(1)->pos());
     // Every control the transfers set is there.
     EXPECT_EQ(rig.window.MissingControls(), std::vector<std::string>{});
 }

@@ -137,7 +137,10 @@ void TTransferReport::ShowReport(const TransferReport& report) {
         // Over the middle of the monitor, within the screen.
         if (QWidget* owner = parentWidget()) {
             QRect place(QPoint(), size);
-            place.moveCenter(owner->frameGeometry().center());
+            // Each slot's window a little further down and right: after a broadcast's
+            // read-back every station's report shows an edge of its own.
+            place.moveCenter(owner->frameGeometry().center() +
+                             QPoint(1, 1) * (line * (2 * (report.Slot & 3) - 3)));
             place.moveLeft(std::clamp(place.left(), room.left(),
                                       std::max(room.left(), room.right() - size.width())));
             place.moveTop(std::clamp(place.top(), room.top(),
