@@ -226,7 +226,16 @@ class TransferRun {
             m_engine.RunBt0Click(slot);
         }
     }
-    int Exec() { return Ending.Exec(); }
+    int Exec() {
+        const int code = Ending.Exec();
+        // Ctrl+C broke the transfer off: a download may have written part of the file.
+        if (Transfer.Busy())
+            Out.Error(Transfer.DownloadCounter() > 0
+                          ? QString("interrupted: the download stopped at item %1")
+                                .arg(Transfer.DownloadCounter())
+                          : QString("interrupted before the transfer ended"));
+        return code;
+    }
     // The CLI's own failure: its message, and the run ends.
     void Fail(const QString& text) {
         Out.Error(text);
