@@ -19,7 +19,8 @@ using korvex::testing::CliFixture;
 using korvex::testing::CliRun;
 
 // Stations 2 and 6 differ from their twins 1 and 4 in SV and alarm 1's upper limit; station 5
-// is a KVN at protection level 1, which refuses every parameter write.
+// is a KVN at protection level 1, which refuses every parameter write; station 7 is a KVM with
+// its communication write permission off, station 8 a KV7 in SV mode 2 (remote SV).
 constexpr const char* kScenario = R"([station 2]
 sv = 150.0
 register 4706 = 0x0400
@@ -28,6 +29,10 @@ protection = 1
 [station 6]
 sv = 150.0
 register 4706 = 0x0400
+[station 7]
+register 4726 = 0
+[station 8]
+register 1120 = 2
 )";
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
@@ -39,6 +44,16 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file of zeros but for its model letter, firmware version and checksum.
+std::vector<std::uint8_t> SealedFile(std::uint8_t model, std::uint8_t high, std::uint8_t low) {
+    std::vector<std::uint8_t> bytes(260, 0);
+    bytes[256] = model;
+    bytes[257] = high;
+    bytes[258] = low;
+    bytes[259] = static_cast<std::uint8_t>(model + high + low);
+    return bytes;
 }
 
 int CountLines(const std::string& text, const std::string& part) {
@@ -56,7 +71,8 @@ class ParamsTransferTest : public CliFixture {
         const std::string scenario = (m_config / "scenario").string();
         std::ofstream(scenario) << kScenario;
         std::vector<std::string> args = {"--scenario", scenario};
-        for (const char* s : {"1:KVM", "2:KVM", "3:KVL", "4:KVN", "5:KVN", "6:KVN"})
+        for (const char* s :
+             {"1:KVM", "2:KVM", "3:KVL", "4:KVN", "5:KVN", "6:KVN", "7:KVM", "8:KV7"})
             args.push_back(std::string(s) + ":ascii:38400");
         ASSERT_TRUE(m_sim.Start(m_link, args)) << "the simulator published no link";
     }
@@ -113,12 +129,8 @@ TEST_F(ParamsTransferTest, UploadThenDownloadMakesTheSecondKvmEqualAndCompareTel
 TEST_F(ParamsTransferTest, InfoPrintsTheFileAndRefusesAWrongOne) {
     const std::vector<std::uint8_t> kvm = ReadBytes(Upload("1", "kvm.par"));
     // A KV7 file built here: firmware 1.72, SV mode (word 92, register 0x1120) 3, remote SV.
-    std::vector<std::uint8_t> kv7(260, 0);
+    std::vector<std::uint8_t> kv7 = SealedFile('G', 0x01, 0x72);
     kv7[2 * 92] = 3;
-    kv7[256] = 'G';
-    kv7[257] = 0x01;
-    kv7[258] = 0x72;
-    kv7[259] = static_cast<std::uint8_t>('G' + 0x01 + 0x72);
     std::vector<std::uint8_t> badSum = kvm;
     badSum[259] ^= 0x5A;
     const struct {
@@ -184,6 +196,8 @@ TEST_F(ParamsTransferTest, InfoPrintsTheFileAndRefusesAWrongOne) {
 TEST_F(ParamsTransferTest, ARefusedOrWrongDownloadEndsWithExitOneAndBadUsageWithTwo) {
     const std::string kvn = Upload("4", "kvn.par");
     const std::string kvm = Upload("1", "kvm.par");
+    const std::string kv7 = File("kv7.par");
+    WriteBytes(kv7, SealedFile('G', 0x01, 0x72));
     const struct {
         const char* sub;
         std::vector<std::string> args;
@@ -200,6 +214,8 @@ TEST_F(ParamsTransferTest, ARefusedOrWrongDownloadEndsWithExitOneAndBadUsageWith
          "参数写入中止 : 第 0 项 (0x4717"},
         {"download", {kvn, "--station", "5", "--no-verify"}, 1, {}, "不合法的指令"},
         {"download", {kvm, "--station", "4"}, 1, {}, "the file is for KVM, the station is KVN"},
+        {"download", {kvm, "--station", "7"}, 1, {}, "请先将通讯写入功能打开"},
+        {"download", {kv7, "--station", "8"}, 1, {}, "请先将【SV控制】切换为固定SV或斜率SV"},
         {"broadcast", {kvm, "--verify", "4"}, 1, {}, "the file is for KVM, the station is KVN"},
         {"download", {File("none.par"), "--station", "4"}, 1, {}, "无法执行下列动作"},
         {"upload", {"--station", "1", "-o", File("no/such/folder.par")}, 1, {}, "储存档案失败"},
