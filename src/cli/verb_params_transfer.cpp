@@ -201,6 +201,15 @@ class TransferRun {
         m_engine.FormShow();
         Transfer.ShowMessage = [this](const params::Notice& n) { Out.Line(FromStd(n.Text)); };
     }
+    ~TransferRun() {
+        // The verb's handlers hold its locals, which go first; the transfer and the engine
+        // still end their conversations after this.
+        Transfer.AskYesNo = nullptr;
+        Transfer.ReportReady = nullptr;
+        Transfer.Ended = nullptr;
+    }
+    TransferRun(const TransferRun&) = delete;
+    TransferRun& operator=(const TransferRun&) = delete;
 
     // Starts the slots; `ready` runs (outside the engine's handlers, as a menu click would)
     // once the selected station's parameter block has been read and every slot identified.
@@ -640,7 +649,7 @@ int RunParamsInfo(const QStringList& arguments) {
         o["version"] = tag;
         o["checksum"] = "good";
         o["items"] = static_cast<int>(plan.size());
-        if (model == link::kModelKv7) o["depends_on_station"] = 92;
+        if (model == link::kModelKv7) o["station_dependent_item"] = 92;
         PrintJson(o);
     } else {
         PrintLine("model\t" + ModelText(model));
