@@ -61,5 +61,7 @@ inline constexpr std::string_view NoImageYet = "计算机内存中尚无参数�
 inline constexpr std::string_view ImagePortCaption = "参数映像 ";
 inline constexpr std::string_view ImageWordCaption = "参数字 ";
 inline constexpr std::string_view RegisterCaption = "暂存器 ";
+inline constexpr std::string_view ExtendedCaption = "扩充参数 ";
+inline constexpr std::string_view FunctionBitsCaption = "功能位元 (通讯写入等)";
 
 }  // namespace korvex::params::transfer_text
