@@ -62,5 +62,7 @@ inline constexpr std::string_view TransferRunning = "参数传输中, 请等传�
 inline constexpr std::string_view ImagePortCaption = "参数映像 ";
 inline constexpr std::string_view ImageWordCaption = "参数字 ";
 inline constexpr std::string_view RegisterCaption = "暂存器 ";
+inline constexpr std::string_view ExtendedCaption = "扩充参数 ";
+inline constexpr std::string_view FunctionBitsCaption = "功能位元 (通讯写入等)";
 
 }  // namespace korvex::params::transfer_text
