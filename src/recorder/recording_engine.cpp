@@ -389,9 +389,12 @@ void RecordingEngine::AdvanceAfterReply(std::int64_t handledAtMs) {
 
 void RecordingEngine::HandleSampleError() {
     const auto slot = static_cast<std::size_t>(m_currentSlot);
-    ShowError(SlotErrorText(m_currentSlot, m_status));
+    const std::string text = SlotErrorText(m_currentSlot, m_status);
+    ShowError(text);
     RecorderSlot& s = m_slots[slot];
-    if (++s.ErrorCount < kDropAfterFailures) return;
+    const bool drop = ++s.ErrorCount >= kDropAfterFailures;
+    if (ReplyFailed) ReplyFailed(m_currentSlot, m_status, text, drop);
+    if (!drop) return;
     SetSlotColour(m_currentSlot, SpinColour::Red);
     s.ErrorCount = 0;
     s.Address = 0;
@@ -401,7 +404,7 @@ void RecordingEngine::HandleSampleError() {
     m_currentSlot = NextActiveSlot(m_currentSlot + 1);
     if (m_currentSlot != kNoSlot) return;
     CompleteSampleCycle(false);
-    if (NextActiveSlot(0) == kNoSlot) EndRun();
+    if (m_running && NextActiveSlot(0) == kNoSlot) EndRun();
 }
 
 void RecordingEngine::CompleteSampleCycle(bool deviceGone) {
