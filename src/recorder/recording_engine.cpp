@@ -34,8 +34,6 @@ RecordingEngine::~RecordingEngine() {
     m_scheduler.Cancel(m_timerTask);
     m_scheduler.Cancel(m_gapTask);
     if (m_running) CloseRecorderPort();
-    m_router.Recorder.HandleReply = nullptr;
-    m_router.PortLost = nullptr;
 }
 
 // --- view ------------------------------------------------------------------------------------
@@ -288,6 +286,9 @@ void RecordingEngine::CloseRecorderPort() {
     m_router.Recorder.Waiting = false;
     if (m_programState.PortOwner == link::owner::Recorder)
         m_programState.PortOwner = link::owner::None;
+    // The port's events go to the next window that opens it (the firmware update).
+    m_router.Recorder.HandleReply = nullptr;
+    m_router.PortLost = nullptr;
     link::SerialPort& port = m_router.Port();
     if (m_router.Recorder.Timer != link::SerialPort::kNoTimer)
         port.DisarmTimer(m_router.Recorder.Timer);
