@@ -175,8 +175,15 @@ int RunRecord(const QStringList& arguments) {
     };
     // Its message is ErrMess's, printed below.
     engine.PortFailed = [&](const link::PortError&) { finish(kExitFailure); };
-    // The message is in ErrMess too; the recording goes on without the file.
-    engine.FileFailed = [&](const std::string&) { exitCode = kExitFailure; };
+    // The message is in ErrMess too. A file that cannot even be created ends the run: it was
+    // asked for; one that fails later leaves the recording going on the screen.
+    bool anyCycle = false;
+    engine.FileFailed = [&](const std::string&) {
+        exitCode = kExitFailure;
+        if (anyCycle) return;
+        PrintError("the record file cannot be created: nothing recorded");
+        finish(kExitFailure);
+    };
     std::string lastMessage;
     engine.ReplyFailed = [&](int slot, int, const std::string& text, bool dropped) {
         PrintError(FromStd(text));
@@ -193,6 +200,8 @@ int RunRecord(const QStringList& arguments) {
         lastMessage = message;
     };
     engine.CycleCompleted = [&](const recorder::CycleReport& report) {
+        anyCycle = true;
+        if (ending) return;
         PrintCycle(report, stations, json);
         if (cycles > 0 && report.Sample + 1 >= cycles) finish(kExitOk);
     };

@@ -91,6 +91,7 @@ TEST_F(RecordTest, BadUsageAndBadFilesAreRefusedWithoutTouchingTheLine) {
         {{"record", "--port", m_link, "--station", "1", "--interval", "1.5"}, 2},
         {{"record", "--port", m_link, "--station", "1", "--interval", "100"}, 2},
         {{"record", "--port", m_link, "--station", "1", "-o", File("old.rec")}, 1},
+        {{"record", "--port", m_link, "--station", "1", "-o", File("no/such/folder/r.rec")}, 1},
         {{"export"}, 2},
         {{"export", File("old.rec")}, 1},
         {{"export", File("missing.rec")}, 1},
