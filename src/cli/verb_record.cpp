@@ -201,7 +201,7 @@ int RunRecord(const QStringList& arguments) {
     };
     engine.CycleCompleted = [&](const recorder::CycleReport& report) {
         anyCycle = true;
-        if (ending) return;
+        // Every record in the file has its line, even one completed while ending.
         PrintCycle(report, stations, json);
         if (cycles > 0 && report.Sample + 1 >= cycles) finish(kExitOk);
     };

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -125,30 +126,44 @@ TEST_F(RecordTest, CtrlCEndsWithTheFileWhole) {
 // The simulator goes away (its pseudo-terminal closes, the link goes) and comes back at the
 // same link: the recording keeps one record per cycle, with the mark while it is gone.
 TEST_F(RecordTest, TheDeviceGoesAwayAndComesBackAtTheSamePath) {
-    const CliRun r =
-        Run({"record", "--port", m_link, "--station", "1", "--interval", "0.5", "--count", "14",
-             "--json", "-o", File("u.rec")},
-            [&](const auto&, pid_t) {
-                for (int i = 0; i < 100 && FileBytes(File("u.rec")).size() < 12 + 3 * 25; ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                m_sim.Stop();
-                std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-                ASSERT_TRUE(m_sim.Start(m_link, {"1:KVM"}));
+    const std::string path = File("u.rec");
+    auto records = [&] { return (FileBytes(path).size() - 12) / 25; };
+    auto marked = [](const std::vector<std::uint8_t>& b, std::size_t n) {
+        return b.at(12 + 25 * n) == 0x80 && b.at(13 + 25 * n) == 0xA5;
+    };
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    };
+    const CliRun r = Run(
+        {"record", "--port", m_link, "--station", "1", "--interval", "0.5", "--json", "-o", path},
+        [&](const auto&, pid_t pid) {
+            waitFor([&] { return FileBytes(path).size() >= 12 + 3 * 25; });
+            m_sim.Stop();
+            const std::size_t before = records();
+            // The recording goes on while the device is gone.
+            waitFor([&] { return records() >= before + 3; });
+            EXPECT_TRUE(m_sim.Start(m_link, {"1:KVM"}));
+            waitFor([&] {
+                const auto b = FileBytes(path);
+                const std::size_t n = (b.size() - 12) / 25;
+                return n >= before + 5 && !marked(b, n - 1) && !marked(b, n - 2);
             });
+            ::kill(pid, SIGINT);
+        });
     ASSERT_EQ(r.Exit, 0) << r.Err;
     EXPECT_NE(r.Err.find("设备已断线"), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("已重新连接"), std::string::npos) << r.Err;
-    const auto bytes = FileBytes(File("u.rec"));
-    ASSERT_EQ(bytes.size(), 12u + 14 * 25);
-    auto marked = [&](std::size_t n) {
-        return bytes[12 + 25 * n] == 0x80 && bytes[13 + 25 * n] == 0xA5;
-    };
+    const auto bytes = FileBytes(path);
+    ASSERT_EQ((bytes.size() - 12) % 25, 0u);
+    const std::size_t n = (bytes.size() - 12) / 25;
     std::size_t gone = 0;
-    for (std::size_t n = 0; n < 14; ++n) gone += marked(n);
-    EXPECT_GE(gone, 2u) << "about four cycles pass while the device is gone";
-    EXPECT_FALSE(marked(0));
-    EXPECT_FALSE(marked(13)) << "values again once it is back";
+    for (std::size_t k = 0; k < n; ++k) gone += marked(bytes, k);
+    EXPECT_GE(gone, 3u);
+    EXPECT_FALSE(marked(bytes, 0));
+    EXPECT_FALSE(marked(bytes, n - 1)) << "values again once it is back";
     EXPECT_EQ(Count(r.Out, "\"device_gone\":true"), gone);
+    EXPECT_EQ(Count(r.Out, "\"cycle\":"), n) << "one record per cycle";
 }
 
 }  // namespace
