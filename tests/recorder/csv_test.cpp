@@ -1,8 +1,8 @@
 // CSV export of record files: the header row, one row a record, the time past midnight, the
 // sub-second byte, empty cells for the mark, quoting.
-#include <sstream>
-
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "recorder/csv_export.h"
 #include "recorder_rig.h"
