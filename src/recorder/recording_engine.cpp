@@ -34,8 +34,6 @@ RecordingEngine::~RecordingEngine() {
     m_scheduler.Cancel(m_timerTask);
     m_scheduler.Cancel(m_gapTask);
     if (m_running) CloseRecorderPort();
-    m_router.Recorder.HandleReply = nullptr;
-    m_router.PortLost = nullptr;
 }
 
 // --- view ------------------------------------------------------------------------------------
@@ -288,6 +286,9 @@ void RecordingEngine::CloseRecorderPort() {
     m_router.Recorder.Waiting = false;
     if (m_programState.PortOwner == link::owner::Recorder)
         m_programState.PortOwner = link::owner::None;
+    // The port's events go to the next window that opens it (the firmware update).
+    m_router.Recorder.HandleReply = nullptr;
+    m_router.PortLost = nullptr;
     link::SerialPort& port = m_router.Port();
     if (m_router.Recorder.Timer != link::SerialPort::kNoTimer)
         port.DisarmTimer(m_router.Recorder.Timer);
@@ -389,9 +390,12 @@ void RecordingEngine::AdvanceAfterReply(std::int64_t handledAtMs) {
 
 void RecordingEngine::HandleSampleError() {
     const auto slot = static_cast<std::size_t>(m_currentSlot);
-    ShowError(SlotErrorText(m_currentSlot, m_status));
+    const std::string text = SlotErrorText(m_currentSlot, m_status);
+    ShowError(text);
     RecorderSlot& s = m_slots[slot];
-    if (++s.ErrorCount < kDropAfterFailures) return;
+    const bool drop = ++s.ErrorCount >= kDropAfterFailures;
+    if (ReplyFailed) ReplyFailed(m_currentSlot, m_status, text, drop);
+    if (!drop) return;
     SetSlotColour(m_currentSlot, SpinColour::Red);
     s.ErrorCount = 0;
     s.Address = 0;
@@ -401,7 +405,7 @@ void RecordingEngine::HandleSampleError() {
     m_currentSlot = NextActiveSlot(m_currentSlot + 1);
     if (m_currentSlot != kNoSlot) return;
     CompleteSampleCycle(false);
-    if (NextActiveSlot(0) == kNoSlot) EndRun();
+    if (m_running && NextActiveSlot(0) == kNoSlot) EndRun();
 }
 
 void RecordingEngine::CompleteSampleCycle(bool deviceGone) {

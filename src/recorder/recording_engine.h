@@ -214,6 +214,9 @@ class RecordingEngine {
     // The port cannot be opened: the recording did not start. (A device that goes away
     // during a recording is told in ErrMess and in CycleReport::DeviceGone.)
     std::function<void(const link::PortError& error)> PortFailed;
+    // A reply failed (its text is what ErrMess shows); `dropped` when it was the station's
+    // third failure of the run.
+    std::function<void(int slot, int status, const std::string& text, bool dropped)> ReplyFailed;
     // A cycle was completed (after the file and the chart).
     std::function<void(const CycleReport& report)> CycleCompleted;
     // The recording stopped (Stop, the last station dropped, the window closed).

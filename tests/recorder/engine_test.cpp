@@ -189,6 +189,24 @@ TEST(RecordingEngine, RtuRequestsToTheNextStationLeaveMoreThan20MsAfterTheReply)
     EXPECT_GT(rig.port.Writes[1].AtMs - rig.port.Writes[0].AtMs, 20);
 }
 
+// Four replies of 105 ms each and three gaps put the fourth reply 17 ms before the tick at
+// 500 ms: the tick must not send the fifth station's request inside the gap.
+TEST(RecordingEngine, ATickInsideTheRtuGapWaitsForIt) {
+    RecorderRig rig(true);
+    rig.engine.SampleTimeChange(0);
+    for (int a = 1; a <= 5; ++a) rig.line.SetTurnaround(rig.Add(static_cast<std::uint8_t>(a)), 105);
+    rig.Addresses({1, 2, 3, 4, 5});
+    rig.engine.StartBtClick();
+    ASSERT_TRUE(rig.RunCycles(2));
+    const auto& w = rig.port.Writes;
+    ASSERT_GE(w.size(), 5u);
+    EXPECT_EQ(w[3].AtMs + 105, 483) << "the fourth reply comes just before the tick";
+    for (std::size_t k = 1; k < w.size(); ++k) {
+        if (w[k].Bytes[0] == 1) continue;  // a new cycle
+        EXPECT_GT(w[k].AtMs - (w[k - 1].AtMs + 105), 20) << "request " << k;
+    }
+}
+
 TEST(RecordingEngine, RunningAndIdleViewsFollowStartAndStop) {
     RecorderRig rig;
     rig.Add(1);
