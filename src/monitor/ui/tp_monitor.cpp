@@ -24,6 +24,7 @@
 #include "monitor/status_view.h"
 #include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
+#include "monitor/ui/trend_chart.h"
 #include "params/transfer_texts.h"
 #include "params/ui/edit_controls.h"
 #include "params/ui/kvn_password.h"
@@ -181,6 +182,7 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
         if (m_messages) m_messages->Show(this, error.Message);
     };
     ConnectTransfer();
+    ConnectTrend();
     // What the engine set before the window existed.
     for (const auto& name : m_renderer.Apply(m_engine.Display(), m_engine.Display().Names()))
         m_missing.insert(name);
@@ -191,6 +193,7 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
 void TPMonitor::ScaleTo(int height) {
     const double k = platform::ScaleFactor(height);
     m_engine.SetScaleHeight(height);
+    m_drawIme->SetWindowHeight(height);
     platform::ScaleFont(*this, k);
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->parentWidget() == m_face) continue;  // placed with the face below
@@ -240,6 +243,7 @@ TPMonitor::~TPMonitor() {
     m_engine.DisplayChanged = nullptr;
     m_engine.CloseWindow = nullptr;
     m_engine.SetTrendTimer = nullptr;
+    m_engine.RestartTrend = nullptr;
     m_engine.PortFailed = nullptr;
 }
 
@@ -283,8 +287,9 @@ void TPMonitor::BuildMenus(QMenuBar& bar) {
             &TPMonitor::LevelAndHideClick)
         ->setEnabled(false);
     QMenu* view = menu(names::ViewMenu, text::ViewMenu);
-    item(view, names::Setting1, text::Setting)->setCheckable(true);
-    item(view, names::Record1, text::Record)->setCheckable(true);
+    handled(item(view, names::Setting1, text::Setting), &TPMonitor::SETTING1Click)
+        ->setCheckable(true);
+    handled(item(view, names::Record1, text::Record), &TPMonitor::RECORD1Click)->setCheckable(true);
     QMenu* monitor = menu(names::MonitorMenu, text::MonitorMenu);
     const Qt::Key keys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4};
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -436,9 +441,10 @@ QWidget* TPMonitor::BuildParameterArea() {
     holderColumn->addStretch();
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);
-    auto* chart = Named(new QWidget(area), names::DrawIme);
-    chart->hide();
-    column->addWidget(chart);
+    m_drawIme = new TrendChart(
+        m_trend, [this] { return int{m_engine.State().SelectedSlot}; }, area);
+    m_drawIme->hide();
+    column->addWidget(m_drawIme, 0, Qt::AlignTop | Qt::AlignLeft);
     return area;
 }
 

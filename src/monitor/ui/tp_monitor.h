@@ -16,6 +16,7 @@
 #include "link/program_state.h"
 #include "link/serial_port.h"
 #include "monitor/monitor_engine.h"
+#include "monitor/trend.h"
 #include "monitor/ui/display_renderer.h"
 #include "params/hidden_commands.h"
 #include "params/panel_block_clients.h"
@@ -26,6 +27,7 @@
 
 class QFrame;
 class QMenuBar;
+class QScrollArea;
 
 namespace korvex::platform {
 class FileDialog;
@@ -37,6 +39,8 @@ class TTransferReport;
 }  // namespace korvex::params
 
 namespace korvex::monitor {
+
+class TrendChart;
 
 class TPMonitor final : public QWidget {
   public:
@@ -83,8 +87,14 @@ class TPMonitor final : public QWidget {
 
     // Names the engine has set that no control of this window carries.
     std::vector<std::string> MissingControls();
-    // The trend timer (its chart comes with the trend view).
+    // The trend timer, the trend's samples and its chart DrawIme.
     QTimer& Timer1() { return m_timer1; }
+    Trend& TrendModel() { return m_trend; }
+    TrendChart& DrawIme() { return *m_drawIme; }
+    // The "检视" menu and the trend's sampling (tp_monitor_trend.cpp).
+    void SETTING1Click();
+    void RECORD1Click();
+    void Timer1Timer();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -101,6 +111,7 @@ class TPMonitor final : public QWidget {
     void ConnectTransfer();
     void ShowReport(const params::TransferReport& report);
     void AskReadBackAfterBroadcast();
+    void ConnectTrend();
 
     MonitorEngine m_engine;
     params::ParameterPanel m_panel{m_engine.Display()};
@@ -113,6 +124,8 @@ class TPMonitor final : public QWidget {
     platform::MessageSink* m_messages;
     DisplayRenderer m_renderer;
     QTimer m_timer1;
+    Trend m_trend;
+    TrendChart* m_drawIme = nullptr;
     std::set<std::string> m_missing;
     QFrame* m_face = nullptr;
     QWidget* m_rampSoak = nullptr;

@@ -1,0 +1,33 @@
+// The monitor's trend: Timer1 samples every running slot once a second, and the "检视" menu
+// puts the chart DrawIme in the parameter panel's place and back.
+#include <QScrollArea>
+
+#include "monitor/ui/tp_monitor.h"
+#include "monitor/ui/trend_chart.h"
+
+namespace korvex::monitor {
+
+void TPMonitor::ConnectTrend() {
+    connect(&m_timer1, &QTimer::timeout, this, &TPMonitor::Timer1Timer);
+    m_engine.RestartTrend = [this](int slot) { m_trend.RestartSlot(slot); };
+}
+
+void TPMonitor::Timer1Timer() {
+    if (!m_trend.Timer1Timer(m_engine.TrendSamples(), m_engine.State().SelectedSlot))
+        m_timer1.stop();
+}
+
+void TPMonitor::SETTING1Click() {
+    m_trend.HideChart();
+    m_engine.SETTING1Click();
+    // The panel's scroll area comes back with the panel.
+    if (auto* scroll = findChild<QScrollArea*>("ParaScroll")) scroll->show();
+}
+
+void TPMonitor::RECORD1Click() {
+    m_engine.RECORD1Click();
+    if (auto* scroll = findChild<QScrollArea*>("ParaScroll")) scroll->hide();
+    m_trend.ShowChart(m_engine.State().SelectedSlot);
+}
+
+}  // namespace korvex::monitor

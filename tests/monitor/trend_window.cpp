@@ -1,0 +1,109 @@
+// The trend in the monitor window offscreen: the "检视" menu's two views, the samples of a
+// simulated station drawn in DrawIme, and the history that starts again with a new address.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QSpinBox>
+
+#include "monitor/control_names.h"
+#include "monitor/ui/tp_monitor.h"
+#include "monitor/ui/trend_chart.h"
+#include "sim/line.h"
+#include "sim/sim_port.h"
+#include "test_support.h"
+
+namespace korvex::monitor {
+namespace {
+
+struct TrendRig {
+    TrendRig() : state(testing::TestProgramState(false)) {
+        sim::Attach(port, line);
+        // Characters take their time on the line: a second holds some twenty exchanges.
+        sim::LineTiming timing;
+        timing.WireTime = true;
+        timing.TurnaroundMs = 5;
+        line.SetTiming(timing);
+        window.show();
+    }
+    sim::Controller& Add(std::uint8_t address, double pv) {
+        sim::Controller& c = line.Add(sim::Family::KVM, address, testing::FormatOf(state));
+        c.SetNoise(0);
+        c.SetSetValue(pv);
+        c.SetProcessValue(pv);
+        return c;
+    }
+    // Seconds of polling, each ended by the trend timer.
+    void Seconds(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.AdvanceBy(1000);
+            window.Timer1Timer();
+        }
+    }
+    QAction* Item(const char* name) { return window.findChild<QAction*>(name); }
+    // Pixels of the curve's colour right of the value axis.
+    int CurvePixels() {
+        const QImage& p = window.DrawIme().Picture();
+        const TrendGeometry& g = window.TrendModel().Geometry();
+        int n = 0;
+        for (int y = 1; y < g.Y0; ++y)
+            for (int x = g.X0 + 1; x < g.X1; ++x) n += p.pixel(x, y) == qRgb(255, 255, 255);
+        return n;
+    }
+
+    link::ManualClock clock;
+    link::ProgramState state;
+    sim::SimPort port{clock};
+    sim::SimLine line{clock};
+    TPMonitor window{state, port, clock};
+};
+
+TEST(TrendWindow, TheChartTakesThePanelsPlaceAndDrawsTheSelectedStation) {
+    TrendRig rig;
+    rig.Add(1, 25.0);
+    rig.window.Engine().RunBt0Click(0);
+    rig.Seconds(5);
+    EXPECT_EQ(rig.window.TrendModel().Slot(0).WriteIndex, 5) << "sampled while not shown";
+    rig.Item(names::Record1)->trigger();
+    EXPECT_TRUE(rig.window.DrawIme().isVisible());
+    EXPECT_FALSE(rig.window.findChild<QScrollArea*>("ParaScroll")->isVisible());
+    EXPECT_TRUE(rig.Item(names::Record1)->isChecked());
+    rig.Seconds(60);
+    EXPECT_GT(rig.CurvePixels(), 50);
+
+    rig.Item(names::Setting1)->trigger();
+    EXPECT_FALSE(rig.window.DrawIme().isVisible());
+    EXPECT_TRUE(rig.window.findChild<QScrollArea*>("ParaScroll")->isVisible());
+    EXPECT_FALSE(rig.window.TrendModel().Shown());
+
+    // A new address for the selected slot: its history starts again.
+    rig.Add(2, 30.0);
+    rig.window.findChild<QSpinBox*>("ComAddr0")->setValue(2);
+    EXPECT_EQ(rig.window.TrendModel().Slot(0).WriteIndex, 0);
+    rig.window.Engine().RunBt0Click(0);
+    rig.window.Timer1Timer();
+    EXPECT_FALSE(rig.window.Timer1().isActive()) << "no slot runs: the timer stops itself";
+}
+
+// With KORVEX_DOCS_DIR set, a quarter of an hour of one station's trend is saved there as
+// trend.png.
+TEST(TrendWindow, PictureForTheDocumentation) {
+    const QByteArray folder = qgetenv("KORVEX_DOCS_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "KORVEX_DOCS_DIR not set";
+    TrendRig rig;
+    sim::Controller& c = rig.Add(1, 25.0);
+    rig.window.Engine().RunBt0Click(0);
+    rig.Item(names::Record1)->trigger();
+    for (int minute = 0; minute < 15; ++minute) {
+        c.SetSetValue(25.0 + (minute % 5) * 6.0);
+        rig.Seconds(60);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rig.window.grab().save(QDir(folder).filePath("trend.png"), "PNG"));
+}
+
+}  // namespace
+}  // namespace korvex::monitor
