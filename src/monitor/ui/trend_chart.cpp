@@ -46,7 +46,12 @@ void TrendChart::SetWindowHeight(int windowHeight) {
 void TrendChart::Resize() {
     const TrendGeometry& g = m_trend.Geometry();
     const QSize size(std::max(1, g.Width), std::max(1, g.Height));
-    setFixedSize(size);
+    // The box asks for the chart's size but takes less on a narrow screen (the picture is then
+    // shown smaller), so the monitor still fits the screen.
+    setMinimumSize(size.boundedTo(QSize(160, 60)));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(size.height());
+    updateGeometry();
     if (m_image.size() == size) return;
     m_canvas.End();
     m_image = QImage(size, QImage::Format_RGB32);
@@ -68,7 +73,19 @@ void TrendChart::paintEvent(QPaintEvent*) {
     m_drawnByTrend = false;
     m_canvas.End();
     QPainter p(this);
-    p.drawImage(0, 0, m_image);
+    if (width() >= m_image.width()) {
+        p.drawImage(0, 0, m_image);
+        return;
+    }
+    p.fillRect(rect(), Qt::black);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize shown = m_image.size().scaled(size(), Qt::KeepAspectRatio);
+    p.drawImage(QRect(QPoint(0, 0), shown), m_image);
+}
+
+QSize TrendChart::sizeHint() const {
+    const TrendGeometry& g = m_trend.Geometry();
+    return {std::max(1, g.Width), std::max(1, g.Height)};
 }
 
 }  // namespace korvex::monitor

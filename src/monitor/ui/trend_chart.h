@@ -22,6 +22,7 @@ class TrendChart final : public QWidget {
     void SetWindowHeight(int windowHeight);
     // The picture as drawn so far.
     const QImage& Picture();
+    QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

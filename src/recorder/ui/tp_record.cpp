@@ -459,10 +459,12 @@ void TPRecord::ScaleTo(int height, int width) {
     if (m_engine.Running() || m_replay.Active()) return;
     m_scaledHeight = effective;
     const double k = static_cast<double>(effective) / kDesignHeight;
-    // Every control by itself: a style sheet of its own (or its panel's) stops the window's
-    // font from reaching it.
+    // Every control by itself (a style sheet of its own, or its panel's, stops the window's
+    // font from reaching it), the inner ones before their panels, so that each keeps the design
+    // size it had before its panel's font changed.
+    const QList<QWidget*> controls = findChildren<QWidget*>();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) platform::ScaleFont(**it, k);
     platform::ScaleFont(*this, k);
-    for (QWidget* w : findChildren<QWidget*>()) platform::ScaleFont(*w, k);
     const int icon = platform::Scaled(16, k);
     for (QToolButton* b : findChildren<QToolButton*>()) b->setIconSize(QSize(icon, icon));
     m_loopCnt->setFixedWidth(effective * 80 / kDesignHeight);
