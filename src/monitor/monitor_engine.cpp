@@ -130,7 +130,9 @@ void MonitorEngine::ApplySlotRunState(int slot) {
         if (!m_state.RequestOutstanding) SendNextRequest();
         if (SetTrendTimer) SetTrendTimer(true);
     } else if (m_state.ActiveSlotCount == 0) {
+        // The trend view ends with the last slot.
         if (SetTrendTimer) SetTrendTimer(false);
+        m_display.SetVisible(names::DrawIme, false);
         SetMenusEnabled(false);
         m_state.ParameterPanelShown = false;
         m_state.TrendView = false;
@@ -253,6 +255,7 @@ void MonitorEngine::CloseNow() {
 
 void MonitorEngine::FormClose() {
     if (SetTrendTimer) SetTrendTimer(false);
+    m_display.SetVisible(names::DrawIme, false);
     SetMenusEnabled(false);
     m_display.SetChecked(names::Setting1, false);
     m_display.SetChecked(names::Record1, false);
@@ -502,6 +505,7 @@ void MonitorEngine::OnPortError(const link::PortError& error) {
     if (m_programState.PortOwner == link::owner::Monitor)
         m_programState.PortOwner = link::owner::None;
     if (SetTrendTimer) SetTrendTimer(false);
+    m_display.SetVisible(names::DrawIme, false);
     ClearMainDisplay(m_display);
     ShowPortFailure(error);
     if (m_state.CloseRequested) CloseNow();

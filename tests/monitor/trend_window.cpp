@@ -83,9 +83,15 @@ TEST(TrendWindow, TheChartTakesThePanelsPlaceAndDrawsTheSelectedStation) {
     rig.Add(2, 30.0);
     rig.window.findChild<QSpinBox*>("ComAddr0")->setValue(2);
     EXPECT_EQ(rig.window.TrendModel().Slot(0).WriteIndex, 0);
+    rig.Item(names::Record1)->trigger();
+    ASSERT_TRUE(rig.window.DrawIme().isVisible());
     rig.window.Engine().RunBt0Click(0);
-    rig.window.Timer1Timer();
-    EXPECT_FALSE(rig.window.Timer1().isActive()) << "no slot runs: the timer stops itself";
+    EXPECT_FALSE(rig.window.Timer1().isActive());
+    // The view ends with the last slot: the panel's place comes back.
+    EXPECT_FALSE(rig.window.DrawIme().isVisible());
+    EXPECT_FALSE(rig.window.TrendModel().Shown());
+    EXPECT_TRUE(rig.window.findChild<QScrollArea*>("ParaScroll")->isVisible());
+    EXPECT_FALSE(rig.window.TrendModel().Timer1Timer({}, 0)) << "no slot runs";
 }
 
 // With KORVEX_DOCS_DIR set, a quarter of an hour of one station's trend is saved there as

@@ -172,12 +172,6 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
         m_closing = true;
         close();
     };
-    m_engine.SetTrendTimer = [this](bool on) {
-        if (on)
-            m_timer1.start();
-        else
-            m_timer1.stop();
-    };
     m_engine.PortFailed = [this](const link::PortError& error) {
         if (m_messages) m_messages->Show(this, error.Message);
     };

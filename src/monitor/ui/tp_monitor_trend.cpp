@@ -10,6 +10,16 @@ namespace korvex::monitor {
 void TPMonitor::ConnectTrend() {
     connect(&m_timer1, &QTimer::timeout, this, &TPMonitor::Timer1Timer);
     m_engine.RestartTrend = [this](int slot) { m_trend.RestartSlot(slot); };
+    m_engine.SetTrendTimer = [this](bool on) {
+        if (on) {
+            m_timer1.start();
+            return;
+        }
+        // No slot runs any more (or the window closes): the chart view ends with the trend.
+        m_timer1.stop();
+        m_trend.HideChart();
+        if (auto* scroll = findChild<QScrollArea*>("ParaScroll")) scroll->show();
+    };
 }
 
 void TPMonitor::Timer1Timer() {

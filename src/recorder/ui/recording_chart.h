@@ -74,6 +74,9 @@ class RecordingChart {
     void TakeValue(int slot, std::int64_t n, int value);
     // The newest sample (-1: none yet), as RedrawChart and DrawChartFrame take it.
     void SetNewest(std::int64_t n) { m_newest = n; }
+    // A new run, replay or seek: the slot table's addresses are taken afresh, so no slot's
+    // line is waiting for values after a mark any more.
+    void ForgetMarks() { m_markedAddress.fill(0); }
     std::int64_t Newest() const { return m_newest; }
 
     // --- drawing --------------------------------------------------------------------------

@@ -46,6 +46,7 @@ bool ReplayController::Enter(const std::string& path) {
     m_seekPending = false;
     m_position = 0;
     m_chart.SetNewest(-1);
+    m_chart.ForgetMarks();
     m_chart.ClearChart();
     Publish();
     return true;
@@ -188,6 +189,7 @@ void ReplayController::EndOfReplay() {
     m_running = false;
     for (int slot = 0; slot < kSlotCount; ++slot) m_engine.Slot(slot).FailedAt = -1;
     m_engine.ReloadAddresses();
+    m_chart.ForgetMarks();
     Publish();
 }
 
@@ -202,6 +204,7 @@ void ReplayController::FailReplay() {
 void ReplayController::SeekReplay() {
     if (!m_view.Active) return;
     m_engine.ReloadAddresses();
+    m_chart.ForgetMarks();
     const std::int64_t total = m_reader.Total();
     std::int64_t n = TypedNumber(m_view.LoopCnt);
     if (n < 0 || n > total) {

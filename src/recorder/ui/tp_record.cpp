@@ -263,6 +263,7 @@ void TPRecord::Connect() {
     m_engine.DrawNewSample = [this](std::int64_t n) { m_chart.DrawNewSample(n); };
     m_engine.ClearChart = [this] {
         m_chart.SetNewest(-1);
+        m_chart.ForgetMarks();
         m_chart.ClearChart();
     };
     m_engine.ConfirmOverwrite = [this](const std::string& question) {
@@ -337,8 +338,10 @@ void TPRecord::Render() {
         box->setStyleSheet(SpinCss(v.ComAddrColour[i]));
         // Live: the values as the engine took them; replay: as the chart drew them ("Err"
         // where a record holds no value).
+        // A slot the file does not use stays blank rather than showing its stored 0.
+        const bool blank = replay && (m_chart.Newest() < 0 || v.ComAddr[i] == 0);
         const std::string& text = replay ? m_chart.PV[i] : v.PV[i];
-        m_pv[i]->setText(ToQt(replay && m_chart.Newest() < 0 ? std::string() : text));
+        m_pv[i]->setText(ToQt(blank ? std::string() : text));
     }
     {
         const QSignalBlocker a(m_saveBt);
@@ -424,7 +427,8 @@ void TPRecord::RePlayBtClick(bool down) {
     }
     if (!m_replay.Enter(path)) {
         ShowStatus(m_replay.LastError());
-        if (m_messages) m_messages->Show(this, m_replay.LastError());
+        if (m_messages)
+            m_messages->ShowWithCaption(this, m_replay.LastError(), link::msg::FileErrorCaption);
     }
     Render();
 }

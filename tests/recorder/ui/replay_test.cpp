@@ -16,10 +16,11 @@ using testing::RecorderRig;
 using testing::TempFolder;
 
 // Records whose slot 0 value is `value(n)` (slot 1 at address 2 holds n % 100).
-void WriteFile(const std::string& path, int count, const std::function<int(int)>& value) {
+void WriteFile(const std::string& path, int count, const std::function<int(int)>& value,
+               bool slot0InUse = true) {
     RecordWriter writer;
     RecordHeader header;
-    header.Addresses[0] = 1;
+    header.Addresses[0] = slot0InUse ? 1 : 0;
     header.Addresses[1] = 2;
     ASSERT_TRUE(writer.Create(path, header)) << writer.LastError();
     for (int n = 0; n < count; ++n) {
@@ -96,6 +97,24 @@ TEST_F(ReplayFixture, AMarkReplaysAsErrAndTheSlotsLineStops) {
     rig.clock.AdvanceBy(20 * 4);
     EXPECT_EQ(rig.engine.Slot(0).FailedAt, -1) << "the end of the replay";
     EXPECT_EQ(rig.engine.Slot(0).Address, 1);
+}
+
+TEST_F(ReplayFixture, ASlotWaitingForValuesAfterItsMarksIsForgottenByTheNextFile) {
+    ASSERT_TRUE(replay.Enter(File(12, [](int n) { return n < 5 ? 100 : kNoValue; })));
+    replay.PlayBtClick();
+    rig.clock.AdvanceBy(20 * 8);
+    ASSERT_EQ(chart.PV[0], "Err");
+    replay.Leave();
+    // The next file does not use slot 1: its zeros are no values that bring the line back.
+    const std::string other = folder.File("other.rec");
+    WriteFile(
+        other, 12, [](int) { return 0; }, false);
+    ASSERT_TRUE(replay.Enter(other));
+    replay.PlayBtClick();
+    rig.clock.AdvanceBy(20 * 8);
+    EXPECT_EQ(rig.engine.Slot(0).Address, 0);
+    const Rgb c = kSlotColours[0];
+    EXPECT_TRUE(log.Lines({{c.R, c.G, c.B}, 2, false}).size() == 4u) << "only the first file's";
 }
 
 TEST_F(ReplayFixture, ANumberAboveTheTotalSetsThePositionToZero) {
