@@ -138,6 +138,27 @@ TEST_F(ChartFixture, TheOldestPositionOfAFullRingIsItsFirstEntry) {
     EXPECT_NE(tall.LastY(0), tall.LastY(1));
 }
 
+TEST(TinyChart, TheScaleOfAWindowOnlyAFewPixelsHighStillEndsAndDividesByAtLeastOne) {
+    std::array<RecorderSlot, kSlotCount> table{};
+    table[0].Address = 1;
+    for (ScaleMode mode : {ScaleMode::Automatic, ScaleMode::Fixed}) {
+        RecordingChart tiny([&](int slot) -> RecorderSlot& { return table.at(slot); }, 10);
+        ASSERT_LE(tiny.Geometry().Yb - 10, 0);
+        tiny.DisplayMdChange(mode);
+        tiny.MaxScale = "30000";
+        tiny.MinScale = "-30000";
+        tiny.StoreTrendValue(0, 0, -30000);
+        tiny.StoreTrendValue(0, 1, 30000);
+        tiny.SetNewest(1);
+        tiny.DrawChartFrame();
+        EXPECT_TRUE(tiny.Scale().UnitsPerPixel);
+        // 60002 units over one pixel of height.
+        EXPECT_GE(tiny.Scale().Factor, 30001) << static_cast<int>(mode);
+        EXPECT_GE(tiny.ValueToY(30000), 0);
+        EXPECT_LE(tiny.ValueToY(30000), tiny.Geometry().Yb);
+    }
+}
+
 TEST_F(ChartFixture, AFixedScaleTakesTheTypedBoundsAndABadOneReturnsToAutomatic) {
     struct Case {
         const char *max, *min;
