@@ -187,7 +187,9 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
 void TPMonitor::ScaleTo(int height) {
     const double k = platform::ScaleFactor(height);
     m_engine.SetScaleHeight(height);
-    m_drawIme->SetWindowHeight(height);
+    // The trend's columns follow the height only while no slot runs: a resize would cut the
+    // histories short.
+    if (m_engine.State().ActiveSlotCount == 0) m_drawIme->SetWindowHeight(height);
     platform::ScaleFont(*this, k);
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->parentWidget() == m_face) continue;  // placed with the face below
