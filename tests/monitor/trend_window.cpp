@@ -67,6 +67,10 @@ TEST(TrendWindow, TheChartTakesThePanelsPlaceAndDrawsTheSelectedStation) {
     rig.window.Engine().RunBt0Click(0);
     rig.Seconds(5);
     EXPECT_EQ(rig.window.TrendModel().Slot(0).WriteIndex, 5) << "sampled while not shown";
+    // The main window's height changes while the slot runs: the history is kept.
+    rig.window.ScaleTo(1080);
+    EXPECT_EQ(rig.window.TrendModel().Slot(0).WriteIndex, 5);
+    rig.window.ScaleTo(658);
     rig.Item(names::Record1)->trigger();
     EXPECT_TRUE(rig.window.DrawIme().isVisible());
     EXPECT_FALSE(rig.window.findChild<QScrollArea*>("ParaScroll")->isVisible());
