@@ -1,0 +1,204 @@
+// The bulk transfers of the monitor against simulated controllers: the engine on its in-process
+// line, the parameter panel reading the selected station, and the transfer with everything it
+// shows collected. Helpers read a simulated controller's image and write .par files byte by
+// byte, without the program's own file code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "link/controller_word_defaults.h"
+#include "monitor/control_names.h"
+#include "monitor/monitor_engine.h"
+#include "monitor/poll_table.h"
+#include "params/parameter_panel.h"
+#include "params/parameter_transfer.h"
+#include "params/transfer_texts.h"
+#include "sim/controller.h"
+#include "test_support.h"
+
+namespace korvex::params::testing {
+
+// Hands the parameter block to the panel and counts the blocks read.
+struct CountingBlockClient final : monitor::ParameterBlockClient {
+    explicit CountingBlockClient(ParameterPanel& p) : panel(p) {}
+    void DecodeParameterBlock(monitor::MonitorEngine& engine, int slot, int step,
+                              const monitor::ReplyWords& words) override {
+        if (step == monitor::kFirstParameterStep) ++blocks;
+        panel.DecodeParameterBlock(engine, slot, step, words);
+    }
+    void DecodeAdjustBlock(monitor::MonitorEngine& engine, int slot, int step,
+                           const monitor::ReplyWords& words) override {
+        panel.DecodeAdjustBlock(engine, slot, step, words);
+    }
+    void LayoutReducedPanel(monitor::MonitorEngine& engine) override {
+        ++blocks;
+        panel.LayoutReducedPanel(engine);
+    }
+    void HideAdjustmentItems() override { panel.HideAdjustmentItems(); }
+    void ModelShown(std::uint8_t model) override { panel.ModelShown(model); }
+
+    ParameterPanel& panel;
+    int blocks = 0;
+};
+
+struct TransferRig : monitor::testing::SimRig {
+    TransferRig() {
+        RequestLimitMs = 600'000;
+        engine.SetParameterBlockClient(&blocks);
+        transfer.ShowMessage = [this](const Notice& n) { messages.push_back(n); };
+        transfer.AskYesNo = [this](const Notice& n) {
+            questions.push_back(n);
+            return answerYes;
+        };
+        transfer.ReportReady = [this](const TransferReport& r) { reports.push_back(r); };
+        transfer.Ended = [this](TransferEnd e) { ends.push_back(e); };
+    }
+
+    // Starts `slot` at `address`, selects it and runs until its parameter block has been read.
+    bool Watch(int slot, int address) {
+        if (!engine.Station(slot).Running) Start(slot, address);
+        engine.Adr0LbClick(slot);
+        return ReadBlock();
+    }
+    // Runs until the selected station's parameter block has been read once more.
+    bool ReadBlock() {
+        const int before = blocks.blocks;
+        // The block ends with its adjustment steps (KVM, KVN) or its upper steps (KV7): a
+        // poll cycle after the block's first step sees it whole.
+        if (!clock.RunUntil([&] { return blocks.blocks > before; }, RequestLimitMs)) return false;
+        int cycles = 0;
+        engine.CycleCompleted = [&] { ++cycles; };
+        const bool ok = clock.RunUntil([&] { return cycles >= 2; }, RequestLimitMs);
+        engine.CycleCompleted = nullptr;
+        return ok;
+    }
+    // Runs until the transfer ends `count` times in all.
+    bool RunUntilEnded(std::size_t count) {
+        return clock.RunUntil([&] { return ends.size() >= count; }, RequestLimitMs);
+    }
+    bool Upload() {
+        const std::size_t before = ends.size();
+        transfer.UPLOAD1Click();
+        return RunUntilEnded(before + 1) && ends.back() == TransferEnd::UploadDone;
+    }
+    // A download to the selected station (or a broadcast), until it ended and any report that
+    // follows it came.
+    bool Download(bool broadcast = false) {
+        const std::size_t before = ends.size();
+        transfer.DOWNLOAD1Click(broadcast);
+        if (!RunUntilEnded(before + 1)) return false;
+        return clock.RunUntil([&] { return !transfer.Busy(); }, RequestLimitMs);
+    }
+    bool Enabled(const std::string& name) const { return View(name).Enabled.value_or(false); }
+    bool Said(std::string_view text) const {
+        for (const Notice& n : messages)
+            if (n.Text.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    ParameterPanel panel{engine.Display()};
+    CountingBlockClient blocks{panel};
+    ParameterTransfer transfer{engine, &panel};
+    bool answerYes = true;
+    std::vector<Notice> messages;
+    std::vector<Notice> questions;
+    std::vector<TransferReport> reports;
+    std::vector<TransferEnd> ends;
+};
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct ScratchFolder {
+    ScratchFolder() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::temp_directory_path() /
+               ("korvex-par-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
+                test->name());
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string File(const std::string& name) const { return (path / name).string(); }
+    // Names of the entries in the folder, sorted.
+    std::vector<std::string> Entries() const;
+    std::filesystem::path path;
+};
+
+inline std::vector<std::string> ScratchFolder::Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The 260 bytes of a .par file: the body, the model letter, the firmware version high and low
+// byte and their checksum, as the controllers' program lays them out.
+inline std::vector<std::uint8_t> ParFile(const std::vector<std::uint8_t>& body, std::uint8_t model,
+                                         std::uint16_t firmware) {
+    std::vector<std::uint8_t> bytes(260, 0);
+    std::copy(body.begin(), body.begin() + std::min<std::size_t>(body.size(), 256), bytes.begin());
+    bytes[256] = model;
+    bytes[257] = static_cast<std::uint8_t>(firmware >> 8);
+    bytes[258] = static_cast<std::uint8_t>(firmware & 0xFF);
+    bytes[259] = static_cast<std::uint8_t>(bytes[256] + bytes[257] + bytes[258]);
+    return bytes;
+}
+
+// Reads the whole image port of a simulated KVL, KVM or KVN as a master would (256 reads of
+// one word, each carrying its index in the high byte).
+inline std::vector<std::uint8_t> StationImage(sim::Controller& c) {
+    const std::uint16_t port = c.GetFamily() == sim::Family::KVL ? 0x472F : 0x474C;
+    std::vector<std::uint8_t> bytes(256, 0);
+    const std::vector<std::uint8_t> read = {0x03, static_cast<std::uint8_t>(port >> 8),
+                                            static_cast<std::uint8_t>(port & 0xFF), 0x00, 0x01};
+    for (int i = 0; i < 256; ++i) {
+        const auto reply = c.HandleModbus(read, false);
+        if (!reply || reply->size() != 4 || (*reply)[0] != 0x03) {
+            ADD_FAILURE() << "the image port did not answer";
+            return bytes;
+        }
+        bytes[(*reply)[2]] = (*reply)[3];
+    }
+    return bytes;
+}
+
+// A write through the controller's own Modbus handling, as a master's request.
+inline bool WriteThroughModbus(sim::Controller& c, std::uint16_t reg, std::uint16_t value) {
+    const std::vector<std::uint8_t> pdu = {0x06, static_cast<std::uint8_t>(reg >> 8),
+                                           static_cast<std::uint8_t>(reg & 0xFF),
+                                           static_cast<std::uint8_t>(value >> 8),
+                                           static_cast<std::uint8_t>(value & 0xFF)};
+    const auto reply = c.HandleModbus(pdu, false);
+    return reply && reply->size() == 5 && (*reply)[0] == 0x06;
+}
+
+// One byte of a KVM's or KVN's image, stored through its port after the unlock.
+inline bool WriteImageByte(sim::Controller& c, int index, std::uint8_t value) {
+    return WriteThroughModbus(c, 0x472A, link::kDefaultUnlockWord) &&
+           WriteThroughModbus(c, 0x474C, static_cast<std::uint16_t>((index << 8) | value));
+}
+
+}  // namespace korvex::params::testing
