@@ -19,6 +19,9 @@ namespace tt = transfer_text;
 namespace {
 
 constexpr int kPermille = 1000;
+// Reads of an image port after which an image that is still not whole is given up: each lost
+// reply costs one read more than the 256.
+constexpr int kMaxImagePortReads = 4 * kImageBodyBytes;
 
 std::string Hex4(std::uint16_t v) {
     char s[8];
@@ -99,6 +102,7 @@ void ParameterTransfer::StartUpload(Phase phase, const std::string& label) {
     m_slot = m_engine.State().SelectedSlot;
     m_address = m_engine.Station(m_slot).Address;
     m_words = 0;
+    m_received.reset();
     m_scratch.Clear();
     ShowProgress(label);
     std::uint16_t first = link::reg::kv7::ImageBlock.Start;
@@ -115,19 +119,31 @@ void ParameterTransfer::StartUpload(Phase phase, const std::string& label) {
 void ParameterTransfer::StoreUploadWord(monitor::MonitorEngine& engine, std::uint16_t word) {
     if (m_phase != Phase::Upload && m_phase != Phase::ReadBack && m_phase != Phase::Compare) return;
     const bool kv7 = m_station.Model == link::kModelKv7;
-    if (kv7)
-        m_scratch.SetKv7Word(m_words, word);
-    else
-        m_scratch.Bytes[word >> 8] = static_cast<std::uint8_t>(word & 0xFF);
     ++m_words;
+    int have = m_words;
+    if (kv7) {
+        m_scratch.SetKv7Word(m_words - 1, word);
+    } else {
+        // The port hands out its bytes in turn and moves on also when a reply is lost on the
+        // way: the image is whole when every index has come, not after 256 replies.
+        m_scratch.Bytes[word >> 8] = static_cast<std::uint8_t>(word & 0xFF);
+        m_received.set(word >> 8);
+        have = static_cast<int>(m_received.count());
+    }
     const int total = kv7 ? kKv7ImageWordCount : kImageBodyBytes;
-    if (m_words < total) {
-        SetProgress(m_words * kPermille / total);
-        // An image port moves on by itself; the KV7 words are read register by register.
-        if (kv7) engine.SetUploadRegister(Kv7ImageRegister(m_words));
+    if (have >= total) {
+        UploadComplete();
         return;
     }
-    UploadComplete();
+    if (m_words >= kMaxImagePortReads) {
+        // A port that keeps handing out the same bytes never completes the image.
+        engine.EndParameterUpload();
+        AbandonUpload(std::string(tt::ImageIncomplete));
+        return;
+    }
+    SetProgress(have * kPermille / total);
+    // An image port moves on by itself; the KV7 words are read register by register.
+    if (kv7) engine.SetUploadRegister(Kv7ImageRegister(m_words));
 }
 
 void ParameterTransfer::UploadComplete() {
@@ -147,14 +163,18 @@ void ParameterTransfer::UploadComplete() {
 }
 
 void ParameterTransfer::UploadAbandoned() {
+    std::string why = m_engine.LastFailureText();
+    if (why.empty()) why = SelectedRunning(m_engine) ? tt::SelectionChanged : tt::StationGone;
+    AbandonUpload(why);
+}
+
+void ParameterTransfer::AbandonUpload(const std::string& why) {
     const Phase phase = m_phase;
     if (phase != Phase::Upload && phase != Phase::ReadBack && phase != Phase::Compare) return;
     HideProgress();
     if (phase == Phase::Upload) {
         // The image and the menu items stay as they were.
         m_phase = Phase::Idle;
-        std::string why = m_engine.LastFailureText();
-        if (why.empty()) why = SelectedRunning(m_engine) ? tt::SelectionChanged : tt::StationGone;
         Message(std::string(tt::UploadAbandoned) + why, "");
         End(TransferEnd::UploadAbandoned);
         return;

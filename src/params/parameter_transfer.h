@@ -8,6 +8,7 @@
 // report and `korvex-cli params info`.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -197,6 +198,7 @@ class ParameterTransfer final : public monitor::UploadSink, public monitor::Down
     enum class Phase { Idle, Upload, ReadBack, Compare, Download, Broadcast };
     void StartUpload(Phase phase, const std::string& label);
     void UploadComplete();
+    void AbandonUpload(const std::string& why);
     void FinishDownload();
     void FinishReport(const ParameterFileImage* stationImage, int refusedIndex);
     void NextVerifySlot();
@@ -219,6 +221,8 @@ class ParameterTransfer final : public monitor::UploadSink, public monitor::Down
     // The upload's scratch image and its word count.
     ParameterFileImage m_scratch;
     int m_words = 0;
+    // The image port indexes received so far.
+    std::bitset<kImageBodyBytes> m_received;
     // The download: its item counter, the station it writes and the rules' facts of it.
     int m_counter = 0;
     TransferStation m_station;
