@@ -103,8 +103,7 @@ TEST(ParameterFile, OpeningShowsItsMessagesAndSetsTheMenuItems) {
     WriteBytes(folder.File("good.par"), good);
     WriteBytes(folder.File("long.par"), std::vector<std::uint8_t>(261, 0x42));
     WriteBytes(folder.File("sum.par"), badSum);
-    const std::vector<std::string> imageItems = {names::SaveAs1, names::Download1,
-                                                 names::WriteAll};
+    const std::vector<std::string> imageItems = {names::SaveAs1, names::Download1, names::WriteAll};
 
     struct Case {
         const char* file;
@@ -117,8 +116,7 @@ TEST(ParameterFile, OpeningShowsItsMessagesAndSetsTheMenuItems) {
         {"good.par", FileOpenResult::Good, readDone, text::DoneCaption, true},
         // A refused length keeps the image and the items as they were.
         {"long.par", FileOpenResult::WrongLength, text::WrongLength, text::FileErrorCaption, true},
-        {"missing.par", FileOpenResult::CannotOpen, text::CannotOpen, text::FileErrorCaption,
-         true},
+        {"missing.par", FileOpenResult::CannotOpen, text::CannotOpen, text::FileErrorCaption, true},
         {"sum.par", FileOpenResult::BadChecksum, text::WrongLength, text::FileErrorCaption, false},
         {"long.par", FileOpenResult::WrongLength, text::WrongLength, text::FileErrorCaption, false},
     };
@@ -249,9 +247,12 @@ struct ParLayout {
     explicit ParLayout(std::vector<std::uint8_t> b) : bytes(std::move(b)) {}
     bool Whole() const {
         return bytes.size() == 260 &&
-               bytes[259] == static_cast<std::uint8_t>((bytes[256] + bytes[257] + bytes[258]) & 0xFF);
+               bytes[259] ==
+                   static_cast<std::uint8_t>((bytes[256] + bytes[257] + bytes[258]) & 0xFF);
     }
-    std::uint16_t Firmware() const { return static_cast<std::uint16_t>(bytes[257] << 8 | bytes[258]); }
+    std::uint16_t Firmware() const {
+        return static_cast<std::uint16_t>(bytes[257] << 8 | bytes[258]);
+    }
     // KV7 word k: low byte first.
     std::uint16_t Word(int k) const {
         return static_cast<std::uint16_t>(bytes[2 * k] | bytes[2 * k + 1] << 8);
@@ -281,8 +282,8 @@ TEST(ParameterFile, AnUploadSavedIsTheStationsImageByTheLayout) {
         sim::Family family;
         std::uint8_t model;
     };
-    for (const Case c : {Case{sim::Family::KVM, 'B'}, Case{sim::Family::KV7, 'G'},
-                         Case{sim::Family::KVL, 'A'}}) {
+    for (const Case c :
+         {Case{sim::Family::KVM, 'B'}, Case{sim::Family::KV7, 'G'}, Case{sim::Family::KVL, 'A'}}) {
         SCOPED_TRACE(sim::FamilyName(c.family));
         ScratchFolder folder;
         TransferRig rig;
@@ -306,7 +307,8 @@ TEST(ParameterFile, AnUploadSavedIsTheStationsImageByTheLayout) {
             for (int i = 216; i < 256; ++i) EXPECT_EQ(file.bytes[i], 0) << i;
         } else {
             const std::vector<std::uint8_t> held = testing::StationImage(station);
-            EXPECT_EQ(std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.begin() + 256), held);
+            EXPECT_EQ(std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.begin() + 256),
+                      held);
             const int sv = c.family == sim::Family::KVL ? 0 : 24;
             EXPECT_EQ(file.bytes[sv] << 8 | file.bytes[sv + 1], 1234);
         }

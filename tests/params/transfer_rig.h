@@ -5,13 +5,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -53,7 +53,7 @@ struct CountingBlockClient final : monitor::ParameterBlockClient {
 
 struct TransferRig : monitor::testing::SimRig {
     TransferRig() {
-        RequestLimitMs = 600'000;
+        RequestLimitMs = 120'000;
         engine.SetParameterBlockClient(&blocks);
         transfer.ShowMessage = [this](const Notice& n) { messages.push_back(n); };
         transfer.AskYesNo = [this](const Notice& n) {
@@ -61,7 +61,10 @@ struct TransferRig : monitor::testing::SimRig {
             return answerYes;
         };
         transfer.ReportReady = [this](const TransferReport& r) { reports.push_back(r); };
-        transfer.Ended = [this](TransferEnd e) { ends.push_back(e); };
+        transfer.Ended = [this](TransferEnd e) {
+            ends.push_back(e);
+            endedAt.push_back(port.Writes.size());
+        };
     }
 
     // Starts `slot` at `address`, selects it and runs until its parameter block has been read.
@@ -114,7 +117,21 @@ struct TransferRig : monitor::testing::SimRig {
     std::vector<Notice> questions;
     std::vector<TransferReport> reports;
     std::vector<TransferEnd> ends;
+    std::vector<std::size_t> endedAt;  // requests on the wire at each end
 };
+
+// Calls `hook` with each request the program writes, before the line hears it.
+inline void BeforeEachRequest(TransferRig& rig,
+                              std::function<void(const monitor::testing::WireRequest&)> hook) {
+    auto line = rig.port.OnProgramWrite;
+    rig.port.OnProgramWrite = [&rig, line, hook](std::span<const std::uint8_t> bytes,
+                                                 const link::PortSettings& settings) {
+        const sim::SimPort::WriteRecord write{0, {bytes.begin(), bytes.end()}, settings};
+        if (auto request = monitor::testing::DecodeRequest(write, rig.state.LinkSettings.Rtu))
+            hook(*request);
+        line(bytes, settings);
+    };
+}
 
 // A fresh folder under the system's temporary folder, removed with the object.
 struct ScratchFolder {
@@ -151,7 +168,8 @@ inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // The 260 bytes of a .par file: the body, the model letter, the firmware version high and low
@@ -187,10 +205,9 @@ inline std::vector<std::uint8_t> StationImage(sim::Controller& c) {
 
 // A write through the controller's own Modbus handling, as a master's request.
 inline bool WriteThroughModbus(sim::Controller& c, std::uint16_t reg, std::uint16_t value) {
-    const std::vector<std::uint8_t> pdu = {0x06, static_cast<std::uint8_t>(reg >> 8),
-                                           static_cast<std::uint8_t>(reg & 0xFF),
-                                           static_cast<std::uint8_t>(value >> 8),
-                                           static_cast<std::uint8_t>(value & 0xFF)};
+    const std::vector<std::uint8_t> pdu = {
+        0x06, static_cast<std::uint8_t>(reg >> 8), static_cast<std::uint8_t>(reg & 0xFF),
+        static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)};
     const auto reply = c.HandleModbus(pdu, false);
     return reply && reply->size() == 5 && (*reply)[0] == 0x06;
 }
