@@ -50,6 +50,11 @@ int DownloadItemTotal(std::uint8_t model);
 // rules and limits, whether or not the pass-over rules send it; nullopt beyond the table.
 std::optional<DownloadItem> DownloadItemAt(const ParameterFileImage& image,
                                            const TransferStation& station, int n);
+// What a station whose image is `stationImage` holds for item n, in the item's terms (the
+// register word the item writes) but without the limits the download applies to the values it
+// writes: a held value beyond them differs from what the download would write.
+std::optional<std::uint16_t> HeldItemValue(const ParameterFileImage& stationImage,
+                                           const TransferStation& station, int n);
 // The pass-over rules: item n is not sent to this station.
 bool PassedOver(const ParameterFileImage& image, const TransferStation& station, int n);
 // The first item from `counter` on that is sent; nullopt when none is left.

@@ -675,5 +675,46 @@ TEST(Upload, ALostReplyLeavesNoHoleInTheImage) {
     }
 }
 
+TEST(Compare, AHeldRangeIsReportedAsTheControllerHoldsIt) {
+    // A four-digit KVM whose range upper limit is beyond four digits: the download would write
+    // 9999, so the comparison must see the controller's 12000 as a difference, and the verify
+    // after the download the 9999 it then holds.
+    TransferRig rig;
+    sim::Controller& station = rig.Add(sim::Family::KVM, 1);
+    ASSERT_TRUE(station.Poke(0x4717, 0x11));
+    ASSERT_TRUE(station.Poke(0x4704, 12000));
+    ASSERT_TRUE(station.Poke(0x4705, static_cast<std::uint16_t>(-500)));
+    ASSERT_TRUE(rig.Watch(0, 1));
+    ASSERT_TRUE(rig.Upload());
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        std::uint16_t held;
+        ItemCheck check;
+    };
+    const std::vector<Step> steps = {
+        {"compare", [&] { rig.transfer.CompareClick(); }, 12000, ItemCheck::Differs},
+        {"download", [&] { rig.transfer.DOWNLOAD1Click(false); }, 9999, ItemCheck::Equal},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::size_t reports = rig.reports.size();
+        step.run();
+        ASSERT_TRUE(
+            rig.clock.RunUntil([&] { return rig.reports.size() > reports && !rig.transfer.Busy(); },
+                               rig.RequestLimitMs));
+        const TransferReport& report = rig.reports.back();
+        ASSERT_EQ(report.Rows.size(), 99u);
+        const ReportRow& upper = report.Rows[13];
+        EXPECT_EQ(upper.Item.Register, 0x4704);
+        EXPECT_EQ(upper.Item.Value, 9999);
+        EXPECT_EQ(upper.Controller, step.held);
+        EXPECT_EQ(upper.Check, step.check);
+        EXPECT_EQ(report.Rows[14].Check, ItemCheck::Equal);
+        EXPECT_EQ(report.Clean(), step.check == ItemCheck::Equal) << report.Summary();
+        EXPECT_EQ(station.Peek(0x4704), step.held);
+    }
+}
+
 }  // namespace
 }  // namespace korvex::params
