@@ -67,6 +67,15 @@ struct TransferRig : monitor::testing::SimRig {
         };
     }
 
+    // Runs until `done`, for at most RequestLimitMs of line time and kRequestLimit requests
+    // (a conversation that never ends must not hold the test).
+    bool Run(const std::function<bool()>& done) {
+        const std::size_t limit = port.Writes.size() + kRequestLimit;
+        clock.RunUntil([&] { return done() || port.Writes.size() > limit; }, RequestLimitMs);
+        return done();
+    }
+    static constexpr std::size_t kRequestLimit = 5000;
+
     // Starts `slot` at `address`, selects it and runs until its parameter block has been read.
     bool Watch(int slot, int address) {
         if (!engine.Station(slot).Running) Start(slot, address);
@@ -78,16 +87,16 @@ struct TransferRig : monitor::testing::SimRig {
         const int before = blocks.blocks;
         // The block ends with its adjustment steps (KVM, KVN) or its upper steps (KV7): a
         // poll cycle after the block's first step sees it whole.
-        if (!clock.RunUntil([&] { return blocks.blocks > before; }, RequestLimitMs)) return false;
+        if (!Run([&] { return blocks.blocks > before; })) return false;
         int cycles = 0;
         engine.CycleCompleted = [&] { ++cycles; };
-        const bool ok = clock.RunUntil([&] { return cycles >= 2; }, RequestLimitMs);
+        const bool ok = Run([&] { return cycles >= 2; });
         engine.CycleCompleted = nullptr;
         return ok;
     }
     // Runs until the transfer ends `count` times in all.
     bool RunUntilEnded(std::size_t count) {
-        return clock.RunUntil([&] { return ends.size() >= count; }, RequestLimitMs);
+        return Run([&] { return ends.size() >= count; });
     }
     bool Upload() {
         const std::size_t before = ends.size();
@@ -100,7 +109,7 @@ struct TransferRig : monitor::testing::SimRig {
         const std::size_t before = ends.size();
         transfer.DOWNLOAD1Click(broadcast);
         if (!RunUntilEnded(before + 1)) return false;
-        return clock.RunUntil([&] { return !transfer.Busy(); }, RequestLimitMs);
+        return Run([&] { return !transfer.Busy(); });
     }
     bool Enabled(const std::string& name) const { return View(name).Enabled.value_or(false); }
     bool Said(std::string_view text) const {

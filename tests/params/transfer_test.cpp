@@ -326,8 +326,7 @@ TEST(Broadcast, AKv7ImageGoesToStationZeroAndEachItemEndsByItsTimeOut) {
 
     // Read back afterwards, both stations hold the image.
     rig.transfer.VerifySlots({0, 1});
-    ASSERT_TRUE(rig.clock.RunUntil([&] { return rig.reports.size() >= 2 && !rig.transfer.Busy(); },
-                                   rig.RequestLimitMs));
+    ASSERT_TRUE(rig.Run([&] { return rig.reports.size() >= 2 && !rig.transfer.Busy(); }));
     for (const TransferReport& report : rig.reports) {
         SCOPED_TRACE(report.Address);
         EXPECT_TRUE(report.ReadBack);
@@ -700,9 +699,7 @@ TEST(Compare, AHeldRangeIsReportedAsTheControllerHoldsIt) {
         SCOPED_TRACE(step.name);
         const std::size_t reports = rig.reports.size();
         step.run();
-        ASSERT_TRUE(
-            rig.clock.RunUntil([&] { return rig.reports.size() > reports && !rig.transfer.Busy(); },
-                               rig.RequestLimitMs));
+        ASSERT_TRUE(rig.Run([&] { return rig.reports.size() > reports && !rig.transfer.Busy(); }));
         const TransferReport& report = rig.reports.back();
         ASSERT_EQ(report.Rows.size(), 99u);
         const ReportRow& upper = report.Rows[13];
