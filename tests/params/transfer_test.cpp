@@ -713,5 +713,94 @@ TEST(Compare, AHeldRangeIsReportedAsTheControllerHoldsIt) {
     }
 }
 
+TEST(Refusals, WhatIsRefusedBeforeTheTransferSendsNothing) {
+    enum class Click { Upload, Download, Broadcast };
+    struct Case {
+        const char* name;
+        sim::Family family;
+        std::uint16_t reg, value;  // set at the controller before it is watched
+        std::uint8_t fileModel;
+        Click click;
+        std::string_view message, question;
+    };
+    const std::vector<Case> cases = {
+        {"KVM without write permission",
+         sim::Family::KVM,
+         0x4726,
+         0,
+         'B',
+         Click::Download,
+         text::WritePermissionFirst,
+         {}},
+        {"KVL upload without write permission",
+         sim::Family::KVL,
+         0x471A,
+         0,
+         'A',
+         Click::Upload,
+         text::WritePermissionFirst,
+         {}},
+        {"KV7 with programmable SV",
+         sim::Family::KV7,
+         0x1120,
+         2,
+         'G',
+         Click::Download,
+         text::Kv7SvModeFirst,
+         {}},
+        {"another model, No",
+         sim::Family::KVM,
+         0x4701,
+         500,
+         'C',
+         Click::Download,
+         {},
+         text::ModelMismatch},
+        {"broadcast, No",
+         sim::Family::KV7,
+         0x4701,
+         500,
+         'G',
+         Click::Broadcast,
+         {},
+         text::BroadcastConfirm},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        TransferRig rig;
+        rig.answerYes = false;
+        ASSERT_TRUE(rig.Add(c.family, 1).Poke(c.reg, c.value));
+        ASSERT_TRUE(rig.Watch(0, 1));
+        WriteBytes(folder.File("a.par"), ParFile({}, c.fileModel, 0x0105));
+        ASSERT_EQ(rig.transfer.OpenFile(folder.File("a.par")), FileOpenResult::Good);
+        rig.messages.clear();
+        const std::size_t from = rig.port.Writes.size();
+        if (c.click == Click::Upload)
+            rig.transfer.UPLOAD1Click();
+        else
+            rig.transfer.DOWNLOAD1Click(c.click == Click::Broadcast);
+        EXPECT_FALSE(rig.transfer.Busy());
+        rig.RunRequests(from + 40);
+        // The poll cycle's own unlocks aside, nothing is written, nothing read for a transfer.
+        for (const std::string& r : rig.Wire(from)) {
+            EXPECT_EQ(r.find("S0 "), std::string::npos) << r;
+            if (r.find(" 06 ") != std::string::npos)
+                EXPECT_TRUE(r == Unlock() ||
+                            r == Request(1, "06", 0x471B, link::kDefaultUnlockWord))
+                    << r;
+            EXPECT_EQ(r.find(" 474Cx"), std::string::npos) << r;
+        }
+        EXPECT_TRUE(rig.ends.empty());
+        ASSERT_EQ(rig.messages.size(), c.message.empty() ? 0u : 1u);
+        if (!c.message.empty()) EXPECT_EQ(rig.messages[0].Text, c.message);
+        ASSERT_EQ(rig.questions.size(), c.question.empty() ? 0u : 1u);
+        if (!c.question.empty()) {
+            EXPECT_EQ(rig.questions[0].Text, c.question);
+            EXPECT_EQ(rig.questions[0].Caption, text::ModelCheckCaption);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvex::params
