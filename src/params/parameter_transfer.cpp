@@ -94,6 +94,7 @@ void ParameterTransfer::CompareClick() {
     m_station = station;
     m_refusedIndex = -1;
     m_abandonText.clear();
+    m_written = m_image;
     StartUpload(Phase::Compare, std::string(tt::CompareLabel));
 }
 
@@ -222,6 +223,7 @@ void ParameterTransfer::DOWNLOAD1Click(bool broadcast) {
     m_counter = 0;
     m_refusedIndex = -1;
     m_abandonText.clear();
+    m_written = m_image;
     m_phase = broadcast ? Phase::Broadcast : Phase::Download;
     ShowProgress(std::string(broadcast ? tt::BroadcastLabel : tt::DownloadLabel));
     m_engine.StartBulkDownload(*this, broadcast);
@@ -229,7 +231,7 @@ void ParameterTransfer::DOWNLOAD1Click(bool broadcast) {
 
 void ParameterTransfer::PrepareDownloadItem(monitor::MonitorEngine& engine) {
     if (m_phase != Phase::Download && m_phase != Phase::Broadcast) return;
-    const std::optional<DownloadItem> item = NextDownloadItem(m_image, m_station, m_counter);
+    const std::optional<DownloadItem> item = NextDownloadItem(m_written, m_station, m_counter);
     if (!item) {
         FinishDownload();
         return;
@@ -247,7 +249,7 @@ void ParameterTransfer::AdvanceDownload(monitor::MonitorEngine& engine) {
     (void)engine;
     if (m_phase != Phase::Download && m_phase != Phase::Broadcast) return;
     const int total = DownloadItemTotal(m_station.Model);
-    const std::optional<DownloadItem> next = NextDownloadItem(m_image, m_station, m_counter + 1);
+    const std::optional<DownloadItem> next = NextDownloadItem(m_written, m_station, m_counter + 1);
     m_counter = next ? next->Index : total;
     if (m_counter >= total) {
         FinishDownload();
@@ -286,7 +288,7 @@ void ParameterTransfer::DownloadAbandoned() {
     if (why.empty()) why = SelectedRunning(m_engine) ? tt::SelectionChanged : tt::StationGone;
     std::string text = std::string(tt::DownloadAbandoned) + std::string(tt::ItemWord) +
                        std::to_string(m_counter) + std::string(tt::ItemWordEnd);
-    if (const auto item = DownloadItemAt(m_image, m_station, m_counter))
+    if (const auto item = DownloadItemAt(m_written, m_station, m_counter))
         text +=
             "(" + Hex4(item->Register) + " " + DownloadItemCaption(m_station.Model, *item) + ") ";
     text += why;
@@ -312,7 +314,7 @@ void ParameterTransfer::FinishReport(const ParameterFileImage* stationImage, int
     const bool compare = m_phase == Phase::Compare;
     m_phase = Phase::Idle;
     HideProgress();
-    TransferReport report = CompareWithStation(m_image, stationImage, m_station, refusedIndex);
+    TransferReport report = CompareWithStation(m_written, stationImage, m_station, refusedIndex);
     report.Compare = compare;
     report.Slot = m_slot;
     report.Address = m_address;
@@ -324,6 +326,7 @@ void ParameterTransfer::FinishReport(const ParameterFileImage* stationImage, int
 
 void ParameterTransfer::VerifySlots(std::vector<int> slots) {
     if (Busy() || !m_hasImage) return;
+    m_written = m_image;
     m_verifySlots = std::move(slots);
     NextVerifySlot();
 }

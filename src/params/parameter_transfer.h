@@ -228,6 +228,9 @@ class ParameterTransfer final : public monitor::UploadSink, public monitor::Down
     int m_words = 0;
     // The image port indexes received so far.
     std::bitset<kImageBodyBytes> m_received;
+    // The image the running download, read-back or comparison works from: a file opened
+    // meanwhile changes the window's image, not what is being written or checked.
+    ParameterFileImage m_written;
     // The download: its item counter, the station it writes and the rules' facts of it.
     int m_counter = 0;
     TransferStation m_station;

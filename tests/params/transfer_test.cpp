@@ -488,6 +488,46 @@ TEST(RoundTrip, AStationsImageMakesAnotherStationOfItsFamilyHoldTheSame) {
     }
 }
 
+TEST(Download, AFileOpenedMeanwhileDoesNotChangeWhatTheDownloadWrites) {
+    struct Case {
+        const char* name;
+        bool goodFile;
+    };
+    for (const Case c : {Case{"another image", true}, Case{"a file with a bad checksum", false}}) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        TransferRig rig;
+        sim::Controller& station = rig.Add(sim::Family::KVM, 1);
+        ASSERT_TRUE(station.Poke(0x470C, 250));
+        ASSERT_TRUE(rig.Watch(0, 1));
+        ASSERT_TRUE(rig.Upload());
+        const Held before = HeldBy(station);
+        const ParameterFileImage uploaded = rig.transfer.Image();
+        std::vector<std::uint8_t> other(uploaded.Bytes.begin(), uploaded.Bytes.begin() + 256);
+        for (std::uint8_t& b : other) b = static_cast<std::uint8_t>(b ^ 0x01);
+        std::vector<std::uint8_t> file = ParFile(other, 'B', uploaded.FirmwareVersion());
+        if (!c.goodFile) file[259] ^= 0xFF;
+        WriteBytes(folder.File("other.par"), file);
+
+        const std::size_t from = rig.port.Writes.size();
+        const std::size_t ends = rig.ends.size();
+        rig.transfer.DOWNLOAD1Click(false);
+        bool opened = false;
+        ASSERT_TRUE(rig.Run([&] {
+            // Half way through, the operator opens a file.
+            if (!opened && Writes(rig.Wire(from)).size() >= 20) {
+                rig.transfer.OpenFile(folder.File("other.par"));
+                opened = true;
+            }
+            return rig.ends.size() > ends && !rig.transfer.Busy();
+        }));
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(HeldBy(station), before);
+        ExpectVerified(rig, 1);
+        EXPECT_EQ(rig.transfer.HasImage(), c.goodFile);
+    }
+}
+
 TEST(Refusals, ARefusedItemEndsTheDownloadAndPollingGoesOn) {
     using Hook = std::function<void(TransferRig&, sim::Controller&)>;
     struct Case {
