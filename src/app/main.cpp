@@ -93,11 +93,13 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     shell::TLevelAndHide levelAndHide(&mainForm);
     mainForm.SetMonitor(&monitor);
     monitor.SetCompanions(&rampSoak, &levelAndHide);
+    monitor.SetFileDialogs(&mainForm.OpenDialog1(), &mainForm.SaveDialog1());
     // The monitor's sizes follow the main window's height.
     mainForm.ScaleHeightChanged = [&monitor](int height) { monitor.ScaleTo(height); };
 
     if (!screenshots.isEmpty())
-        return app::TakeScreenshots(screenshots, mainForm, monitor, state, settingsFile, messages);
+        return app::TakeScreenshots(screenshots, mainForm, monitor, state, settingsFile, messages,
+                                    demo->Line());
     // Without a window manager "maximised" means nothing: take the whole screen first.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         mainForm.setGeometry(screen->availableGeometry());

@@ -1,16 +1,21 @@
 #include "app/screenshots.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <cstdio>
+#include <utility>
 
+#include "params/ui/transfer_report.h"
+#include "platform/widgets/application.h"
 #include "setup/ui/protocol_window.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/tester_panel.h"
@@ -45,11 +50,69 @@ void Type(QWidget& root, const char* name, const char* text) {
     if (auto* e = root.findChild<QLineEdit*>(name)) e->setText(text);
 }
 
+void StartSlot(QWidget& monitor, int slot, int station) {
+    const QString n = QString::number(slot);
+    if (auto* spin = monitor.findChild<QSpinBox*>("ComAddr" + n)) spin->setValue(station);
+    if (auto* run = monitor.findChild<QPushButton*>("RunBt" + n)) run->click();
+}
+
+// The two KVMs of the demo line (stations 3 and 4): the first one's parameters uploaded, then
+// downloaded to the second, the monitor caught in the middle of the download, then the report.
+bool TransferShots(const QDir& folder, monitor::TPMonitor& monitor, link::ProgramState& state,
+                   sim::SimLine& line) {
+    params::ParameterTransfer& transfer = monitor.Transfer();
+    // The boxes would only say what the pictures show.
+    const auto showMessage = std::exchange(transfer.ShowMessage, nullptr);
+    // The line without its wire time: the pictures are the same, a few seconds sooner.
+    const sim::LineTiming timing = line.Timing();
+    line.SetTiming({});
+    auto selected = [&](int slot) {
+        return [&, slot] {
+            const params::TransferStation s = transfer.SelectedStation();
+            return monitor.Engine().State().SelectedSlot == slot && s.Model == 'B' &&
+                   s.OptionWord == 1;
+        };
+    };
+    bool ok = true;
+    platform::BringToFront(monitor);
+    StartSlot(monitor, 0, 3);
+    StartSlot(monitor, 1, 4);
+    RunUntil(selected(0), 6000);
+    monitor.UPLOAD1Click();
+    RunUntil([&] { return transfer.HasImage() && !transfer.Busy(); }, 20000);
+    monitor.Engine().Adr0LbClick(1);
+    RunUntil(selected(1), 6000);
+    monitor.DOWNLOAD1Click(monitor.findChild<QAction*>("DOWNLOAD1"));
+    auto* bar = monitor.findChild<QProgressBar*>("ProgressBar");
+    RunUntil([&] { return bar && bar->value() >= 450; }, 20000);
+    if (!bar || bar->isHidden()) {
+        std::fprintf(stderr, "korvex: the download to station 4 did not start\n");
+        ok = false;
+    }
+    ok &= Save(monitor, folder, "params-transfer.png");
+    RunUntil([&] { return !transfer.Busy() && monitor.ReportWindow(1); }, 30000);
+    if (params::TTransferReport* report = monitor.ReportWindow(1)) {
+        ok &= Save(*report, folder, "params-report.png");
+        report->close();
+    } else {
+        std::fprintf(stderr, "korvex: no report of the download to station 4\n");
+        ok = false;
+    }
+    for (int slot : {0, 1})
+        if (auto* run = monitor.findChild<QPushButton*>("RunBt" + QString::number(slot)))
+            run->click();
+    RunUntil([&] { return state.PortOwner == link::owner::None; }, 2000);
+    line.SetTiming(timing);
+    transfer.ShowMessage = showMessage;
+    return ok;
+}
+
 }  // namespace
 
-int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm, QWidget& monitor,
-                    link::ProgramState& state, const std::filesystem::path& settingsFile,
-                    platform::MessageSink& messages) {
+int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm,
+                    monitor::TPMonitor& monitor, link::ProgramState& state,
+                    const std::filesystem::path& settingsFile, platform::MessageSink& messages,
+                    sim::SimLine& line) {
     QDir folder(folderPath);
     if (!folder.mkpath(".")) {
         std::fprintf(stderr, "korvex: cannot create the folder %s\n", qPrintable(folderPath));
@@ -114,6 +177,7 @@ int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm, QWidg
             run->click();
             RunUntil([&] { return state.PortOwner == link::owner::None; }, 2000);
         }
+        ok &= TransferShots(folder, monitor, state, line);
         monitor.hide();
     }
     {

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "link/program_state.h"
+#include "monitor/ui/tp_monitor.h"
 #include "platform/widgets/message_sink.h"
 #include "shell/ui/main_form.h"
+#include "sim/line.h"
 
 namespace korvex::app {
 
@@ -20,9 +22,10 @@ class StderrMessageSink final : public platform::MessageSink {
 };
 
 // Returns the exit status: 0 when every picture was written.
-// The monitor is shown polling two stations of the demonstration line.
-int TakeScreenshots(const QString& folder, shell::TMainForm& mainForm, QWidget& monitor,
+// The monitor is shown polling two stations of the demonstration line `line`, then copying
+// one KVM's parameters to the other, in the middle of the download and with its report.
+int TakeScreenshots(const QString& folder, shell::TMainForm& mainForm, monitor::TPMonitor& monitor,
                     link::ProgramState& state, const std::filesystem::path& settingsFile,
-                    platform::MessageSink& messages);
+                    platform::MessageSink& messages, sim::SimLine& line);
 
 }  // namespace korvex::app

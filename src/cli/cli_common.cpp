@@ -45,7 +45,8 @@ void AddLinkOptions(QCommandLineParser& parser) {
     parser.addOption({"framing", "ascii or rtu.", "framing"});
 }
 
-std::optional<int> ParseVerbOptions(QCommandLineParser& parser, const QStringList& arguments) {
+std::optional<int> ParseVerbOptions(QCommandLineParser& parser, const QStringList& arguments,
+                                    int operands) {
     if (!parser.parse(arguments)) {
         PrintError(parser.errorText());
         return kExitUsage;
@@ -54,9 +55,11 @@ std::optional<int> ParseVerbOptions(QCommandLineParser& parser, const QStringLis
         PrintLine(parser.helpText());
         return kExitOk;
     }
-    const QStringList extra = parser.positionalArguments().mid(1);
+    const QStringList extra = parser.positionalArguments().mid(1 + operands);
     if (!extra.isEmpty()) {
-        PrintError(arguments.value(1) + " takes options only; unexpected: " + extra.join(' '));
+        PrintError(arguments.value(1) +
+                   (operands > 0 ? ": unexpected: " : " takes options only; unexpected: ") +
+                   extra.join(' '));
         return kExitUsage;
     }
     return std::nullopt;

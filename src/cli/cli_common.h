@@ -19,9 +19,11 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 void AddLinkOptions(QCommandLineParser& parser);
-// Parses a verb's options (the verb itself is the one positional argument). Returns the exit
-// code when the verb is done already: --help printed, or bad usage reported.
-std::optional<int> ParseVerbOptions(QCommandLineParser& parser, const QStringList& arguments);
+// Parses a verb's options (the verb itself is the first positional argument, followed by up to
+// `operands` more). Returns the exit code when the verb is done already: --help printed, or bad
+// usage reported.
+std::optional<int> ParseVerbOptions(QCommandLineParser& parser, const QStringList& arguments,
+                                    int operands = 0);
 void AddJsonOption(QCommandLineParser& parser);
 
 struct LinkSetup {

@@ -9,6 +9,7 @@
 #include "cli/interrupt.h"
 #include "cli/verb_params_password.h"
 #include "cli/verb_params_set.h"
+#include "cli/verb_params_transfer.h"
 #include "cli/verbs.h"
 #include "link/register_map.h"
 #include "monitor/control_names.h"
@@ -26,8 +27,19 @@ QString ParamsHelp() {
     return "Usage: korvex-cli params show --station N [--json] [link options]\n"
            "       korvex-cli params set --station N NAME VALUE [NAME VALUE ...]\n"
            "       korvex-cli params password --station N --level L | --enable K | --disable K\n"
+           "       korvex-cli params upload --station N -o FILE.par\n"
+           "       korvex-cli params download FILE.par --station N [--no-verify] [--any-model]\n"
+           "       korvex-cli params broadcast FILE.par [--station N] [--verify N,M,...] "
+           "[--any-model]\n"
+           "       korvex-cli params compare FILE.par --station N\n"
+           "       korvex-cli params info FILE.par\n"
            "show identifies the station, reads its parameter block as the monitor does and\n"
-           "prints every field its parameter panel shows: object name, caption, value.";
+           "prints every field its parameter panel shows: object name, caption, value.\n"
+           "upload saves the station's parameter image as a .par file; download writes a file\n"
+           "to one station and reads it back (a report per item), broadcast to every station\n"
+           "(the table of the monitored station's model: --station, else the first --verify\n"
+           "station, else 1), compare reports without writing, info prints a file's items.\n"
+           "Each takes --help.";
 }
 
 int RunParamsShow(const QStringList& arguments) {
@@ -107,11 +119,17 @@ int RunParams(const QStringList& arguments) {
     if (sub == "show") return RunParamsShow(arguments);
     if (sub == "password") return RunParamsPassword(arguments);
     if (sub == "set") return RunParamsSet(arguments);
+    if (sub == "upload") return RunParamsUpload(arguments);
+    if (sub == "download") return RunParamsDownload(arguments);
+    if (sub == "broadcast") return RunParamsBroadcast(arguments);
+    if (sub == "compare") return RunParamsCompare(arguments);
+    if (sub == "info") return RunParamsInfo(arguments);
     if (sub == "--help" || sub == "-h") {
         PrintLine(ParamsHelp());
         return kExitOk;
     }
-    PrintError(sub.isEmpty() ? "params: give a sub-command (show, set, password)"
+    PrintError(sub.isEmpty() ? "params: give a sub-command (show, set, password, upload, download, "
+                               "broadcast, compare, info)"
                              : "params: unknown sub-command '" + sub + "'");
     PrintError(ParamsHelp());
     return kExitUsage;

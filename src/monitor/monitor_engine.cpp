@@ -73,8 +73,8 @@ void MonitorEngine::ResetMonitorState() {
     m_programReader = nullptr;
     m_menu = nullptr;
     m_reducedPanelShown = false;
-    for (const char* item :
-         {names::Save1, names::SaveAs1, names::Download1, names::WriteAll, names::RampSoakProgram1})
+    for (const char* item : {names::Save1, names::SaveAs1, names::Download1, names::WriteAll,
+                             names::Compare1, names::RampSoakProgram1})
         m_display.SetEnabled(item, false);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         ResetSlotDisplay(m_display, slot);

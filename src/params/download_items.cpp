@@ -41,6 +41,7 @@ constexpr int kKv7Sv = 0, kKv7RangeUpper = 1, kKv7RangeLower = 2, kKv7InputType 
               kKv7ControlMode = 4, kKv7SvMode = 92;
 constexpr int kKv7RemoteOffsetItem = 93, kKv7RemoteGainItem = 94;  // 0x1121, 0x1122: guarded
 constexpr std::uint16_t kRemoteInputOption = 0x02;
+constexpr std::uint16_t kPdOffsetRegister = 0x4710;  // KVM, KVN, KV7
 
 constexpr std::array<std::uint8_t, 12> kKvmBytes = {12, 14, 15, 19, 48, 49, 50, 13, 51, 16, 17, 18};
 constexpr std::array<std::uint8_t, 17> kKvmPairs = {20, 22, 0,  2,  4,  6,  8,  10, 26,
@@ -180,6 +181,19 @@ bool Kv7PassedOver(const ParameterFileImage& im, const TransferStation& station,
            (n >= 48 && n <= 56) || (n >= 81 && n <= 87) || (n >= 101 && n <= 103);
 }
 
+// The alarm limits of the panel are captioned "上限" and "下限" under the alarm's own label:
+// the report names the alarm too ("警报二上限").
+std::string AlarmPrefix(std::string_view name) {
+    for (const std::string_view head : {"UpLimit", "DnLimit"}) {
+        if (name.substr(0, head.size()) != head) continue;
+        const char digit = name.back();
+        if (digit == '1') return "警报一";
+        if (digit == '2') return "警报二";
+        if (digit == '3') return "警报三";
+    }
+    return {};
+}
+
 std::string Hex4(std::uint16_t v) {
     char s[8];
     std::snprintf(s, sizeof s, "0x%04X", v);
@@ -276,10 +290,19 @@ std::string DownloadItemCaption(std::uint8_t model, const DownloadItem& item) {
             if (ColumnFor(row, model).Register != item.Register) continue;
             if (const PanelControl* control = FindControl(row.Name)) {
                 const std::string caption = CaptionOf(*control);
-                if (!caption.empty()) return caption;
+                if (!caption.empty()) return AlarmPrefix(row.Name) + caption;
             }
         }
     }
+    // The PD offset the panel shows but does not write.
+    if (model != link::kModelKvl && item.Register == kPdOffsetRegister)
+        if (const PanelControl* control = FindControl("PDOffset"))
+            if (const std::string caption = CaptionOf(*control); !caption.empty()) return caption;
+    if (model == link::kModelKvm && item.Register >= 0x1017 && item.Register <= 0x101E)
+        return std::string(transfer_text::ExtendedCaption) + Hex4(item.Register);
+    // The bit word of KVM, KVN and KV7 (write permission, program and option bits).
+    if (model != link::kModelKvl && item.Register == link::reg::shared::FunctionBits)
+        return std::string(transfer_text::FunctionBitsCaption);
     return std::string(transfer_text::RegisterCaption) + Hex4(item.Register);
 }
 

@@ -59,8 +59,11 @@ inline constexpr std::string_view ImageIncomplete = "控制器未送出完整的
 inline constexpr std::string_view UploadAbandoned = "参数上载中止, 计算机内存中的资料未变更 : ";
 inline constexpr std::string_view ReadBackAfterBroadcast = "要读回各监控机台的设定值核对吗 ?";
 inline constexpr std::string_view NoImageYet = "计算机内存中尚无参数资料";
+inline constexpr std::string_view TransferRunning = "参数传输中, 请等传输完成后再开启档案";
 inline constexpr std::string_view ImagePortCaption = "参数映像 ";
 inline constexpr std::string_view ImageWordCaption = "参数字 ";
 inline constexpr std::string_view RegisterCaption = "暂存器 ";
+inline constexpr std::string_view ExtendedCaption = "扩充参数 ";
+inline constexpr std::string_view FunctionBitsCaption = "功能位元 (通讯写入等)";
 
 }  // namespace korvex::params::transfer_text

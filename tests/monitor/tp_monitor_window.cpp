@@ -208,11 +208,11 @@ TEST(TPMonitorWindow, TheParameterAndFileEntriesOpenWhatTheyOpen) {
     trigger("LevelAndHide");
     EXPECT_FALSE(levelAndHide.isMinimized());
 
+    // Without a file dialog and without a monitored station these do nothing.
     trigger("OPEN1");
     trigger("UPLOAD1");
-    EXPECT_EQ(messages.Texts, (std::vector<std::string>{
-                                  "开启旧档: 此功能尚未提供, 将在后续版本中加入。",
-                                  "读取监控机台设定值: 此功能尚未提供, 将在后续版本中加入。"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.Texts, std::vector<std::string>{});
     EXPECT_TRUE(rampSoak.isVisible());
     rampSoak.hide();
     levelAndHide.hide();

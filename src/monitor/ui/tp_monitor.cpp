@@ -24,10 +24,11 @@
 #include "monitor/status_view.h"
 #include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
+#include "params/transfer_texts.h"
 #include "params/ui/edit_controls.h"
 #include "params/ui/kvn_password.h"
-#include "params/ui/protection_controls.h"
 #include "params/ui/para_panel.h"
+#include "params/ui/protection_controls.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/scaling.h"
@@ -62,6 +63,7 @@ constexpr const char* kDesignFixedHeight = "korvexDesignHeight";
 constexpr const char* kDesignSize = "korvexDesignSize";
 // The window's width at the design height.
 constexpr int kDesignWidth = 1000;
+constexpr int kProgressRowHeight = 20;
 
 template <typename W>
 W* Named(W* widget, const std::string& name) {
@@ -119,6 +121,22 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     auto* bar = new QMenuBar(this);
     BuildMenus(*bar);
     root->setMenuBar(bar);
+    // The progress of an upload, download or read-back, shown while one runs. Its row keeps
+    // its place meanwhile: nothing under the operator's pointer moves when a transfer starts.
+    auto* progressRow = new QWidget(this);
+    progressRow->setFixedHeight(kProgressRowHeight);
+    progressRow->setProperty(kDesignFixedHeight, kProgressRowHeight);
+    auto* progressLayout = new QHBoxLayout(progressRow);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    auto* progressLabel = Label(names::ProgressLb, "", progressRow);
+    progressLabel->hide();
+    auto* progress = Named(new QProgressBar(progressRow), names::ProgressBar);
+    progress->setRange(0, 1000);
+    progress->setValue(0);
+    progress->hide();
+    progressLayout->addWidget(progressLabel);
+    progressLayout->addWidget(progress, 1);
+    root->addWidget(progressRow);
 
     auto* slotRow = new QHBoxLayout;
     for (int slot = 0; slot < kSlotCount; ++slot) slotRow->addWidget(BuildSlot(slot));
@@ -162,6 +180,7 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     m_engine.PortFailed = [this](const link::PortError& error) {
         if (m_messages) m_messages->Show(this, error.Message);
     };
+    ConnectTransfer();
     // What the engine set before the window existed.
     for (const auto& name : m_renderer.Apply(m_engine.Display(), m_engine.Display().Names()))
         m_missing.insert(name);
@@ -211,6 +230,10 @@ void TPMonitor::FitToScreen() {
 }
 
 TPMonitor::~TPMonitor() {
+    m_transfer.ShowMessage = nullptr;
+    m_transfer.AskYesNo = nullptr;
+    m_transfer.ReportReady = nullptr;
+    m_transfer.Ended = nullptr;
     m_engine.SetParameterBlockClient(nullptr);
     m_engine.WriteDone = nullptr;
     m_panel.MaxLengthChanged = nullptr;
@@ -235,14 +258,25 @@ void TPMonitor::BuildMenus(QMenuBar& bar) {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
+    // The items that need an image (or a known file) wait for one.
+    auto withImage = [](QAction* a) {
+        a->setEnabled(false);
+        return a;
+    };
+    auto download = [this](QAction* a) {
+        connect(a, &QAction::triggered, this, [this, a] { DOWNLOAD1Click(a); });
+        return a;
+    };
     QMenu* file = menu(names::FileMenu, text::FileMenu);
     handled(item(file, names::Open1, text::Open), &TPMonitor::OPEN1Click);
-    item(file, names::Save1, text::Save);
-    item(file, names::SaveAs1, text::SaveAs);
+    withImage(handled(item(file, names::Save1, text::Save), &TPMonitor::SAVE1Click));
+    withImage(handled(item(file, names::SaveAs1, text::SaveAs), &TPMonitor::SAVEAS1Click));
+    withImage(handled(item(file, names::Compare1, params::transfer_text::CompareMenu),
+                      &TPMonitor::COMPARE1Click));
     QMenu* parameters = menu(names::ParameterMenu, text::ParameterMenu);
     handled(item(parameters, names::Upload1, text::Upload), &TPMonitor::UPLOAD1Click);
-    item(parameters, names::Download1, text::Download);
-    item(parameters, names::WriteAll, text::WriteAll);
+    withImage(download(item(parameters, names::Download1, text::Download)));
+    withImage(download(item(parameters, names::WriteAll, text::WriteAll)));
     handled(item(parameters, names::RampSoakProgram1, text::RampSoak),
             &TPMonitor::RampSoakprogram1Click);
     handled(item(parameters, names::LevelAndHide, text::LevelAndHide),
@@ -276,17 +310,6 @@ void TPMonitor::RampSoakprogram1Click() {
 
 void TPMonitor::LevelAndHideClick() {
     if (m_levelAndHide) platform::BringToFront(*m_levelAndHide);
-}
-
-void TPMonitor::OPEN1Click() {
-    if (m_messages)
-        m_messages->Show(this, std::string(text::Open) + ": " + std::string(platform::kNotYetText));
-}
-
-void TPMonitor::UPLOAD1Click() {
-    if (m_messages)
-        m_messages->Show(this,
-                         std::string(text::Upload) + ": " + std::string(platform::kNotYetText));
 }
 
 QWidget* TPMonitor::BuildSlot(int slot) {

@@ -6,6 +6,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "params/hidden_commands.h"
 #include "params/panel_block_clients.h"
 #include "params/parameter_panel.h"
+#include "params/parameter_transfer.h"
 #include "params/parameter_write_editor.h"
 #include "params/protection.h"
 
@@ -26,11 +28,13 @@ class QFrame;
 class QMenuBar;
 
 namespace korvex::platform {
+class FileDialog;
 class MessageSink;
-}
+}  // namespace korvex::platform
 namespace korvex::params {
 class TKVNPassword;
-}
+class TTransferReport;
+}  // namespace korvex::params
 
 namespace korvex::monitor {
 
@@ -53,13 +57,26 @@ class TPMonitor final : public QWidget {
     params::ParameterEditor& Editor() { return m_editor; }
     // The long-lived windows the "参数" menu opens (created after the monitor, in main).
     void SetCompanions(QWidget* rampSoak, QWidget* levelAndHide);
+    // The main window's OpenDialog1 and SaveDialog1, which the "档案" menu runs (null: its
+    // entries that need a file name do nothing).
+    void SetFileDialogs(platform::FileDialog* open, platform::FileDialog* save);
+    // The parameter image and its transfers (the "档案" and "参数" menus).
+    params::ParameterTransfer& Transfer() { return m_transfer; }
+    // The report window of the station in `slot`; null until it had a report.
+    params::TTransferReport* ReportWindow(int slot) const;
 
     // "过程控制规划" and "选单阶层及隐藏设定": show the ramp/soak and the menu windows.
     void RampSoakprogram1Click();
     void LevelAndHideClick();
-    // "开启旧档" and "读取监控机台设定值": the parameter files and the upload, still to come.
+    // The "档案" menu: "开启旧档", "储存档案", "另存新檔" and "比较档案与监控机台".
     void OPEN1Click();
+    void SAVE1Click();
+    void SAVEAS1Click();
+    void COMPARE1Click();
+    // The "参数" menu: "读取监控机台设定值", and "参数值写入监控机台" and "广播写入", whose
+    // sender (the WRITEALL item) makes it a broadcast.
     void UPLOAD1Click();
+    void DOWNLOAD1Click(QObject* sender);
     // Scales the window, its fonts and the display sizes by height / 658 (the main window's
     // height, which the monitor follows) and fits it to the screen.
     void ScaleTo(int height);
@@ -80,6 +97,10 @@ class TPMonitor final : public QWidget {
     QWidget* BuildParameterArea();
     void Render();
     void FitToScreen();
+    // tp_monitor_files.cpp: the transfer's messages, questions and reports.
+    void ConnectTransfer();
+    void ShowReport(const params::TransferReport& report);
+    void AskReadBackAfterBroadcast();
 
     MonitorEngine m_engine;
     params::ParameterPanel m_panel{m_engine.Display()};
@@ -87,6 +108,7 @@ class TPMonitor final : public QWidget {
     params::HiddenCommands m_hidden;
     params::ParameterEditor m_editor;
     params::PanelBlockClients m_blockClients{m_panel, m_editor};
+    params::ParameterTransfer m_transfer{m_engine, &m_panel};
     params::TKVNPassword* m_password = nullptr;
     platform::MessageSink* m_messages;
     DisplayRenderer m_renderer;
@@ -95,6 +117,9 @@ class TPMonitor final : public QWidget {
     QFrame* m_face = nullptr;
     QWidget* m_rampSoak = nullptr;
     QWidget* m_levelAndHide = nullptr;
+    platform::FileDialog* m_openDialog = nullptr;
+    platform::FileDialog* m_saveDialog = nullptr;
+    std::array<params::TTransferReport*, kSlotCount> m_reports{};
     bool m_closing = false;
 };
 

@@ -1,16 +1,32 @@
 #include "platform/widgets/message_sink.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <utility>
 
 #include "platform/widgets/application.h"
 #include "platform/widgets/text.h"
 
 namespace korvex::platform {
 
+namespace {
+
+// The buttons speak the windows' language whatever the system's locale is.
+void ChineseButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"},
+        {QMessageBox::Yes, "是"},  {QMessageBox::No, "否"}};
+    for (const auto& [which, text] : texts)
+        if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
+}
+
+}  // namespace
+
 void QtMessageSink::Show(QWidget* parent, std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, ToQt(kApplicationTitle), ToQt(text), QMessageBox::Ok,
                     parent);
+    ChineseButtons(box);
     box.exec();
 }
 
@@ -18,7 +34,24 @@ bool QtMessageSink::Confirm(QWidget* parent, std::string_view question) {
     QMessageBox box(QMessageBox::Question, ToQt(kApplicationTitle), ToQt(question),
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Cancel);
+    ChineseButtons(box);
     return box.exec() == QMessageBox::Ok;
+}
+
+void QtMessageSink::ShowWithCaption(QWidget* parent, std::string_view text,
+                                    std::string_view caption) {
+    QMessageBox box(QMessageBox::NoIcon, ToQt(caption.empty() ? kApplicationTitle : caption),
+                    ToQt(text), QMessageBox::Ok, parent);
+    ChineseButtons(box);
+    box.exec();
+}
+
+bool QtMessageSink::AskYesNo(QWidget* parent, std::string_view question, std::string_view caption) {
+    QMessageBox box(QMessageBox::Question, ToQt(caption.empty() ? kApplicationTitle : caption),
+                    ToQt(question), QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    ChineseButtons(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace korvex::platform

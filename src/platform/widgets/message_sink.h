@@ -21,14 +21,29 @@ class MessageSink {
         (void)question;
         return false;
     }
+    // A message with a caption of its own ("档案错误"; "" for the application's title) and OK.
+    // Without a box of its own a sink shows the text alone.
+    virtual void ShowWithCaption(QWidget* parent, std::string_view text, std::string_view caption) {
+        (void)caption;
+        Show(parent, text);
+    }
+    // A question with its caption, answered Yes (true) or No. Where nobody can answer, No.
+    virtual bool AskYesNo(QWidget* parent, std::string_view question, std::string_view caption) {
+        (void)parent;
+        (void)question;
+        (void)caption;
+        return false;
+    }
 };
 
-// A modal message box with the application's title (kApplicationTitle) as its caption and an OK
-// button.
+// Modal message boxes: Show and Confirm with the application's title (kApplicationTitle) as
+// their caption, the others with the caption given.
 class QtMessageSink final : public MessageSink {
   public:
     void Show(QWidget* parent, std::string_view text) override;
     bool Confirm(QWidget* parent, std::string_view question) override;
+    void ShowWithCaption(QWidget* parent, std::string_view text, std::string_view caption) override;
+    bool AskYesNo(QWidget* parent, std::string_view question, std::string_view caption) override;
 };
 
 }  // namespace korvex::platform

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "params/transfer_texts.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
@@ -30,7 +31,9 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
       m_mainRouter(c.State, c.ApdComPortMain),
       m_port1Router(c.State, c.ApdComPort1),
       m_tester(c.State, m_mainRouter),
-      m_rules(c.State, c.SettingsFile) {
+      m_rules(c.State, c.SettingsFile),
+      m_openDialog1(platform::QtFileDialog::Kind::Open, params::transfer_text::FileFilter, "par"),
+      m_saveDialog1(platform::QtFileDialog::Kind::Save, params::transfer_text::FileFilter, "par") {
     setObjectName("MainForm");
     setWindowTitle("Korvex控制器通讯程序 1.0017 版");
 

@@ -14,6 +14,7 @@
 #include "link/port1_router.h"
 #include "link/program_state.h"
 #include "platform/com_ports.h"
+#include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
 #include "shell/main_form_rules.h"
 #include "shell/tester_session.h"
@@ -69,6 +70,9 @@ class TMainForm final : public QMainWindow {
     link::MainPortRouter& MainPortRouter() { return m_mainRouter; }
     link::Port1Router& Port1Router() { return m_port1Router; }
     TesterPanel& TESTPL() { return *m_testPanel; }
+    // The open and save dialogs of the parameter files, which the monitor runs.
+    platform::QtFileDialog& OpenDialog1() { return m_openDialog1; }
+    platform::QtFileDialog& SaveDialog1() { return m_saveDialog1; }
 
     WindowTimer Timer1;
 
@@ -90,6 +94,8 @@ class TMainForm final : public QMainWindow {
     link::Port1Router m_port1Router;
     TesterSession m_tester;
     MainFormRules m_rules;
+    platform::QtFileDialog m_openDialog1;
+    platform::QtFileDialog m_saveDialog1;
     TesterPanel* m_testPanel = nullptr;
     QToolBar* m_toolBar = nullptr;
     QWidget* m_monitor = nullptr;

@@ -1,0 +1,95 @@
+// CSV export of record files: the header row, one row a record, the time past midnight, the
+// sub-second byte, empty cells for the mark, quoting.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "recorder/csv_export.h"
+#include "recorder_rig.h"
+
+namespace korvex::recorder {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+struct Row {
+    std::uint8_t H, M, S, Ms;
+    std::uint16_t Slot1, Slot3;
+};
+
+std::vector<std::uint8_t> FileOf(const std::vector<Row>& rows) {
+    std::vector<std::uint8_t> b = {5, 0, 12, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    for (const Row& r : rows) {
+        std::vector<std::uint8_t> rec(25, 0);
+        rec[0] = r.Slot1 >> 8;
+        rec[1] = r.Slot1 & 0xFF;
+        rec[4] = r.Slot3 >> 8;
+        rec[5] = r.Slot3 & 0xFF;
+        rec[20] = r.H;
+        rec[21] = r.M;
+        rec[22] = r.S;
+        rec[23] = r.Ms;
+        rec[24] = 0x5A;
+        b.insert(b.end(), rec.begin(), rec.end());
+    }
+    return b;
+}
+
+TEST(CsvExport, OneRowARecordWithTheDayAddedPastMidnight) {
+    TempFolder dir;
+    WriteBytes(dir.File("r.rec"), FileOf({
+                                      {23, 59, 58, 200, 253, 0xFF9C},
+                                      {23, 59, 58, 244, 0x80A5, 0},
+                                      {0, 0, 1, 7, 0xFFFB, 0x7FFF},
+                                      {0, 0, 2, 255, 0x8000, 0x80A5},
+                                  }));
+    std::ostringstream out;
+    const CsvExportResult r = ExportRecordsAsCsv(dir.File("r.rec"), out);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Rows, 4);
+    EXPECT_EQ(out.str(),
+              "time,sub-second,station 5,station 12\r\n"
+              "23:59:58,200,25.3,-10.0\r\n"
+              "23:59:58,244,,0.0\r\n"
+              "24:00:01,7,-0.5,3276.7\r\n"
+              "24:00:02,255,-3276.8,\r\n");
+}
+
+TEST(CsvExport, CellsWithCommasQuotesOrLineEndsAreQuoted) {
+    EXPECT_EQ(CsvCell("25.3"), "25.3");
+    EXPECT_EQ(CsvCell("a,b"), "\"a,b\"");
+    EXPECT_EQ(CsvCell("say \"x\""), "\"say \"\"x\"\"\"");
+    EXPECT_EQ(CsvCell("a\r\nb"), "\"a\r\nb\"");
+    EXPECT_EQ(CsvCell("站 5"), "站 5");
+    EXPECT_EQ(CsvTime({1, 0, 5, 0}, 1), "25:00:05");
+    EXPECT_EQ(CsvTime({1, 0, 5, 0}, 0), "01:00:05");
+}
+
+TEST(CsvExport, AFailedExportLeavesAnExistingCsvAsItWas) {
+    TempFolder dir;
+    WriteBytes(dir.File("short.rec"), {1, 2, 3});
+    WriteBytes(dir.File("out.csv"), {'o', 'l', 'd'});
+    CsvExportResult r = ExportRecordsAsCsvFile(dir.File("short.rec"), dir.File("out.csv"));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Error.find("12"), std::string::npos) << r.Error;
+    EXPECT_EQ(ReadBytes(dir.File("out.csv")).size(), 3u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "no temporary file left";
+
+    WriteBytes(dir.File("ok.rec"), FileOf({{8, 0, 0, 0, 1, 2}}));
+    r = ExportRecordsAsCsvFile(dir.File("ok.rec"), dir.File("no/such/out.csv"));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Error.find("no/such/out.csv"), std::string::npos) << r.Error;
+    r = ExportRecordsAsCsvFile(dir.File("ok.rec"), dir.File("out.csv"));
+    ASSERT_TRUE(r.Ok) << r.Error;
+    const auto bytes = ReadBytes(dir.File("out.csv"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "time,sub-second,station 5,station 12\r\n08:00:00,0,0.1,0.2\r\n");
+}
+
+}  // namespace
+}  // namespace korvex::recorder
