@@ -53,17 +53,18 @@ std::uint16_t RegisterOf(const std::string& request) {
         std::stoul(request.substr(request.find(' ', 3) + 1, 4), nullptr, 16));
 }
 
-// The station's image with these body bytes changed, opened from a file written by hand.
+// The station's image with these body bytes changed (and byte 257 or 256), opened from a file
+// written by hand.
 void OpenChanged(TransferRig& rig, const ScratchFolder& folder,
-                 const std::map<int, std::uint8_t>& bytes,
-                 std::optional<std::uint8_t> version = {}) {
+                 const std::map<int, std::uint8_t>& bytes, std::optional<std::uint8_t> version = {},
+                 std::optional<std::uint8_t> model = {}) {
     ParameterFileImage image = rig.transfer.Image();
     std::vector<std::uint8_t> body(image.Bytes.begin(), image.Bytes.begin() + 256);
     for (const auto& [at, value] : bytes) body[static_cast<std::size_t>(at)] = value;
     std::uint16_t firmware = image.FirmwareVersion();
     if (version) firmware = static_cast<std::uint16_t>(*version << 8 | (firmware & 0xFF));
     const std::string path = folder.File("changed.par");
-    WriteBytes(path, ParFile(body, image.ModelLetter(), firmware));
+    WriteBytes(path, ParFile(body, model.value_or(image.ModelLetter()), firmware));
     ASSERT_EQ(rig.transfer.OpenFile(path), FileOpenResult::Good);
 }
 
@@ -147,16 +148,17 @@ TEST(DownloadItems, AFourDigitKvmRangeIsHeldToFourDigits) {
     }
 }
 
-// Downloads the station's own image with `bytes` changed (and byte 257) to it and returns the
-// writes of the download.
+// Downloads the station's own image with `bytes` changed (and byte 257 or 256) to it and
+// returns the writes of the download.
 std::vector<std::string> DownloadChanged(TransferRig& rig, const std::map<int, std::uint8_t>& bytes,
-                                         std::optional<std::uint8_t> version = {}) {
+                                         std::optional<std::uint8_t> version = {},
+                                         std::optional<std::uint8_t> model = {}) {
     ScratchFolder folder;
     if (!rig.Upload()) {
         ADD_FAILURE() << "no upload";
         return {};
     }
-    OpenChanged(rig, folder, bytes, version);
+    OpenChanged(rig, folder, bytes, version, model);
     const std::size_t from = rig.port.Writes.size();
     if (!rig.Download()) ADD_FAILURE() << "the download did not end";
     return Writes(rig.Wire(from));
@@ -169,6 +171,7 @@ TEST(Download, TheTablesRulesShowOnTheWire) {
         std::uint16_t firmware;  // of the station
         std::map<int, std::uint8_t> bytes;
         std::optional<std::uint8_t> version;  // byte 257 of the image
+        std::optional<std::uint8_t> model;    // byte 256 of the image
         std::size_t items;
         std::vector<std::string> present, absent;
     };
@@ -177,51 +180,29 @@ TEST(Download, TheTablesRulesShowOnTheWire) {
     SetPair(fourDigits, 22, static_cast<std::uint16_t>(-1200));
     std::map<int, std::uint8_t> fourDigitsMild = {{12, 0x11}};
     SetPair(fourDigitsMild, 22, static_cast<std::uint16_t>(-500));
-    const std::string keyLock = "S1 06 4731=0000";
+    const auto KVL = sim::Family::KVL, KVM = sim::Family::KVM, KVN = sim::Family::KVN;
+    const std::string keyLock = "S1 06 4731";
+    // clang-format off
     const std::vector<Case> cases = {
-        {"KVM four digits",
-         sim::Family::KVM,
-         0x0112,
-         fourDigits,
-         {},
-         99,
-         {"S1 06 4704=270F", "S1 06 4705=FC19"},
-         {}},
-        {"KVM -500 unchanged",
-         sim::Family::KVM,
-         0x0112,
-         fourDigitsMild,
-         {},
-         99,
-         {"S1 06 4705=FE0C"},
-         {}},
-        {"KVN automatic",
-         sim::Family::KVN,
-         0x0105,
-         {{15, 0}},
-         {},
-         25,
-         {},
-         {"S1 06 4702", "S1 06 4703"}},
-        {"KVN manual",
-         sim::Family::KVN,
-         0x0105,
-         {{15, 2}},
-         {},
-         27,
-         {"S1 06 4702=01F4", "S1 06 4703=0000"},
-         {}},
-        {"KVL 3.20", sim::Family::KVL, 0x0320, {}, 3, 21, {keyLock}, {}},
-        {"KVL image 2.xx", sim::Family::KVL, 0x0320, {}, 2, 20, {}, {"S1 06 4731"}},
-        {"KVL image 4.xx", sim::Family::KVL, 0x0420, {}, 4, 20, {}, {"S1 06 4731"}},
-        {"KVL station 0x31F", sim::Family::KVL, 0x031F, {}, 3, 20, {}, {"S1 06 4731"}},
+        {"KVM four digits", KVM, 0x0112, fourDigits, {}, {}, 99,
+         {"S1 06 4704=270F", "S1 06 4705=FC19"}, {}},
+        {"KVM -500 unchanged", KVM, 0x0112, fourDigitsMild, {}, {}, 99, {"S1 06 4705=FE0C"}, {}},
+        {"KVN automatic", KVN, 0x0105, {{15, 0}}, {}, {}, 25, {}, {"S1 06 4702", "S1 06 4703"}},
+        {"KVN manual", KVN, 0x0105, {{15, 2}}, {}, {}, 27, {"S1 06 4702=01F4", "S1 06 4703=0000"}, {}},
+        {"KVL 3.20", KVL, 0x0320, {}, 3, {}, 21, {keyLock}, {}},
+        {"KVL image 2.xx", KVL, 0x0320, {}, 2, {}, 20, {}, {keyLock}},
+        {"KVL image 4.xx", KVL, 0x0420, {}, 4, {}, 20, {}, {keyLock}},
+        {"KVL station 0x31F", KVL, 0x031F, {}, 3, {}, 20, {}, {keyLock}},
+        // After "Yes" the table is the station's.
+        {"KVN image to a KVM", KVM, 0x0112, {}, {}, 'C', 99, {"S1 06 474C", "S1 06 4726"}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TransferRig rig;
         rig.Add(c.family, 1).SetFirmwareVersion(c.firmware);
         ASSERT_TRUE(rig.Watch(0, 1));
-        const std::vector<std::string> writes = DownloadChanged(rig, c.bytes, c.version);
+        const std::vector<std::string> writes = DownloadChanged(rig, c.bytes, c.version, c.model);
         // The unlocks (a KVL's read-back starts with its own) are not items.
         std::vector<std::string> items;
         for (const std::string& w : writes)
@@ -235,7 +216,8 @@ TEST(Download, TheTablesRulesShowOnTheWire) {
         };
         for (const std::string& p : c.present) EXPECT_TRUE(has(p)) << p;
         for (const std::string& a : c.absent) EXPECT_FALSE(has(a)) << a;
-        EXPECT_TRUE(rig.questions.empty());
+        ASSERT_EQ(rig.questions.size(), c.model ? 1u : 0u);
+        if (c.model) EXPECT_EQ(rig.questions[0].Text, text::ModelMismatch);
     }
 }
 
@@ -839,6 +821,41 @@ TEST(Refusals, WhatIsRefusedBeforeTheTransferSendsNothing) {
             EXPECT_EQ(rig.questions[0].Text, c.question);
             EXPECT_EQ(rig.questions[0].Caption, text::ModelCheckCaption);
         }
+    }
+}
+
+TEST(Progress, TheLabelNamesTheTransferAndTheBarMoves) {
+    struct Case {
+        std::string_view label;
+        std::function<void(ParameterTransfer&)> click;
+    };
+    const std::vector<Case> cases = {
+        {text::UploadLabel, [](ParameterTransfer& t) { t.UPLOAD1Click(); }},
+        {text::DownloadLabel, [](ParameterTransfer& t) { t.DOWNLOAD1Click(false); }},
+        {text::BroadcastLabel, [](ParameterTransfer& t) { t.DOWNLOAD1Click(true); }},
+        {text::CompareLabel, [](ParameterTransfer& t) { t.CompareClick(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label));
+        TransferRig rig;
+        rig.Add(sim::Family::KVM, 1);
+        ASSERT_TRUE(rig.Watch(0, 1));
+        ASSERT_TRUE(rig.Upload());
+        const std::size_t ends = rig.ends.size();
+        c.click(rig.transfer);
+        ASSERT_TRUE(rig.transfer.Busy());
+        rig.RunRequests(rig.port.Writes.size() + 60);
+        const monitor::ControlView& label = rig.View(names::ProgressLb);
+        const monitor::ControlView& bar = rig.View(names::ProgressBar);
+        EXPECT_EQ(label.Text, std::string(c.label));
+        EXPECT_EQ(label.Visible, true);
+        EXPECT_EQ(bar.Visible, true);
+        EXPECT_GT(bar.Value.value_or(0), 0);
+        EXPECT_LT(bar.Value.value_or(1000), 1000);
+        ASSERT_TRUE(rig.Run([&] { return rig.ends.size() > ends && !rig.transfer.Busy(); }));
+        EXPECT_EQ(rig.View(names::ProgressLb).Visible, false);
+        EXPECT_EQ(rig.View(names::ProgressBar).Visible, false);
+        EXPECT_EQ(rig.View(names::ProgressBar).Value, 0);
     }
 }
 
