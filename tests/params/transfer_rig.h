@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,137 @@ inline bool WriteThroughModbus(sim::Controller& c, std::uint16_t reg, std::uint1
 inline bool WriteImageByte(sim::Controller& c, int index, std::uint8_t value) {
     return WriteThroughModbus(c, 0x472A, link::kDefaultUnlockWord) &&
            WriteThroughModbus(c, 0x474C, static_cast<std::uint16_t>((index << 8) | value));
+}
+
+// --- what the transfer tests compare ----------------------------------------------------
+
+using monitor::testing::Describe;
+using monitor::testing::WireRequest;
+
+// A request as Describe shows it: "S1 03 1001x1", "S1 06 472A=5A5A".
+inline std::string Request(int station, const char* function, std::uint16_t reg,
+                           std::uint16_t value) {
+    WireRequest r;
+    r.Station = static_cast<std::uint8_t>(station);
+    r.Function = static_cast<std::uint8_t>(std::stoi(function, nullptr, 16));
+    r.Register = reg;
+    r.CountOrValue = value;
+    return Describe(r);
+}
+inline std::string Unlock(int station = 1) {
+    return Request(station, "06", 0x472A, link::kDefaultUnlockWord);
+}
+
+// The writes (function 06) among the requests.
+inline std::vector<std::string> Writes(const std::vector<std::string>& wire) {
+    std::vector<std::string> out;
+    for (const std::string& r : wire)
+        if (r.find(" 06 ") != std::string::npos) out.push_back(r);
+    return out;
+}
+inline std::uint16_t RegisterOf(const std::string& request) {
+    return static_cast<std::uint16_t>(
+        std::stoul(request.substr(request.find(' ', 3) + 1, 4), nullptr, 16));
+}
+
+// The station's image with these body bytes changed (and byte 257 or 256), opened from a file
+// written by hand.
+inline void OpenChanged(TransferRig& rig, const ScratchFolder& folder,
+                        const std::map<int, std::uint8_t>& bytes,
+                        std::optional<std::uint8_t> version = {},
+                        std::optional<std::uint8_t> model = {}) {
+    ParameterFileImage image = rig.transfer.Image();
+    std::vector<std::uint8_t> body(image.Bytes.begin(), image.Bytes.begin() + 256);
+    for (const auto& [at, value] : bytes) body[static_cast<std::size_t>(at)] = value;
+    std::uint16_t firmware = image.FirmwareVersion();
+    if (version) firmware = static_cast<std::uint16_t>(*version << 8 | (firmware & 0xFF));
+    const std::string path = folder.File("changed.par");
+    WriteBytes(path, ParFile(body, model.value_or(image.ModelLetter()), firmware));
+    ASSERT_EQ(rig.transfer.OpenFile(path), FileOpenResult::Good);
+}
+
+inline void SetPair(std::map<int, std::uint8_t>& bytes, int at, std::uint16_t value) {
+    bytes[at] = static_cast<std::uint8_t>(value >> 8);
+    bytes[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+inline std::vector<std::uint16_t> Registers(std::initializer_list<std::pair<int, int>> ranges,
+                                            std::initializer_list<int> without = {}) {
+    std::vector<std::uint16_t> out;
+    for (const auto& [first, last] : ranges)
+        for (int r = first; r <= last; ++r)
+            if (std::find(without.begin(), without.end(), r) == without.end())
+                out.push_back(static_cast<std::uint16_t>(r));
+    return out;
+}
+
+// The registers each family's download writes (for a KV7 the ones its rules send for an image
+// outside manual control).
+inline std::vector<std::uint16_t> DownloadedRegisters(sim::Family family) {
+    switch (family) {
+        case sim::Family::KVL:
+            return Registers({{0x4701, 0x470B},
+                              {0x470E, 0x4713},
+                              {0x4715, 0x4716},
+                              {0x471A, 0x471A},
+                              {0x4731, 0x4731}});
+        case sim::Family::KVM:
+            return Registers({{0x4717, 0x4722},
+                              {0x4701, 0x4701},
+                              {0x4704, 0x4714},
+                              {0x1017, 0x101E},
+                              {0x4726, 0x4726}});
+        case sim::Family::KVN:
+            return Registers({{0x4717, 0x471C},
+                              {0x471F, 0x4721},
+                              {0x4701, 0x4701},
+                              {0x4704, 0x4709},
+                              {0x470C, 0x4714}});
+        case sim::Family::KV7:
+            return Registers({{0x1001, 0x103C}, {0x1100, 0x112F}},
+                             {0x1012, 0x1013, 0x1115, 0x1116, 0x1117, 0x1118, 0x1119, 0x111A,
+                              0x111B, 0x1129, 0x112A, 0x112B});
+    }
+    return {};
+}
+
+// The image bytes only the image port carries (KVM).
+inline std::vector<int> PortOnlyBytes(sim::Family family) {
+    std::vector<int> out;
+    if (family != sim::Family::KVM) return out;
+    for (int a = 0x7C; a <= 0x8F; ++a) out.push_back(a);
+    for (int a = 0xB4; a <= 0xDB; ++a) out.push_back(a);
+    return out;
+}
+
+struct Held {
+    std::map<std::uint16_t, std::optional<std::uint16_t>> registers;
+    std::map<int, std::uint8_t> bytes;
+    bool operator==(const Held&) const = default;
+};
+inline Held HeldBy(sim::Controller& c) {
+    Held held;
+    for (std::uint16_t r : DownloadedRegisters(c.GetFamily())) held.registers[r] = c.Peek(r);
+    const std::vector<int> only = PortOnlyBytes(c.GetFamily());
+    if (!only.empty()) {
+        const std::vector<std::uint8_t> image = testing::StationImage(c);
+        for (int a : only) held.bytes[a] = image[static_cast<std::size_t>(a)];
+    }
+    return held;
+}
+
+inline void ExpectVerified(const TransferRig& rig, int address) {
+    ASSERT_FALSE(rig.reports.empty());
+    const TransferReport& report = rig.reports.back();
+    EXPECT_EQ(report.Address, address);
+    EXPECT_TRUE(report.ReadBack);
+    EXPECT_TRUE(report.Abandoned.empty()) << report.Abandoned;
+    for (const ReportRow& row : report.Rows)
+        EXPECT_TRUE(row.Check == ItemCheck::Equal || row.Check == ItemCheck::PassedOver)
+            << row.Item.Index << " " << row.Caption;
+    EXPECT_GT(report.Count(ItemCheck::Equal), 0);
+    EXPECT_TRUE(report.Clean()) << report.Summary();
+    EXPECT_EQ(rig.ends.back(), TransferEnd::ReportDone);
 }
 
 }  // namespace korvex::params::testing
