@@ -497,6 +497,36 @@ TEST(Refusals, ARefusedItemEndsTheDownloadAndPollingGoesOn) {
     }
 }
 
+TEST(Refusals, AStationGoneHalfWayEndsTheDownloadWithoutAReadBack) {
+    TransferRig rig;
+    sim::Controller& station = rig.Add(sim::Family::KVM, 1);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    ASSERT_TRUE(rig.Upload());
+    int writes = 0;
+    testing::BeforeEachRequest(rig, [&](const WireRequest& r) {
+        if (r.Function == 0x06 && ++writes == 20)
+            rig.line.Faults(station)->Rule(sim::FaultKind::NoReply).Count = 1000;
+    });
+    rig.messages.clear();
+    ASSERT_TRUE(rig.Download());
+    EXPECT_EQ(rig.ends.back(), TransferEnd::ReportDone);
+    EXPECT_FALSE(rig.engine.Station(0).Running);
+    ASSERT_EQ(rig.messages.size(), 1u);
+    EXPECT_EQ(rig.messages[0].Caption, text::DownloadAbandonedCaption);
+    // The item that was on its way when the station went: the 20th write is item 18 (items 0
+    // to 5, the unlock and item 6, items 7 to 18).
+    EXPECT_NE(rig.messages[0].Text.find("第 18 项"), std::string::npos) << rig.messages[0].Text;
+    EXPECT_NE(rig.messages[0].Text.find(link::msg::ReceiveTimeOut), std::string::npos)
+        << rig.messages[0].Text;
+    ASSERT_FALSE(rig.reports.empty());
+    const TransferReport& report = rig.reports.back();
+    EXPECT_FALSE(report.ReadBack);
+    EXPECT_FALSE(report.Clean());
+    EXPECT_EQ(report.Abandoned, rig.messages[0].Text);
+    EXPECT_EQ(report.Count(ItemCheck::Equal), 0);
+    EXPECT_FALSE(rig.View(names::ProgressBar).Visible.value_or(true));
+}
+
 TEST(Upload, AnUploadBrokenOffHalfWayLeavesThePreviousImage) {
     using Hook = std::function<void(TransferRig&, sim::Controller&)>;
     auto fault = [](sim::FaultKind kind) {
