@@ -54,7 +54,7 @@ struct CountingBlockClient final : monitor::ParameterBlockClient {
 };
 
 struct TransferRig : monitor::testing::SimRig {
-    TransferRig() {
+    explicit TransferRig(bool rtu = false) : SimRig(rtu) {
         RequestLimitMs = 120'000;
         engine.SetParameterBlockClient(&blocks);
         transfer.ShowMessage = [this](const Notice& n) { messages.push_back(n); };

@@ -221,64 +221,78 @@ TEST(Download, EveryGuardedItemFollowsItsOwnUnlock) {
 }
 
 TEST(Broadcast, AKv7ImageGoesToStationZeroAndEachItemEndsByItsTimeOut) {
-    TransferRig rig;
-    sim::Controller& a = rig.Add(sim::Family::KV7, 1);
-    sim::Controller& b = rig.Add(sim::Family::KV7, 2);
-    for (auto [reg, first, second] : {std::tuple{0x4701, 1500, 800}, std::tuple{0x470C, 250, 120},
-                                      std::tuple{0x1121, 20, 0xFFFB}}) {
-        ASSERT_TRUE(a.Poke(static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(first)));
-        ASSERT_TRUE(b.Poke(static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(second)));
-    }
-    rig.Start(1, 2);
-    ASSERT_TRUE(rig.Watch(0, 1));
-    ASSERT_TRUE(rig.Upload());
-    const std::size_t from = rig.port.Writes.size();
-    rig.transfer.DOWNLOAD1Click(true);
-    ASSERT_TRUE(rig.RunUntilEnded(rig.ends.size() + 1));
-    EXPECT_EQ(rig.ends.back(), TransferEnd::BroadcastDone);
-    ASSERT_EQ(rig.questions.size(), 1u);
-    EXPECT_EQ(rig.questions[0].Text, text::BroadcastConfirm);
-    EXPECT_EQ(rig.questions[0].Caption, text::ModelCheckCaption);
+    for (const bool rtu : {false, true}) {
+        SCOPED_TRACE(rtu ? "RTU" : "ASCII");
+        TransferRig rig(rtu);
+        sim::Controller& a = rig.Add(sim::Family::KV7, 1);
+        sim::Controller& b = rig.Add(sim::Family::KV7, 2);
+        for (auto [reg, first, second] :
+             {std::tuple{0x4701, 1500, 800}, std::tuple{0x470C, 250, 120},
+              std::tuple{0x1121, 20, 0xFFFB}}) {
+            ASSERT_TRUE(a.Poke(static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(first)));
+            ASSERT_TRUE(
+                b.Poke(static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(second)));
+        }
+        rig.Start(1, 2);
+        ASSERT_TRUE(rig.Watch(0, 1));
+        ASSERT_TRUE(rig.Upload());
+        const std::size_t from = rig.port.Writes.size();
+        rig.transfer.DOWNLOAD1Click(true);
+        ASSERT_TRUE(rig.RunUntilEnded(rig.ends.size() + 1));
+        EXPECT_EQ(rig.ends.back(), TransferEnd::BroadcastDone);
+        rig.RunRequests(rig.port.Writes.size() + 2);
+        ASSERT_EQ(rig.questions.size(), 1u);
+        EXPECT_EQ(rig.questions[0].Text, text::BroadcastConfirm);
+        EXPECT_EQ(rig.questions[0].Caption, text::ModelCheckCaption);
 
-    const auto all = monitor::testing::WireRequests(rig.port, false);
-    std::vector<WireRequest> sent(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
-    std::size_t n = 0;
-    while (n < sent.size() && sent[n].Station == 0) ++n;
-    ASSERT_LT(n, sent.size());
-    // Polling goes on afterwards.
-    EXPECT_NE(sent[n].Function, 0x06);
-    std::vector<std::string> items;
-    for (std::size_t i = 0; i < n; ++i) {
-        EXPECT_EQ(sent[i].Function, 0x06) << Describe(sent[i]);
-        // Nothing answers: each request ends with the broadcast's time-out.
-        EXPECT_EQ(sent[i + 1].AtMs - sent[i].AtMs, monitor::kBroadcastTimeOutTicks * link::kTickMs)
-            << Describe(sent[i]);
-        items.push_back(Describe(sent[i]));
-    }
-    // The guard's time-out stands for its echo: the remote offset and gain follow their guards
-    // and the guards are not counted as items.
-    const std::string guard = Request(0, "06", 0x472A, link::kDefaultUnlockWord);
-    std::vector<std::string> afterGuard;
-    for (std::size_t i = 0; i + 1 < items.size(); ++i)
-        if (items[i] == guard) afterGuard.push_back(items[i + 1]);
-    EXPECT_EQ(afterGuard, (std::vector<std::string>{Request(0, "06", 0x1121, 20),
-                                                    Request(0, "06", 0x1122, 0)}));
-    // 108 items less the 34 the rules pass over for this image (23..26, 29, 34, 41..46,
-    // 48..56, 81..87, 101..103; 17 and 18 outside manual control; 59 with word 59 at 0), and
-    // the two guards.
-    EXPECT_EQ(items.size(), 74u + 2u);
-    for (std::uint16_t reg : {0x4701, 0x470C, 0x1121}) EXPECT_EQ(b.Peek(reg), a.Peek(reg)) << reg;
+        const auto all = monitor::testing::WireRequests(rig.port, rtu);
+        // From the first broadcast on: an RTU request held back for its gap may still go first.
+        auto first = std::find_if(all.begin() + static_cast<std::ptrdiff_t>(from), all.end(),
+                                  [](const WireRequest& r) { return r.Station == 0; });
+        ASSERT_LE(first - all.begin(), static_cast<std::ptrdiff_t>(from + 1));
+        std::vector<WireRequest> sent(first, all.end());
+        std::size_t n = 0;
+        while (n < sent.size() && sent[n].Station == 0) ++n;
+        ASSERT_LT(n, sent.size());
+        // Polling goes on afterwards.
+        EXPECT_NE(sent[n].Function, 0x06);
+        const std::int64_t timeOutMs = rtu ? 2 * link::kTickMs + monitor::kRtuGapMs
+                                           : monitor::kBroadcastTimeOutTicks * link::kTickMs;
+        std::vector<std::string> items;
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(sent[i].Function, 0x06) << Describe(sent[i]);
+            // Nothing answers: each request ends with its time-out (ASCII the broadcast's 5
+            // ticks; RTU the 2 ticks of 9600 baud, then the gap kept between requests while two
+            // stations are watched).
+            EXPECT_EQ(sent[i + 1].AtMs - sent[i].AtMs, timeOutMs) << Describe(sent[i]);
+            items.push_back(Describe(sent[i]));
+        }
+        // The guard's time-out stands for its echo: the remote offset and gain follow their guards
+        // and the guards are not counted as items.
+        const std::string guard = Request(0, "06", 0x472A, link::kDefaultUnlockWord);
+        std::vector<std::string> afterGuard;
+        for (std::size_t i = 0; i + 1 < items.size(); ++i)
+            if (items[i] == guard) afterGuard.push_back(items[i + 1]);
+        EXPECT_EQ(afterGuard, (std::vector<std::string>{Request(0, "06", 0x1121, 20),
+                                                        Request(0, "06", 0x1122, 0)}));
+        // 108 items less the 34 the rules pass over for this image (23..26, 29, 34, 41..46,
+        // 48..56, 81..87, 101..103; 17 and 18 outside manual control; 59 with word 59 at 0), and
+        // the two guards.
+        EXPECT_EQ(items.size(), 74u + 2u);
+        for (std::uint16_t reg : {0x4701, 0x470C, 0x1121})
+            EXPECT_EQ(b.Peek(reg), a.Peek(reg)) << reg;
 
-    // Read back afterwards, both stations hold the image.
-    rig.transfer.VerifySlots({0, 1});
-    ASSERT_TRUE(rig.Run([&] { return rig.reports.size() >= 2 && !rig.transfer.Busy(); }));
-    for (const TransferReport& report : rig.reports) {
-        SCOPED_TRACE(report.Address);
-        EXPECT_TRUE(report.ReadBack);
-        EXPECT_TRUE(report.Clean()) << report.Summary();
+        // Read back afterwards, both stations hold the image.
+        rig.transfer.VerifySlots({0, 1});
+        ASSERT_TRUE(rig.Run([&] { return rig.reports.size() >= 2 && !rig.transfer.Busy(); }));
+        for (const TransferReport& report : rig.reports) {
+            SCOPED_TRACE(report.Address);
+            EXPECT_TRUE(report.ReadBack);
+            EXPECT_TRUE(report.Clean()) << report.Summary();
+        }
+        EXPECT_EQ(rig.reports[0].Address, 1);
+        EXPECT_EQ(rig.reports[1].Address, 2);
     }
-    EXPECT_EQ(rig.reports[0].Address, 1);
-    EXPECT_EQ(rig.reports[1].Address, 2);
 }
 
 TEST(RoundTrip, AStationsImageMakesAnotherStationOfItsFamilyHoldTheSame) {
@@ -288,38 +302,25 @@ TEST(RoundTrip, AStationsImageMakesAnotherStationOfItsFamilyHoldTheSame) {
     struct Case {
         sim::Family family;
         std::vector<Setting> settings;
+        bool rtu = false;
     };
+    // clang-format off
+    const std::vector<Setting> kvm = {{0x4701, 1500, 800}, {0x470C, 250, 120}, {0x4720, 5, 1},
+                                      {0x471B, 30, 10}, {0x1019, 7, 3}, {0x471D, 0xFFF6, 5}};
     const std::vector<Case> cases = {
-        {sim::Family::KVL,
-         {{0x4701, 1500, 800},
-          {0x4708, 250, 120},
-          {0x4715, 5, 1},
-          {0x4712, 30, 10},
-          {0x4731, 1, 0}}},
-        {sim::Family::KVM,
-         {{0x4701, 1500, 800},
-          {0x470C, 250, 120},
-          {0x4720, 5, 1},
-          {0x471B, 30, 10},
-          {0x1019, 7, 3},
-          {0x471D, 0xFFF6, 5}}},
-        {sim::Family::KVN,
-         {{0x4701, 1500, 800},
-          {0x470C, 250, 120},
-          {0x4720, 5, 1},
-          {0x471B, 30, 10},
-          {0x471F, 0, 1}}},
-        {sim::Family::KV7,
-         {{0x4701, 1500, 800},
-          {0x470C, 250, 120},
-          {0x1100, 900, 1100},
-          {0x1104, 50, 20},
-          {0x1121, 20, 0xFFFB},
-          {0x112C, 1, 0}}},
+        {sim::Family::KVL, {{0x4701, 1500, 800}, {0x4708, 250, 120}, {0x4715, 5, 1},
+                            {0x4712, 30, 10}, {0x4731, 1, 0}}},
+        {sim::Family::KVM, kvm},
+        {sim::Family::KVM, kvm, true},
+        {sim::Family::KVN, {{0x4701, 1500, 800}, {0x470C, 250, 120}, {0x4720, 5, 1},
+                            {0x471B, 30, 10}, {0x471F, 0, 1}}},
+        {sim::Family::KV7, {{0x4701, 1500, 800}, {0x470C, 250, 120}, {0x1100, 900, 1100},
+                            {0x1104, 50, 20}, {0x1121, 20, 0xFFFB}, {0x112C, 1, 0}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(sim::FamilyName(c.family));
-        TransferRig rig;
+        SCOPED_TRACE(std::string(sim::FamilyName(c.family)) + (c.rtu ? " RTU" : " ASCII"));
+        TransferRig rig(c.rtu);
         sim::Controller& a = rig.Add(c.family, 1);
         sim::Controller& b = rig.Add(c.family, 2);
         for (const Setting& s : c.settings) {
