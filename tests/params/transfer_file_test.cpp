@@ -277,6 +277,25 @@ TEST(ParameterFile, AWrittenFileFollowsTheByteLayout) {
     EXPECT_EQ(image.Bytes[215], 0x12);
 }
 
+// A save through a link replaces the file it names and keeps the link; a name at the length
+// the system allows is saved too (the temporary file beside it has a short name of its own).
+TEST(ParameterFile, ASaveFollowsALinkAndTakesANameAtTheLengthLimit) {
+    ScratchFolder folder;
+    ParameterFileImage image = ImageOf(Pattern(3));
+    image.Seal('B', 0x0112);
+    WriteBytes(folder.File("target.par"), {9, 9, 9});
+    std::filesystem::create_symlink(folder.File("target.par"), folder.File("link.par"));
+    ASSERT_TRUE(WriteParameterFile(folder.File("link.par"), image));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.par")));
+    EXPECT_TRUE(ParLayout(ReadBytes(folder.File("target.par"))).Whole());
+
+    const std::string longName = std::string(251, 'n') + ".par";  // 255 characters
+    ASSERT_TRUE(WriteParameterFile(folder.File(longName), image));
+    EXPECT_EQ(ReadBytes(folder.File(longName)).size(), 260u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File("")))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
 TEST(ParameterFile, AnUploadSavedIsTheStationsImageByTheLayout) {
     struct Case {
         sim::Family family;
