@@ -61,7 +61,7 @@ void BM_TesterExchangeThroughTheRouter(benchmark::State& state) {
     sim::SimPort port(clock);
     link::MainPortRouter router(program, port);
     int ended = 0;
-    router.TesterExchangeEnded = [&](bool) { ++ended; };
+    router.TesterExchangeEnded = [&](link::TesterOutcome) { ++ended; };
     router.TesterRepeating = true;
     router.OpenFor(link::owner::Tester, nullptr);
     const std::string request = ":010347010001B3\r\n";

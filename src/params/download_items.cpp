@@ -76,8 +76,9 @@ std::optional<DownloadItem> KvlItem(const ParameterFileImage& im, int n) {
     return std::nullopt;
 }
 
-std::optional<DownloadItem> KvmItem(const ParameterFileImage& im, int n) {
-    const bool fourDigits = (im.Body(12) & kKvmFourDigitRangeBit) != 0;
+// `limited`: with the four-digit range limits the download applies to what it writes.
+std::optional<DownloadItem> KvmItem(const ParameterFileImage& im, int n, bool limited = true) {
+    const bool fourDigits = limited && (im.Body(12) & kKvmFourDigitRangeBit) != 0;
     if (n == 0) return Item(n, 0x4717, (im.Body(12) & 0x7F) | 1);
     if (n >= 1 && n <= 11)
         return Item(n, static_cast<std::uint16_t>(0x4717 + n), im.Body(kKvmBytes[n]),
@@ -93,7 +94,8 @@ std::optional<DownloadItem> KvmItem(const ParameterFileImage& im, int n) {
         return Item(n, static_cast<std::uint16_t>(0x4704 + n - 13), value);
     }
     if (n == 30) {
-        const int value = im.Body(14) < kKvmFirstLinearInput ? (fourDigits ? 1 : 0) : im.Body(52);
+        const bool bit4 = (im.Body(12) & kKvmFourDigitRangeBit) != 0;
+        const int value = im.Body(14) < kKvmFirstLinearInput ? (bit4 ? 1 : 0) : im.Body(52);
         return Item(n, 0x1017, value);
     }
     if (n >= 31 && n <= 37)
@@ -230,6 +232,15 @@ std::optional<DownloadItem> DownloadItemAt(const ParameterFileImage& image,
         default:
             return std::nullopt;
     }
+}
+
+std::optional<std::uint16_t> HeldItemValue(const ParameterFileImage& stationImage,
+                                           const TransferStation& station, int n) {
+    const std::optional<DownloadItem> item = station.Model == link::kModelKvm
+                                                 ? KvmItem(stationImage, n, false)
+                                                 : DownloadItemAt(stationImage, station, n);
+    if (!item) return std::nullopt;
+    return item->Value;
 }
 
 bool PassedOver(const ParameterFileImage& image, const TransferStation& station, int n) {

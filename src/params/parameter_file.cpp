@@ -107,10 +107,17 @@ bool WriteParameterFile(const std::string& path, const ParameterFileImage& image
         if (error) *error = SystemReason(e);
         return false;
     };
-    const std::filesystem::path target(path);
+    // A link is followed: the file it names is replaced, the link stays.
+    std::error_code ec;
+    std::filesystem::path target(path);
+    if (std::filesystem::is_symlink(target, ec)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // A short name of its own, so that a file name near the system's limit can still be saved.
+    std::string temp = (folder / ".korvex-par.XXXXXX").string();
     Fd fd{::mkstemp(temp.data())};
     if (fd.Value < 0) return fail(errno);
     auto discard = [&](int e) {
@@ -128,13 +135,13 @@ bool WriteParameterFile(const std::string& path, const ParameterFileImage& image
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
     if (::fchmod(fd.Value, mode) != 0) return discard(errno);
     if (::fsync(fd.Value) != 0) return discard(errno);
     const int closing = ::close(fd.Value);
     fd.Value = -1;
     if (closing != 0) return discard(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return discard(errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return discard(errno);
     // The rename itself reaches the disk with the folder.
     Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.Value >= 0) ::fsync(dir.Value);

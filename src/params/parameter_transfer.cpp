@@ -19,6 +19,9 @@ namespace tt = transfer_text;
 namespace {
 
 constexpr int kPermille = 1000;
+// Reads of an image port after which an image that is still not whole is given up: each lost
+// reply costs one read more than the 256.
+constexpr int kMaxImagePortReads = 4 * kImageBodyBytes;
 
 std::string Hex4(std::uint16_t v) {
     char s[8];
@@ -91,6 +94,7 @@ void ParameterTransfer::CompareClick() {
     m_station = station;
     m_refusedIndex = -1;
     m_abandonText.clear();
+    m_written = m_image;
     StartUpload(Phase::Compare, std::string(tt::CompareLabel));
 }
 
@@ -99,6 +103,7 @@ void ParameterTransfer::StartUpload(Phase phase, const std::string& label) {
     m_slot = m_engine.State().SelectedSlot;
     m_address = m_engine.Station(m_slot).Address;
     m_words = 0;
+    m_received.reset();
     m_scratch.Clear();
     ShowProgress(label);
     std::uint16_t first = link::reg::kv7::ImageBlock.Start;
@@ -115,19 +120,31 @@ void ParameterTransfer::StartUpload(Phase phase, const std::string& label) {
 void ParameterTransfer::StoreUploadWord(monitor::MonitorEngine& engine, std::uint16_t word) {
     if (m_phase != Phase::Upload && m_phase != Phase::ReadBack && m_phase != Phase::Compare) return;
     const bool kv7 = m_station.Model == link::kModelKv7;
-    if (kv7)
-        m_scratch.SetKv7Word(m_words, word);
-    else
-        m_scratch.Bytes[word >> 8] = static_cast<std::uint8_t>(word & 0xFF);
     ++m_words;
+    int have = m_words;
+    if (kv7) {
+        m_scratch.SetKv7Word(m_words - 1, word);
+    } else {
+        // The port hands out its bytes in turn and moves on also when a reply is lost on the
+        // way: the image is whole when every index has come, not after 256 replies.
+        m_scratch.Bytes[word >> 8] = static_cast<std::uint8_t>(word & 0xFF);
+        m_received.set(word >> 8);
+        have = static_cast<int>(m_received.count());
+    }
     const int total = kv7 ? kKv7ImageWordCount : kImageBodyBytes;
-    if (m_words < total) {
-        SetProgress(m_words * kPermille / total);
-        // An image port moves on by itself; the KV7 words are read register by register.
-        if (kv7) engine.SetUploadRegister(Kv7ImageRegister(m_words));
+    if (have >= total) {
+        UploadComplete();
         return;
     }
-    UploadComplete();
+    if (m_words >= kMaxImagePortReads) {
+        // A port that keeps handing out the same bytes never completes the image.
+        engine.EndParameterUpload();
+        AbandonUpload(std::string(tt::ImageIncomplete));
+        return;
+    }
+    SetProgress(have * kPermille / total);
+    // An image port moves on by itself; the KV7 words are read register by register.
+    if (kv7) engine.SetUploadRegister(Kv7ImageRegister(m_words));
 }
 
 void ParameterTransfer::UploadComplete() {
@@ -147,14 +164,18 @@ void ParameterTransfer::UploadComplete() {
 }
 
 void ParameterTransfer::UploadAbandoned() {
+    std::string why = m_engine.LastFailureText();
+    if (why.empty()) why = SelectedRunning(m_engine) ? tt::SelectionChanged : tt::StationGone;
+    AbandonUpload(why);
+}
+
+void ParameterTransfer::AbandonUpload(const std::string& why) {
     const Phase phase = m_phase;
     if (phase != Phase::Upload && phase != Phase::ReadBack && phase != Phase::Compare) return;
     HideProgress();
     if (phase == Phase::Upload) {
         // The image and the menu items stay as they were.
         m_phase = Phase::Idle;
-        std::string why = m_engine.LastFailureText();
-        if (why.empty()) why = SelectedRunning(m_engine) ? tt::SelectionChanged : tt::StationGone;
         Message(std::string(tt::UploadAbandoned) + why, "");
         End(TransferEnd::UploadAbandoned);
         return;
@@ -202,6 +223,7 @@ void ParameterTransfer::DOWNLOAD1Click(bool broadcast) {
     m_counter = 0;
     m_refusedIndex = -1;
     m_abandonText.clear();
+    m_written = m_image;
     m_phase = broadcast ? Phase::Broadcast : Phase::Download;
     ShowProgress(std::string(broadcast ? tt::BroadcastLabel : tt::DownloadLabel));
     m_engine.StartBulkDownload(*this, broadcast);
@@ -209,7 +231,7 @@ void ParameterTransfer::DOWNLOAD1Click(bool broadcast) {
 
 void ParameterTransfer::PrepareDownloadItem(monitor::MonitorEngine& engine) {
     if (m_phase != Phase::Download && m_phase != Phase::Broadcast) return;
-    const std::optional<DownloadItem> item = NextDownloadItem(m_image, m_station, m_counter);
+    const std::optional<DownloadItem> item = NextDownloadItem(m_written, m_station, m_counter);
     if (!item) {
         FinishDownload();
         return;
@@ -227,7 +249,7 @@ void ParameterTransfer::AdvanceDownload(monitor::MonitorEngine& engine) {
     (void)engine;
     if (m_phase != Phase::Download && m_phase != Phase::Broadcast) return;
     const int total = DownloadItemTotal(m_station.Model);
-    const std::optional<DownloadItem> next = NextDownloadItem(m_image, m_station, m_counter + 1);
+    const std::optional<DownloadItem> next = NextDownloadItem(m_written, m_station, m_counter + 1);
     m_counter = next ? next->Index : total;
     if (m_counter >= total) {
         FinishDownload();
@@ -266,7 +288,7 @@ void ParameterTransfer::DownloadAbandoned() {
     if (why.empty()) why = SelectedRunning(m_engine) ? tt::SelectionChanged : tt::StationGone;
     std::string text = std::string(tt::DownloadAbandoned) + std::string(tt::ItemWord) +
                        std::to_string(m_counter) + std::string(tt::ItemWordEnd);
-    if (const auto item = DownloadItemAt(m_image, m_station, m_counter))
+    if (const auto item = DownloadItemAt(m_written, m_station, m_counter))
         text +=
             "(" + Hex4(item->Register) + " " + DownloadItemCaption(m_station.Model, *item) + ") ";
     text += why;
@@ -292,7 +314,7 @@ void ParameterTransfer::FinishReport(const ParameterFileImage* stationImage, int
     const bool compare = m_phase == Phase::Compare;
     m_phase = Phase::Idle;
     HideProgress();
-    TransferReport report = CompareWithStation(m_image, stationImage, m_station, refusedIndex);
+    TransferReport report = CompareWithStation(m_written, stationImage, m_station, refusedIndex);
     report.Compare = compare;
     report.Slot = m_slot;
     report.Address = m_address;
@@ -304,6 +326,7 @@ void ParameterTransfer::FinishReport(const ParameterFileImage* stationImage, int
 
 void ParameterTransfer::VerifySlots(std::vector<int> slots) {
     if (Busy() || !m_hasImage) return;
+    m_written = m_image;
     m_verifySlots = std::move(slots);
     NextVerifySlot();
 }

@@ -8,6 +8,7 @@
 // report and `korvex-cli params info`.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -48,6 +49,11 @@ int DownloadItemTotal(std::uint8_t model);
 // Item n of the station's model table with its value from `image` after the table's own
 // rules and limits, whether or not the pass-over rules send it; nullopt beyond the table.
 std::optional<DownloadItem> DownloadItemAt(const ParameterFileImage& image,
+                                           const TransferStation& station, int n);
+// What a station whose image is `stationImage` holds for item n, in the item's terms (the
+// register word the item writes) but without the limits the download applies to the values it
+// writes: a held value beyond them differs from what the download would write.
+std::optional<std::uint16_t> HeldItemValue(const ParameterFileImage& stationImage,
                                            const TransferStation& station, int n);
 // The pass-over rules: item n is not sent to this station.
 bool PassedOver(const ParameterFileImage& image, const TransferStation& station, int n);
@@ -197,6 +203,7 @@ class ParameterTransfer final : public monitor::UploadSink, public monitor::Down
     enum class Phase { Idle, Upload, ReadBack, Compare, Download, Broadcast };
     void StartUpload(Phase phase, const std::string& label);
     void UploadComplete();
+    void AbandonUpload(const std::string& why);
     void FinishDownload();
     void FinishReport(const ParameterFileImage* stationImage, int refusedIndex);
     void NextVerifySlot();
@@ -219,6 +226,11 @@ class ParameterTransfer final : public monitor::UploadSink, public monitor::Down
     // The upload's scratch image and its word count.
     ParameterFileImage m_scratch;
     int m_words = 0;
+    // The image port indexes received so far.
+    std::bitset<kImageBodyBytes> m_received;
+    // The image the running download, read-back or comparison works from: a file opened
+    // meanwhile changes the window's image, not what is being written or checked.
+    ParameterFileImage m_written;
     // The download: its item counter, the station it writes and the rules' facts of it.
     int m_counter = 0;
     TransferStation m_station;

@@ -57,7 +57,7 @@ TransferReport CompareWithStation(const ParameterFileImage& file,
         ReportRow row;
         row.Item = *DownloadItemAt(file, station, n);
         row.Caption = DownloadItemCaption(station.Model, row.Item);
-        if (stationImage) row.Controller = DownloadItemAt(*stationImage, station, n)->Value;
+        if (stationImage) row.Controller = HeldItemValue(*stationImage, station, n);
         if (PassedOver(file, station, n))
             row.Check = ItemCheck::PassedOver;
         else if (refusedIndex >= 0 && n == refusedIndex)

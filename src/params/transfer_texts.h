@@ -55,6 +55,7 @@ inline constexpr std::string_view DownloadAbandonedCaption = "写入中止";
 inline constexpr std::string_view ItemWord = "第 ";
 inline constexpr std::string_view ItemWordEnd = " 项 ";
 inline constexpr std::string_view StationGone = "监控机台已停止联机";
+inline constexpr std::string_view ImageIncomplete = "控制器未送出完整的参数映像";
 inline constexpr std::string_view UploadAbandoned = "参数上载中止, 计算机内存中的资料未变更 : ";
 inline constexpr std::string_view ReadBackAfterBroadcast = "要读回各监控机台的设定值核对吗 ?";
 inline constexpr std::string_view NoImageYet = "计算机内存中尚无参数资料";
