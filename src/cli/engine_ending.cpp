@@ -11,17 +11,24 @@ namespace korvex::cli {
 
 EngineEnding::EngineEnding(monitor::MonitorEngine& engine) : m_engine(engine) {
     m_engine.CloseWindow = [this] { QCoreApplication::exit(m_exitCode); };
-    m_engine.PortFailed = [this](const link::PortError& error) {
-        PrintError(FromStd(error.Message));
-        m_stopping = true;
-        m_exitCode = kExitFailure;
-        QCoreApplication::exit(m_exitCode);
+    m_engine.PortFailed = [this](const link::PortError& error) { EndOnPortError(error); };
+    // A verb that asks once does not wait for a device that went away: it fails at once.
+    m_engine.DeviceLost = [this](const link::PortError& error, const std::string&) {
+        EndOnPortError(error);
     };
+}
+
+void EngineEnding::EndOnPortError(const link::PortError& error) {
+    PrintError(FromStd(error.Message));
+    m_stopping = true;
+    m_exitCode = kExitFailure;
+    QCoreApplication::exit(m_exitCode);
 }
 
 EngineEnding::~EngineEnding() {
     m_engine.CloseWindow = nullptr;
     m_engine.PortFailed = nullptr;
+    m_engine.DeviceLost = nullptr;
     m_engine.ExchangeFailed = nullptr;
     m_engine.DisplayChanged = nullptr;
 }

@@ -12,7 +12,8 @@ namespace korvex::cli {
 
 class EngineEnding {
   public:
-    // Takes the engine's CloseWindow and PortFailed events.
+    // Takes the engine's CloseWindow, PortFailed and DeviceLost events (a device gone ends
+    // the run like a port that fails).
     explicit EngineEnding(monitor::MonitorEngine& engine);
     ~EngineEnding();
     EngineEnding(const EngineEnding&) = delete;
@@ -33,6 +34,8 @@ class EngineEnding {
     int Exec();
 
   private:
+    void EndOnPortError(const link::PortError& error);
+
     monitor::MonitorEngine& m_engine;
     int m_exitCode = 0;
     bool m_stopping = false;

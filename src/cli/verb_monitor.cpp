@@ -263,6 +263,12 @@ int RunMonitor(const QStringList& arguments) {
             QCoreApplication::exit(ending.ExitCode());
         }
     };
+    // Unlike the verbs that ask once, the monitor waits for a device that went away and goes on
+    // when it is back.
+    engine.DeviceLost = [](const link::PortError&, const std::string& text) {
+        PrintError(FromStd(text));
+    };
+    engine.DeviceBack = [](const std::string& text) { PrintError(FromStd(text)); };
     // Ctrl+C: the request on the line may finish, but within one tick the program ends.
     ending.EndOnInterrupt(kExitOk);
 

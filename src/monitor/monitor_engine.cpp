@@ -130,6 +130,8 @@ void MonitorEngine::ApplySlotRunState(int slot) {
         if (!m_state.RequestOutstanding) SendNextRequest();
         if (SetTrendTimer) SetTrendTimer(true);
     } else if (m_state.ActiveSlotCount == 0) {
+        // No reply is owed while the device is away: the wait for it ends here.
+        if (m_deviceReturn.Gone()) CloseMonitorPort();
         // The trend view ends with the last slot.
         if (SetTrendTimer) SetTrendTimer(false);
         m_display.SetVisible(names::DrawIme, false);
@@ -488,27 +490,33 @@ void MonitorEngine::CloseMonitorPort() {
     m_scheduler.Cancel(m_gapTask);
     m_gapTask = link::Scheduler::kNoTask;
     m_state.RequestOutstanding = false;
-    if (!m_port.IsOpen()) return;
+    // A device still away is given up with the port: no retry is left behind.
+    const bool waited = m_deviceReturn.Gone();
+    m_deviceReturn.End();
+    if (waited) m_display.SetVisible(names::ErrMessage, m_state.CountersPanelShown);
+    // Also when the port closed itself as its device went.
     if (m_programState.PortOwner == link::owner::Monitor)
         m_programState.PortOwner = link::owner::None;
+    if (!m_port.IsOpen()) return;
     if (m_timer != link::SerialPort::kNoTimer) m_port.DisarmTimer(m_timer);
     m_port.Close();
 }
 
 void MonitorEngine::OnPortError(const link::PortError& error) {
-    // The device went away under a running cycle: every slot stops, as after a drop.
+    // The port has closed itself; the request on the line can have no answer.
     m_scheduler.Cancel(m_gapTask);
     m_gapTask = link::Scheduler::kNoTask;
     m_state.RequestOutstanding = false;
-    ClearTransfers(true);
-    StopEverySlot();
-    if (m_programState.PortOwner == link::owner::Monitor)
-        m_programState.PortOwner = link::owner::None;
-    if (SetTrendTimer) SetTrendTimer(false);
-    m_display.SetVisible(names::DrawIme, false);
-    ClearMainDisplay(m_display);
-    ShowPortFailure(error);
-    if (m_state.CloseRequested) CloseNow();
+    if (m_state.CloseRequested) {
+        // The window was only waiting for that answer.
+        CloseNow();
+    } else if (m_state.ActiveSlotCount == 0) {
+        // The last slot stopped a moment ago: nothing to wait for.
+        ClearMainDisplay(m_display);
+        CloseMonitorPort();
+    } else {
+        WaitForDevice(error);
+    }
     Publish();
 }
 

@@ -6,6 +6,11 @@
 //
 // The event handlers carry the names of the window events that drive them (RunBt0Click for
 // all four run buttons, with the slot as argument); the port's two events are taken here.
+//
+// When the device goes away while slots run (an adapter pulled), the slots keep running: their
+// lamps show the failed exchange, ErrMessage says the device is gone, nothing is sent and so
+// nothing counts toward a drop, and the same device path is opened again about once a second.
+// Once it is back the poll cycle goes on with the request that was lost.
 #pragma once
 
 #include <array>
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "link/clock.h"
+#include "link/device_return.h"
 #include "link/frame_codec.h"
 #include "link/program_state.h"
 #include "link/serial_port.h"
@@ -249,6 +255,8 @@ class MonitorEngine {
     const DisplayData& Display() const { return m_display; }
     // The spin edit's value of a slot (its address once re-read).
     int SpinAddress(int slot) const { return m_spinAddress.at(Index(slot)); }
+    // The device went away under running slots and is waited for.
+    bool DeviceGone() const { return m_deviceReturn.Gone(); }
 
     // --- what the window (or the CLI) does about it --------------------------------------
     // Controls changed: render Display().TakeChanges().
@@ -259,8 +267,12 @@ class MonitorEngine {
     std::function<void(bool on)> SetTrendTimer;
     // A slot started, or the selected slot's address changed: its trend starts again.
     std::function<void(int slot)> RestartTrend;
-    // The port could not be opened or went away; the message names the device.
+    // The port could not be opened: no slot started. The message names the device.
     std::function<void(const link::PortError&)> PortFailed;
+    // The device went away under running slots, which now wait for it; and it came back.
+    // `text` is what ErrMessage shows, naming the device.
+    std::function<void(const link::PortError& error, const std::string& text)> DeviceLost;
+    std::function<void(const std::string& text)> DeviceBack;
     // The slot walk passed the last status step: every running slot has been polled once.
     std::function<void()> CycleCompleted;
     // A parameter write's echo came (or did not match).
@@ -300,6 +312,9 @@ class MonitorEngine {
     void CloseMonitorPort();
     void CloseNow();
     void OnPortError(const link::PortError& error);
+    // monitor_device.cpp: the device gone under running slots, and back.
+    void WaitForDevice(const link::PortError& error);
+    void RetryDevice();
     void Publish();
 
     // monitor_exchange.cpp: frames on the wire and replies off it.
@@ -386,6 +401,8 @@ class MonitorEngine {
     bool m_writeAfterUnlock = false;
     // The RTU gap's deferred write.
     link::Scheduler::TaskId m_gapTask = link::Scheduler::kNoTask;
+    // The device that went away under running slots, opened again until it is back.
+    link::DeviceReturn m_deviceReturn{m_scheduler};
     // The KVN reduced panel is laid out once per selection.
     bool m_reducedPanelShown = false;
     int m_publishDepth = 0;

@@ -39,5 +39,9 @@ inline constexpr std::string_view Ct1Reset = "CT1 = 0A";
 // After a refusal that follows an accepted unlock: the controller expects another unlock word.
 inline constexpr std::string_view CheckUnlockWord =
     " (解锁后仍被拒绝,请检查 korvex.conf 中 [controller] 的 UnlockWord)";
+// After the port's own sentence that the device went away ("<device> 设备已断线"), and after the
+// device's name once it is back.
+inline constexpr std::string_view DeviceGoneSuffix = ", 监控继续, 等待装置重新连接 ...";
+inline constexpr std::string_view DeviceBackSuffix = " 已重新连接, 监控继续";
 
 }  // namespace korvex::monitor::text

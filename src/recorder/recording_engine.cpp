@@ -179,7 +179,7 @@ void RecordingEngine::StartBtClick() {
     if (ClearChart) ClearChart();
     m_record.fill(0);
     m_sampleCounter = 0;
-    m_deviceGone = false;
+    m_deviceReturn.End();
     SendSampleRequest();
     StartTimer();
     Publish();
@@ -315,7 +315,7 @@ void RecordingEngine::StopTimer() {
 void RecordingEngine::Timer1Timer() {
     if (!m_running) return;
     StartTimer();
-    if (m_deviceGone) {
+    if (m_deviceReturn.Gone()) {
         TryReopen();
         return;
     }
@@ -384,7 +384,7 @@ void RecordingEngine::AdvanceAfterReply(std::int64_t handledAtMs) {
     m_gapTask = m_scheduler.Schedule(delay, [this, alive] {
         if (alive.expired() || !*alive.lock()) return;
         m_gapTask = link::Scheduler::kNoTask;
-        if (m_running && !m_deviceGone && !Waiting()) SendSampleRequest();
+        if (m_running && !m_deviceReturn.Gone() && !Waiting()) SendSampleRequest();
     });
 }
 
@@ -461,7 +461,7 @@ void RecordingEngine::StopRecording() {
     ApplyIdleView();
     CloseRecorderPort();
     m_writer.Close();
-    m_deviceGone = false;
+    m_deviceReturn.End();
     m_cycleOpen = false;
     if (Stopped) Stopped();
 }
@@ -472,7 +472,7 @@ void RecordingEngine::OnPortLost(const link::PortError& error) {
     if (!m_running) return;
     m_scheduler.Cancel(m_gapTask);
     m_gapTask = link::Scheduler::kNoTask;
-    m_deviceGone = true;
+    m_deviceReturn.Lost(m_router.Port(), error);
     // The recording goes on and keeps its claim on the line.
     m_programState.PortOwner = link::owner::Recorder;
     ShowError(error.Message + std::string(own::DeviceGoneSuffix));
@@ -483,8 +483,8 @@ void RecordingEngine::OnPortLost(const link::PortError& error) {
 
 void RecordingEngine::TryReopen() {
     link::PortError error;
-    if (OpenRecorderPort(&error)) {
-        m_deviceGone = false;
+    // The same device path with the same settings; then the recorder's claims on the port.
+    if (m_deviceReturn.Reopen(m_router.Port(), &error) && OpenRecorderPort(&error)) {
         ShowError(m_router.Port().DeviceName() + std::string(own::DeviceBackSuffix));
         m_currentSlot = NextActiveSlot(0);
         SendSampleRequest();

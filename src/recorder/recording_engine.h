@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "link/clock.h"
+#include "link/device_return.h"
 #include "link/port1_router.h"
 #include "link/program_state.h"
 #include "link/serial_port.h"
@@ -185,7 +186,7 @@ class RecordingEngine {
     RecorderSlot& Slot(int slot) { return m_slots.at(static_cast<std::size_t>(slot)); }
     bool Running() const { return m_running; }
     bool Waiting() const { return m_router.Recorder.Waiting; }
-    bool DeviceGone() const { return m_deviceGone; }
+    bool DeviceGone() const { return m_deviceReturn.Gone(); }
     // During a cycle the number of the sample being gathered; after it, the samples done.
     std::int64_t SampleCounter() const { return m_sampleCounter; }
     int CurrentSlot() const { return m_currentSlot; }
@@ -254,7 +255,7 @@ class RecordingEngine {
     RecordBytes m_record{};
     RecordWriter m_writer;
     bool m_running = false;
-    bool m_deviceGone = false;
+    link::DeviceReturn m_deviceReturn{m_scheduler};
     // A request of the current cycle went out: the cycle must end with a record.
     bool m_cycleOpen = false;
     int m_currentSlot = kNoSlot;

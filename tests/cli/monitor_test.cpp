@@ -83,6 +83,10 @@ class LinePeer {
     bool BadChecks = false;
     // From the first request on, characters without end and never a line feed.
     bool Babble = false;
+    // Answers this many requests, then returns at the next one, unanswered (0: no limit).
+    int AnswerAtMost = 0;
+    // Every request heard, in order.
+    std::vector<std::string> Heard;
 
     void Run() {
         std::string pending;
@@ -97,6 +101,8 @@ class LinePeer {
             for (std::size_t lf; (lf = pending.find('\n')) != std::string::npos;) {
                 const std::string frame = pending.substr(0, lf + 1);
                 pending.erase(0, lf + 1);
+                Heard.push_back(frame);
+                if (AnswerAtMost > 0 && m_replies >= AnswerAtMost) return;
                 Answer(frame);
             }
         }
@@ -181,6 +187,18 @@ class LinePeer {
 
 class MonitorPeerTest : public CliFixture {};
 
+// Waits up to `ms` for `cli` to exit (without reaping it), then kills it.
+void KillUnlessEnded(pid_t cli, int ms) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(cli), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == cli)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(cli, SIGKILL);
+}
+
 TEST_F(MonitorPeerTest, ADuplicatedAndALateReplyLeaveThePrintedValuesRight) {
     const CliRun r = Run({"monitor", "--port", m_pty.Path(), "--station", "1", "--count", "5"},
                          [](const Pty& pty, pid_t cli) { LinePeer(pty, cli, 14, 24).Run(); });
@@ -220,6 +238,65 @@ TEST_F(MonitorPeerTest, AStationAnsweringOnlyBadChecksIsReportedAtEachExchangeAn
     EXPECT_NE(r.Err.find("slot 0 station 1: no usable reply, dropped"), std::string::npos) << r.Err;
 }
 
+// The adapter goes away (its pseudo-terminal hangs up, its /dev/serial/by-id style link goes)
+// and comes back as another device under the same link: the slot is kept, and polling goes on
+// with the request that was lost.
+TEST_F(MonitorPeerTest, TheDeviceGoesAwayAndComesBackUnderTheSameLink) {
+    const std::string link = (m_config / "by-id").string();
+    ASSERT_EQ(::symlink(m_pty.Path().c_str(), link.c_str()), 0);
+    Pty returned;
+    std::vector<std::string> before, after;
+    const CliRun r = Run({"monitor", "--port", link, "--station", "1", "--count", "2"},
+                         [&](const Pty& pty, pid_t cli) {
+                             // A monitor that never goes on is ended, and the test fails.
+                             std::thread guard([cli] { KillUnlessEnded(cli, 30'000); });
+                             // Identification, capability and one status read: no cycle yet.
+                             LinePeer first(pty, cli);
+                             first.AnswerAtMost = 3;
+                             first.Run();
+                             before = first.Heard;
+                             const_cast<Pty&>(pty).CloseMaster();
+                             ::unlink(link.c_str());
+                             // Away for longer than one retry.
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                             EXPECT_EQ(::symlink(returned.Path().c_str(), link.c_str()), 0);
+                             LinePeer second(returned, cli);
+                             second.Run();
+                             after = second.Heard;
+                             guard.join();
+                         });
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_NE(r.Err.find(link + " 设备已断线"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find(link + " 已重新连接"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("dropped"), std::string::npos) << r.Err;
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), before.back());
+    std::size_t cycles = 0;
+    std::istringstream out(r.Out);
+    for (std::string line; std::getline(out, line);) {
+        if (line.rfind("cycle ", 0) != 0) continue;
+        ++cycles;
+        EXPECT_NE(line.find("station 1 KVM  PV 50.0"), std::string::npos) << line;
+    }
+    EXPECT_EQ(cycles, 2u) << r.Out;
+}
+
+// A verb that asks once does not wait for the device: it fails with the port's message.
+TEST_F(MonitorPeerTest, AParamsVerbEndsWhenTheDeviceGoes) {
+    const CliRun r = Run({"params", "show", "--port", m_pty.Path(), "--station", "1"},
+                         [](const Pty& pty, pid_t cli) {
+                             LinePeer peer(pty, cli);
+                             peer.AnswerAtMost = 3;
+                             peer.Run();
+                             const_cast<Pty&>(pty).CloseMaster();
+                             // A verb left waiting is ended, and the test fails.
+                             KillUnlessEnded(cli, 10'000);
+                         });
+    EXPECT_EQ(r.Exit, 1) << r.Err;
+    EXPECT_NE(r.Err.find(m_pty.Path() + " 设备已断线"), std::string::npos) << r.Err;
+}
+
 TEST_F(MonitorPeerTest, CtrlCEndsTheMonitorOnABabblingLine) {
     const CliRun r =
         Run({"monitor", "--port", m_pty.Path(), "--station", "1"}, [](const Pty& pty, pid_t cli) {
@@ -227,15 +304,7 @@ TEST_F(MonitorPeerTest, CtrlCEndsTheMonitorOnABabblingLine) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 ::kill(cli, SIGINT);
                 // A monitor that ignores it is ended, and the test fails.
-                for (int i = 0; i < 100; ++i) {
-                    siginfo_t info{};
-                    if (::waitid(P_PID, static_cast<id_t>(cli), &info,
-                                 WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                        info.si_pid == cli)
-                        return;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                }
-                ::kill(cli, SIGKILL);
+                KillUnlessEnded(cli, 5000);
             });
             LinePeer peer(pty, cli);
             peer.Babble = true;

@@ -279,24 +279,8 @@ TEST(PortFailure, AStartOnAPortThatCannotOpenIsTakenBack) {
     EXPECT_EQ(rig.View("RunBt0").Text, "开始联机");
     EXPECT_EQ(rig.state.PortOwner, link::owner::None);
     EXPECT_TRUE(rig.port.Writes.empty());
-}
-
-TEST(PortFailure, ADeviceThatGoesAwayStopsEverySlot) {
-    ScriptRig rig;
-    rig.AddKvm(1);
-    rig.AddKvm(2);
-    rig.Start(0, 1);
-    rig.Start(1, 2);
-    rig.RunRequests(10);
-    std::vector<link::PortError> failures;
-    rig.engine.PortFailed = [&](const link::PortError& e) { failures.push_back(e); };
-    rig.port.Disconnect();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(rig.engine.State().ActiveSlotCount, 0);
-    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
-    EXPECT_EQ(rig.View("RunBt0").Text, "开始联机");
-    EXPECT_EQ(rig.View("RunBt1").Text, "开始联机");
-    rig.clock.AdvanceBy(10'000);
+    // Only a device lost under running slots is waited for.
+    EXPECT_FALSE(rig.engine.DeviceGone());
     EXPECT_TRUE(rig.clock.Idle());
 }
 
