@@ -64,7 +64,11 @@ struct ScriptedBoxes final : platform::MessageSink {
 
 // The file the operator picks; "" cancels.
 struct ScriptedDialog final : platform::FileDialog {
-    std::string Execute(QWidget*) override { return Path; }
+    std::string Execute(QWidget*, std::string_view filter, std::string_view) override {
+        Filter = std::string(filter);
+        return Path;
+    }
+    std::string Filter;  // the filter the window gave
     std::string Path;
 };
 
@@ -234,6 +238,9 @@ TEST(TPMonitorFiles, SaveAsAsksBeforeOverwritingAndSaveWritesTheRememberedFileAg
 
     rig.boxes.Answers = {false};
     rig.Choose("SAVEAS1");
+    // The main window's dialogs are shared: each run gives the parameter files' filter.
+    EXPECT_EQ(rig.open.Filter, tt::FileFilter);
+    EXPECT_EQ(rig.save.Filter, tt::FileFilter);
     EXPECT_EQ(rig.boxes.Take(), std::vector<ScriptedBoxes::Box>{overwrite});
     EXPECT_EQ(FileBytes(target), old);
     EXPECT_FALSE(rig.Item("SAVE1")->isEnabled());

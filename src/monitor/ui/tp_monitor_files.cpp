@@ -78,7 +78,7 @@ void TPMonitor::OPEN1Click() {
         return true;
     };
     if (running()) return;
-    const std::string path = m_openDialog->Execute(this);
+    const std::string path = m_openDialog->Execute(this, params::transfer_text::FileFilter, "par");
     if (path.empty() || running()) return;
     m_transfer.OpenFile(path);
     Render();
@@ -91,7 +91,7 @@ void TPMonitor::SAVE1Click() {
 
 void TPMonitor::SAVEAS1Click() {
     if (!m_saveDialog) return;
-    const std::string path = m_saveDialog->Execute(this);
+    const std::string path = m_saveDialog->Execute(this, params::transfer_text::FileFilter, "par");
     if (path.empty()) return;
     if (QFileInfo::exists(platform::ToQt(path))) {
         if (!m_messages ||

@@ -39,16 +39,14 @@ QString QtFileFilter(std::string_view filter) {
     return entries.join(";;");
 }
 
-QtFileDialog::QtFileDialog(Kind kind, std::string_view filter, std::string_view defaultExtension)
-    : m_kind(kind), m_filter(QtFileFilter(filter)), m_defaultExtension(ToQt(defaultExtension)) {}
-
-std::string QtFileDialog::Execute(QWidget* parent) {
-    QFileDialog dialog(parent, QString(), m_folder, m_filter);
+std::string QtFileDialog::Execute(QWidget* parent, std::string_view filter,
+                                  std::string_view defaultExtension) {
+    QFileDialog dialog(parent, QString(), m_folder, QtFileFilter(filter));
     dialog.setObjectName(m_kind == Kind::Open ? "OpenDialog1" : "SaveDialog1");
     dialog.setAcceptMode(m_kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(m_kind == Kind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setDefaultSuffix(m_defaultExtension);
+    dialog.setDefaultSuffix(ToQt(defaultExtension));
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return {};

@@ -14,8 +14,10 @@ class FileDialog {
   public:
     virtual ~FileDialog() = default;
     // The file the operator chose; empty when the dialog was cancelled. `parent` is the window
-    // it belongs to (may be null).
-    virtual std::string Execute(QWidget* parent) = 0;
+    // it belongs to (may be null). Each window gives its own filter ("text|pattern", as
+    // QtFileFilter reads it) and the extension a bare name gets, as it runs the dialog.
+    virtual std::string Execute(QWidget* parent, std::string_view filter,
+                                std::string_view defaultExtension) = 0;
 };
 
 // A filter written as "text|pattern|text|pattern" (patterns separated by ';') in the form the
@@ -25,23 +27,20 @@ class FileDialog {
 // show on a file system that tells them apart.
 QString QtFileFilter(std::string_view filter);
 
-// A modal QFileDialog. The save dialog asks nothing about an existing file: the window that
-// runs it asks in its own words.
+// A modal QFileDialog, one for opening and one for saving, shared by the windows (the main
+// window owns them). The save dialog asks nothing about an existing file: the window that runs
+// it asks in its own words.
 class QtFileDialog final : public FileDialog {
   public:
     enum class Kind { Open, Save };
-    QtFileDialog(Kind kind, std::string_view filter, std::string_view defaultExtension);
-    std::string Execute(QWidget* parent) override;
+    explicit QtFileDialog(Kind kind) : m_kind(kind) {}
+    std::string Execute(QWidget* parent, std::string_view filter,
+                        std::string_view defaultExtension) override;
 
     Kind DialogKind() const { return m_kind; }
-    // The filter as the dialog shows it.
-    const QString& Filter() const { return m_filter; }
-    const QString& DefaultExtension() const { return m_defaultExtension; }
 
   private:
     Kind m_kind;
-    QString m_filter;
-    QString m_defaultExtension;
     // Where the operator chose a file last: the next run starts there.
     QString m_folder;
 };

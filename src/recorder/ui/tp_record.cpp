@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -393,14 +392,9 @@ void TPRecord::ShowMessage(const std::string& text) {
 
 std::string TPRecord::Choose(bool save, const QString& filter, const QString& suffix) {
     if (ChooseFile) return ChooseFile(save, filter, suffix);
-    QFileDialog dialog(this, QString(), QString(), filter);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(suffix);
-    // The window asks about an existing file in its own words.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return platform::FromQt(dialog.selectedFiles().front());
+    platform::FileDialog* dialog = save ? m_saveDialog : m_openDialog;
+    if (!dialog) return {};
+    return dialog->Execute(this, platform::FromQt(filter), platform::FromQt(suffix));
 }
 
 void TPRecord::SaveBtClick(bool down) {

@@ -15,6 +15,7 @@
 #include "link/clock.h"
 #include "link/port1_router.h"
 #include "link/program_state.h"
+#include "platform/widgets/file_dialog.h"
 #include "recorder/recording_engine.h"
 #include "recorder/ui/recording_chart.h"
 #include "recorder/ui/replay_controller.h"
@@ -37,8 +38,9 @@ namespace korvex::recorder {
 class RecdIme;
 
 // The record file dialogs' filter.
-inline constexpr const char* kRecordFileFilter = "Korvex控制器记录档案 (*.rec *.REC)";
-inline constexpr const char* kCsvFileFilter = "CSV (*.csv)";
+// As the file dialogs take them: "text|pattern".
+inline constexpr const char* kRecordFileFilter = "Korvex控制器记录档案 (*.rec)|*.REC";
+inline constexpr const char* kCsvFileFilter = "CSV (*.csv)|*.csv";
 
 class TPRecord final : public QDialog {
   public:
@@ -48,8 +50,13 @@ class TPRecord final : public QDialog {
              platform::MessageSink* messages, QWidget* parent = nullptr);
     ~TPRecord() override;
 
+    // The main window's open and save dialogs.
+    void SetFileDialogs(platform::FileDialog* open, platform::FileDialog* save) {
+        m_openDialog = open;
+        m_saveDialog = save;
+    }
     // The file dialogs: (save?, filter, default suffix) -> the chosen path, "" when cancelled.
-    // A QFileDialog unless a test answers instead.
+    // The main window's dialogs unless a test answers instead.
     std::function<std::string(bool save, const QString& filter, const QString& suffix)> ChooseFile;
 
     RecordingEngine& Engine() { return m_engine; }
@@ -86,6 +93,8 @@ class TPRecord final : public QDialog {
     RecordingChart m_chart;
     ReplayController m_replay;
     platform::MessageSink* m_messages;
+    platform::FileDialog* m_openDialog = nullptr;
+    platform::FileDialog* m_saveDialog = nullptr;
 
     RecdIme* m_recdIme = nullptr;
     QToolButton* m_saveBt = nullptr;

@@ -34,8 +34,8 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
       m_port1Router(c.State, c.ApdComPort1),
       m_tester(c.State, m_mainRouter),
       m_rules(c.State, c.SettingsFile),
-      m_openDialog1(platform::QtFileDialog::Kind::Open, params::transfer_text::FileFilter, "par"),
-      m_saveDialog1(platform::QtFileDialog::Kind::Save, params::transfer_text::FileFilter, "par") {
+      m_openDialog1(platform::QtFileDialog::Kind::Open),
+      m_saveDialog1(platform::QtFileDialog::Kind::Save) {
     setObjectName("MainForm");
     setWindowTitle("Korvex控制器通讯程序 1.0017 版");
 
@@ -264,6 +264,7 @@ void TMainForm::MONITOR1Click() {
 void TMainForm::ToolButton3Click() {
     if (!m_rules.Admit(MainEntry::Recorder)) return;
     recorder::TPRecord recorder(m_state, m_port1Router, m_scheduler, &m_messages, this);
+    recorder.SetFileDialogs(&m_openDialog1, &m_saveDialog1);
     RunModal(recorder);
 }
 
