@@ -279,7 +279,6 @@ bool ProgramTransfer::WrBtClick() {
     m_written = m_set;
     m_index = 0;
     Begin(Phase::Download, text::Writing);
-    m_view.SetEnabled(control::StartEditing, false);
     m_engine.StartProgramDownload(*this);
     return true;
 }

@@ -1,7 +1,6 @@
 #include "programs/program_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "program_files.h"
 
@@ -117,20 +116,23 @@ TEST(ProgramFile, OutOfRangeBytesLoadSafelyAndComeBackUnchanged) {
     EXPECT_EQ(ReadBytes(dir.File("back.r$s")), LayOut(spec));
 }
 
+// A save that cannot be renamed over its target (a folder of that name) or cannot even start
+// (no such folder) leaves what was there and no temporary file.
 TEST(ProgramFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     Scratch dir;
-    const std::string path = dir.File("old.r$s");
-    WriteBytes(path, {1, 2, 3});
-    ::chmod(dir.path.c_str(), 0500);
-    std::string error;
-    EXPECT_FALSE(WriteProgramFile(path, ProgramSet::Empty(Family::Kvm), &error));
-    EXPECT_FALSE(error.empty());
-    ::chmod(dir.path.c_str(), 0700);
-    EXPECT_EQ(ReadBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
-                            std::filesystem::directory_iterator()),
-              1);
+    const std::string folder = dir.File("taken.r$s");
+    std::filesystem::create_directories(folder);
+    WriteBytes(folder + "/inside", {1, 2, 3});
+    for (const std::string& path : {folder, dir.File("missing/a.r$s")}) {
+        std::string error;
+        EXPECT_FALSE(WriteProgramFile(path, ProgramSet::Empty(Family::Kvm), &error)) << path;
+        EXPECT_FALSE(error.empty()) << path;
+    }
+    EXPECT_EQ(ReadBytes(folder + "/inside"), (std::vector<std::uint8_t>{1, 2, 3}));
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+        entries.push_back(e.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"taken.r$s"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -36,6 +37,8 @@ W* Named(W* widget, const char* name) {
     widget->setObjectName(name);
     return widget;
 }
+
+constexpr int kNarrowScreen = 1076;
 
 std::vector<std::string> Titles(std::string_view prefix, int count) {
     std::vector<std::string> items;
@@ -71,16 +74,19 @@ TRampSoak::TRampSoak(monitor::MonitorEngine& engine, const link::ProgramState& s
     m_editor.CellChanged = [this](int row, int column) { RefreshCell(row, column); };
     m_editor.SetChanged = [this] { DrawProgramPreview(); };
     // The progress comes from inside the engine's handlers: shown as it goes.
-    auto changed = m_engine.DisplayChanged;
-    m_engine.DisplayChanged = [this, changed] {
-        if (changed) changed();
+    m_engineDisplayChanged = m_engine.DisplayChanged;
+    m_engine.DisplayChanged = [this] {
+        if (m_engineDisplayChanged) m_engineDisplayChanged();
         if (m_view.HasChanges()) Render();
     };
     ShowProgramSet();
     Render();
 }
 
-TRampSoak::~TRampSoak() = default;
+TRampSoak::~TRampSoak() {
+    // The engine outlives the window: it must not call into it any more.
+    m_engine.DisplayChanged = m_engineDisplayChanged;
+}
 
 void TRampSoak::Queue(const ProgramNotice& notice) {
     QTimer::singleShot(
@@ -202,7 +208,17 @@ void TRampSoak::FormShow() {
         ShowProgramSet();
     }
     const bool kv7 = m_set.Kind == Family::Kv7;
-    resize(kv7 ? 1075 : 625, kv7 ? 900 : 545);
+    const QScreen* display = screen();
+    const QRect available = display ? display->availableGeometry() : QRect(0, 0, 1920, 1080);
+    // A KV7's sixteen columns take the whole of a screen narrower than the window.
+    m_previewWidth = kv7 ? kKv7PreviewWidth : kKvmPreviewWidth;
+    if (kv7 && available.width() < kNarrowScreen) {
+        setGeometry(available);
+        m_previewWidth = std::max(kKvmPreviewWidth, available.width() - 40);
+    } else {
+        resize(kv7 ? 1075 : 625, kv7 ? 900 : 545);
+    }
+    DrawProgramPreview();
     Render();
 }
 
@@ -235,7 +251,7 @@ void TRampSoak::RefreshCell(int row, int column) {
 }
 
 void TRampSoak::DrawProgramPreview() {
-    const int width = m_set.Kind == Family::Kv7 ? kKv7PreviewWidth : kKvmPreviewWidth;
+    const int width = m_set.Kind == Family::Kv7 ? m_previewWidth : kKvmPreviewWidth;
     m_curve->setPixmap(
         QPixmap::fromImage(PaintProgramPreview(programs::DrawProgramPreview(m_set, width))));
 }

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "link/program_state.h"
 #include "monitor/display_data.h"
 #include "monitor/ui/display_renderer.h"
 #include "programs/program_editor.h"
+#include "programs/program_preview.h"
 #include "programs/program_set.h"
 #include "programs/program_transfer.h"
 
@@ -40,8 +42,14 @@ class TRampSoak final : public QWidget {
     ~TRampSoak() override;
 
     void FormShow();
-    void ReadSBtClick() { m_transfer.ReadSBtClick(); Render(); }
-    void WrBtClick() { m_transfer.WrBtClick(); Render(); }
+    void ReadSBtClick() {
+        m_transfer.ReadSBtClick();
+        Render();
+    }
+    void WrBtClick() {
+        m_transfer.WrBtClick();
+        Render();
+    }
     void ReadFBtClick();
     void SaveFBtClick();
     void EditPBtClick();
@@ -69,6 +77,8 @@ class TRampSoak final : public QWidget {
     void Queue(const ProgramNotice& notice);
 
     monitor::MonitorEngine& m_engine;
+    // The engine's handler before the window took it; given back when the window goes.
+    std::function<void()> m_engineDisplayChanged;
     platform::MessageSink& m_messages;
     platform::FileDialog* m_open;
     platform::FileDialog* m_save;
@@ -81,6 +91,7 @@ class TRampSoak final : public QWidget {
     QTableWidget* m_table = nullptr;
     QLabel* m_curve = nullptr;
     Family m_shownFamily = Family::Kvm;
+    int m_previewWidth = kKv7PreviewWidth;
     bool m_rendering = false;
 };
 

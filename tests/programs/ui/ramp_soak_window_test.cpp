@@ -86,6 +86,12 @@ TEST(RampSoakWindow, UploadEditSaveAndARefusedFile) {
     ASSERT_FALSE(rig.boxes.Said.empty());
     EXPECT_EQ(rig.boxes.Said.back(), "覆盖档案 : a.r$s");
 
+    // A save that fails says so.
+    rig.save.Path = dir.path.string();
+    rig.Click("SaveFBt");
+    EXPECT_EQ(rig.boxes.Said.back().rfind("储存档案失败", 0), 0u) << rig.boxes.Said.back();
+
+    rig.save.Path = dir.File("a.r$s");
     std::vector<std::uint8_t> shortFile = testing::ReadBytes(rig.save.Path);
     shortFile.pop_back();
     testing::WriteBytes(dir.File("short.r$s"), shortFile);
