@@ -237,6 +237,49 @@ TEST(ProgramTransfer, ACorruptEchoRepeatsThatItemWithoutSkippingIt) {
     EXPECT_EQ(at[2], 0x4791);
 }
 
+// An echo with another value ("写入资料比对错误") or none at all: the same item once more.
+TEST(ProgramTransfer, AMismatchedOrMissingEchoRepeatsThatItem) {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "another value");
+        monitor::testing::ScriptRig rig;
+        monitor::testing::ScriptedStation& kvm = rig.AddKvm(1);
+        bool struck = false;
+        kvm.Reply = [&](const WireRequest& r) -> std::optional<std::vector<std::uint8_t>> {
+            if (r.Function != link::fn::WriteRegister || r.Register != 0x4790 || struck)
+                return std::nullopt;
+            struck = true;
+            if (silent) return std::vector<std::uint8_t>{};
+            const auto value = static_cast<std::uint16_t>(r.CountOrValue + 1);
+            return std::vector<std::uint8_t>{0x06, 0x47, 0x90,
+                                             static_cast<std::uint8_t>(value >> 8),
+                                             static_cast<std::uint8_t>(value)};
+        };
+        rig.Start(0, 1);
+        rig.engine.Adr0LbClick(0);
+        rig.RunRequests(6);
+        ProgramSet set = ProgramSet::Empty(Family::Kvm);
+        monitor::DisplayData view;
+        ProgramTransfer programs(rig.engine, rig.state, set, view);
+        bool done = false;
+        programs.Ended = [&](ProgramTransferEnd e) {
+            done = e == ProgramTransferEnd::DownloadDone;
+        };
+        programs.SetLoaded();
+        ASSERT_TRUE(programs.WrBtClick());
+        rig.clock.RunUntil([&] { return done; }, 120'000);
+        ASSERT_TRUE(done);
+        std::vector<std::uint16_t> registers;
+        for (const WireRequest& w : WireRequests(rig.port, false))
+            if (w.Function == link::fn::WriteRegister) registers.push_back(w.Register);
+        ASSERT_EQ(registers.size(), 154u);
+        const auto at = std::find(registers.begin(), registers.end(), 0x4790);
+        ASSERT_NE(at, registers.end());
+        EXPECT_EQ(at[1], 0x4790);
+        EXPECT_EQ(at[2], 0x4791);
+        EXPECT_EQ(kvm.Registers[0x4790], 0);
+    }
+}
+
 // A link the controller does not take (a file's 99) is refused again and again: the download
 // stops there with a message and the buttons come back.
 TEST(ProgramTransfer, ARefusedValueAbandonsTheDownload) {

@@ -173,9 +173,9 @@ void TRampSoak::Build() {
         };
     };
     connect(start, &QComboBox::currentIndexChanged, this,
-            guarded([this](int) { ProgStartChange(); }));
+            guarded([this](int i) { ProgStartChange(control::StartProgram, i); }));
     connect(startStep, &QComboBox::currentIndexChanged, this,
-            guarded([this](int) { ProgStartChange(); }));
+            guarded([this](int i) { ProgStartChange(control::StartStep, i); }));
     connect(maxStep, &QComboBox::currentIndexChanged, this,
             guarded([this](int i) { m_editor.MaxStepChange(i); }));
     connect(link, &QComboBox::currentIndexChanged, this,
@@ -269,11 +269,12 @@ void TRampSoak::Render() {
     m_rendering = false;
 }
 
-void TRampSoak::ProgStartChange() {
-    m_set.StartProgram = findChild<QComboBox*>(control::StartProgram)->currentIndex();
-    m_set.StartStep = findChild<QComboBox*>(control::StartStep)->currentIndex();
-    m_view.SetValue(control::StartProgram, m_set.StartProgram);
-    m_view.SetValue(control::StartStep, m_set.StartStep);
+void TRampSoak::ProgStartChange(const char* box, int index) {
+    // A held number the list does not have shows no item; it stays until one is chosen.
+    if (index < 0) return;
+    const bool step = std::string_view(box) == control::StartStep;
+    (step ? m_set.StartStep : m_set.StartProgram) = index;
+    m_view.SetValue(box, index);
     DrawProgramPreview();
 }
 

@@ -53,7 +53,8 @@ class TRampSoak final : public QWidget {
     void ReadFBtClick();
     void SaveFBtClick();
     void EditPBtClick();
-    void ProgStartChange();
+    // ProgStart or ProgStartStep took item `index`.
+    void ProgStartChange(const char* box, int index);
     // Loads or saves a file chosen already (the dialogs' second half).
     void LoadProgramFile(const std::string& path);
     void SaveProgramFile(const std::string& path);

@@ -104,3 +104,30 @@ TEST(RampSoakWindow, UploadEditSaveAndARefusedFile) {
 
 }  // namespace
 }  // namespace korvex::programs
+
+namespace korvex::programs {
+namespace {
+
+// The start program of a file the list does not have shows no item and is saved as it came,
+// whatever else is chosen, until a start program is chosen.
+TEST(RampSoakWindow, AStartProgramOutOfTheListStaysUntilOneIsChosen) {
+    WindowRig rig;
+    testing::Scratch dir;
+    testing::FileSpec spec;
+    spec.StartProgram = 200;
+    testing::WriteBytes(dir.File("odd.r$s"), testing::LayOut(spec));
+    rig.window.LoadProgramFile(dir.File("odd.r$s"));
+    auto* start = rig.window.findChild<QComboBox*>("ProgStart");
+    auto* step = rig.window.findChild<QComboBox*>("ProgStartStep");
+    EXPECT_EQ(start->currentIndex(), -1);
+    EXPECT_EQ(start->count(), 8);
+    step->setCurrentIndex(4);
+    rig.save.Path = dir.File("back.r$s");
+    rig.Click("SaveFBt");
+    EXPECT_EQ(testing::ReadBytes(rig.save.Path), testing::LayOut(spec));
+    start->setCurrentIndex(3);
+    EXPECT_EQ(rig.window.Set().StartProgram, 3);
+}
+
+}  // namespace
+}  // namespace korvex::programs
