@@ -52,6 +52,7 @@ inline constexpr std::string_view DownloadAbandoned = "程序写入中止 : ";
 inline constexpr std::string_view AbandonedCaption = "中止";
 inline constexpr std::string_view SelectionChanged = "已选择其他监控机台";
 inline constexpr std::string_view StationGone = "监控机台已停止联机";
+inline constexpr std::string_view ParametersRead = "监控机台开始读取参数";
 inline constexpr std::string_view NoPrograms = "监控机台没有程序功能";
 inline constexpr std::string_view FamilyMismatchPrefix = "画面上的程序属于 ";
 inline constexpr std::string_view FamilyMismatchMiddle = ", 监控机台为 ";

@@ -245,7 +245,10 @@ std::string ProgramTransfer::WhyAbandoned() const {
 }
 
 void ProgramTransfer::UploadAbandoned() {
-    if (m_phase == Phase::Header) AbandonUpload(WhyAbandoned());
+    if (m_phase != Phase::Header) return;
+    // The monitor's own parameter upload took the station's parameter dump over.
+    if (m_engine.State().UploadRequested) return AbandonUpload(std::string(text::ParametersRead));
+    AbandonUpload(WhyAbandoned());
 }
 
 void ProgramTransfer::ProgramUploadAbandoned() {

@@ -319,6 +319,25 @@ TEST(ProgramTransfer, DeselectingMidwaySendsNoWriteToTheOtherStation) {
     EXPECT_TRUE(rig.ButtonsBack());
 }
 
+// The monitor's parameter upload, started while the program upload reads the same dump, takes
+// it over: the program upload ends with its message instead of waiting for ever.
+TEST(ProgramTransfer, TheMonitorsParameterUploadEndsAProgramUploadOfTheDump) {
+    ProgramRig rig;
+    rig.Add(sim::Family::KVN, 1);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    ASSERT_TRUE(rig.programs.ReadSBtClick());
+    rig.RunRequests(rig.port.Writes.size() + 20);
+    rig.transfer.UPLOAD1Click();
+    ASSERT_EQ(rig.programEnds,
+              std::vector<ProgramTransferEnd>{ProgramTransferEnd::UploadAbandoned});
+    ASSERT_EQ(rig.notices.size(), 1u);
+    EXPECT_NE(rig.notices[0].find(text::ParametersRead), std::string::npos);
+    EXPECT_TRUE(rig.view.At(control::ReadStation).Enabled.value_or(false));
+    EXPECT_TRUE(rig.Run([&] { return !rig.ends.empty(); }));
+    EXPECT_EQ(rig.ends.back(), params::TransferEnd::UploadDone);
+    EXPECT_FALSE(rig.programs.Busy());
+}
+
 TEST(ProgramTransfer, ASetOfTheOtherFamilyIsNotWritten) {
     ProgramRig rig;
     rig.Add(sim::Family::KVN, 1);
