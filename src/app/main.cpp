@@ -21,8 +21,11 @@
 #include "platform/qt_scheduler.h"
 #include "platform/routed_serial_port.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/text.h"
+#include "programs/program_texts.h"
+#include "programs/ui/t_ramp_soak.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/window_shells.h"
 
@@ -88,8 +91,9 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
 
     shell::TMainForm mainForm(context);
     shell::TKVNPassword password(&mainForm);
-    shell::TRampSoak rampSoak(&mainForm);
     monitor::TPMonitor monitor(state, monitorPort, scheduler, &messages, &mainForm);
+    programs::TRampSoak rampSoak(monitor.Engine(), state, monitor.Panel(), messages,
+                                 &mainForm.OpenDialog1(), &mainForm.SaveDialog1(), &mainForm);
     shell::TLevelAndHide levelAndHide(&mainForm);
     mainForm.SetMonitor(&monitor);
     monitor.SetCompanions(&rampSoak, &levelAndHide);

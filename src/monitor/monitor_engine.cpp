@@ -351,10 +351,13 @@ void MonitorEngine::RequestGuardedWrite() {
 
 void MonitorEngine::StartParameterUpload(UploadSink& sink, std::uint16_t firstRegister,
                                          bool guardFirst) {
+    // An upload it replaces is told so: it would wait for words that never come.
+    UploadSink* replaced = m_state.UploadRequested || m_state.UploadInProgress ? m_upload : nullptr;
     m_upload = &sink;
     m_state.UploadRegister = firstRegister;
     m_state.UploadRequested = true;
     if (guardFirst) m_state.GuardedWrite.Pending = true;
+    if (replaced && replaced != &sink) replaced->UploadAbandoned();
 }
 
 void MonitorEngine::EndParameterUpload() {

@@ -34,13 +34,6 @@ class TKVNPassword final : public QDialog {
     }
 };
 
-class TRampSoak final : public QWidget {
-  public:
-    explicit TRampSoak(QWidget* parent = nullptr) : QWidget(parent, Qt::Window) {
-        MakeShell(*this, "RampSoak", "程序规划");
-    }
-};
-
 // The menu settings window stays on top of the others.
 class TLevelAndHide final : public QWidget {
   public:

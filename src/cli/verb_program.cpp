@@ -1,0 +1,330 @@
+// korvex-cli program upload, download, show and plot: the ramp/soak programs of a station and
+// their .r$s files, through the same engines as the program window (the monitor engine, the
+// parameter panel whose block read gives a KV7's start program and start step, the program
+// transfer).
+#include <QCoreApplication>
+#include <QTimer>
+#include <functional>
+
+#include "cli/cli_common.h"
+#include "cli/engine_ending.h"
+#include "cli/verbs.h"
+#include "monitor/monitor_engine.h"
+#include "params/parameter_panel.h"
+#include "platform/qt_scheduler.h"
+#include "platform/qt_serial_port.h"
+#include "programs/program_file.h"
+#include "programs/program_preview.h"
+#include "programs/program_texts.h"
+#include "programs/program_transfer.h"
+#include "programs/ui/preview_painter.h"
+
+namespace korvex::cli {
+
+namespace {
+
+using programs::Family;
+using programs::ProgramSet;
+using programs::ProgramTransferEnd;
+
+QStringList WithoutSubCommand(QStringList arguments) {
+    arguments.removeAt(2);
+    return arguments;
+}
+
+// One station on the line with the window's engines; `ready` runs once the station is
+// identified and its parameter block read, outside the engine's handlers.
+class ProgramRun {
+  public:
+    explicit ProgramRun(LinkSetup& setup)
+        : m_port(setup.State.ComPorts),
+          m_engine(setup.State, m_port, m_scheduler),
+          m_panel(m_engine.Display()),
+          Transfer(m_engine, setup.State, Set, m_view),
+          Ending(m_engine),
+          m_portLabel(PortLabel(setup)) {
+        m_engine.SetParameterBlockClient(&m_panel);
+        m_engine.DevicePathOverride = setup.DevicePath;
+        m_engine.FormShow();
+        Transfer.ShowMessage = [](const programs::ProgramNotice& n) {
+            PrintError(FromStd(n.Text));
+        };
+        Transfer.Kv7StartReading = [this] {
+            return programs::Kv7Start{m_panel.Image().StartPattern, m_panel.Image().StartStep};
+        };
+    }
+    ~ProgramRun() { Transfer.Ended = nullptr; }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    void Start(int station, std::function<void()> ready) {
+        m_ready = std::move(ready);
+        Ending.WatchOneStation(station, m_portLabel);
+        m_engine.CycleCompleted = [this] { CycleEnded(); };
+        Ending.EndOnInterrupt(kExitFailure);
+        m_engine.ComAddr0Change(0, station);
+        m_engine.RunBt0Click(0);
+    }
+    // `ready` again after the parameter block has been read once more (a KV7's start words
+    // after a download).
+    void AfterReread(std::function<void()> ready) {
+        m_ready = std::move(ready);
+        m_engine.RequestParameterReread();
+        m_cycles = 0;
+        m_started = false;
+        m_panelSeen = true;
+    }
+    int Exec() { return Ending.Exec(); }
+    void Fail(const QString& text) {
+        PrintError(text);
+        Ending.Finish(kExitFailure);
+    }
+
+    ProgramSet Set = ProgramSet::Empty(Family::Kvm);
+
+  private:
+    void CycleEnded() {
+        if (Ending.Stopping() || m_started) return;
+        if (!m_panelSeen) {
+            m_panelSeen = m_engine.State().ParameterPanelShown;
+            return;
+        }
+        // Two cycle ends: the parameter block asked for has been read whole.
+        if (++m_cycles < 2) return;
+        if (m_engine.Station(0).Status.Model == link::kModelUnknown) return;
+        m_started = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+            if (!Ending.Stopping()) m_ready();
+        });
+    }
+
+    platform::QtScheduler m_scheduler;
+    platform::QtSerialPort m_port;
+    monitor::MonitorEngine m_engine;
+    params::ParameterPanel m_panel;
+    monitor::DisplayData m_view;
+
+  public:
+    programs::ProgramTransfer Transfer;
+    EngineEnding Ending;
+
+  private:
+    QString m_portLabel;
+    std::function<void()> m_ready;
+    bool m_panelSeen = false;
+    bool m_started = false;
+    int m_cycles = 0;
+};
+
+// A file of either layout, told by its length.
+std::optional<ProgramSet> OpenAnyFile(const QString& path) {
+    ProgramSet set;
+    const std::string file = path.toStdString();
+    programs::ProgramFileResult result = programs::ProgramFileResult::BadContent;
+    for (Family family : {Family::Kv7, Family::Kvm}) {
+        result = programs::ReadProgramFile(file, family, set);
+        if (result == programs::ProgramFileResult::Good) return set;
+        if (result == programs::ProgramFileResult::CannotOpen) break;
+    }
+    PrintError(path + ": " +
+               FromStd(result == programs::ProgramFileResult::CannotOpen
+                           ? programs::text::CannotOpen
+                           : programs::text::BadContent));
+    return std::nullopt;
+}
+
+void PrintSet(const ProgramSet& set) {
+    QString head =
+        QString("%1: %2 %3")
+            .arg(FromStd(programs::FamilyName(set.Kind)), FromStd(programs::text::StartProgram))
+            .arg(set.StartProgram);
+    if (set.Kind == Family::Kv7)
+        head += QString(", %1 %2").arg(FromStd(programs::text::StartStep)).arg(set.StartStep);
+    PrintLine(head);
+    for (int p = 0; p < set.Programs(); ++p) {
+        const auto pi = static_cast<std::size_t>(p);
+        PrintLine(QString("%1: %2 %3, %4 %5, %6 %7")
+                      .arg(FromStd(programs::ProgramTitle(p)), FromStd(programs::text::ValidSteps))
+                      .arg(set.LastStep[pi])
+                      .arg(FromStd(programs::text::Cycles))
+                      .arg(set.Cycles[pi])
+                      .arg(FromStd(programs::text::LinkProgram),
+                           FromStd(programs::LinkText(set.Kind, set.Link[pi]))));
+        for (int s = 0; s <= set.EffectiveLastStep(p); ++s) {
+            const auto k = static_cast<std::size_t>(set.StepIndex(p, s));
+            PrintLine(QString("  %1 %2\t%3\t%4")
+                          .arg(FromStd(programs::text::StepPrefix))
+                          .arg(s)
+                          .arg(FromStd(programs::SetPointText(set.SetPoint[k])),
+                               FromStd(programs::TimeText(set.Time[k]))));
+        }
+    }
+}
+
+// The steps and header items in which two sets differ, one line each.
+int PrintDifferences(const ProgramSet& written, const ProgramSet& read) {
+    int differences = 0;
+    for (int a = 0; a < programs::ProgramWriteTotal(written.Kind); ++a) {
+        const auto w = programs::ProgramWriteItem(written, a);
+        const auto r = programs::ProgramWriteItem(read, a);
+        if (!w || !r || w->LongReply || w->Value == r->Value) continue;
+        ++differences;
+        PrintLine(QString("0x%1: written %2, read back %3")
+                      .arg(w->Register, 4, 16, QChar('0'))
+                      .arg(w->Value)
+                      .arg(r->Value));
+    }
+    return differences;
+}
+
+int Upload(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Read the ramp/soak programs of a station as the program window's \"读取设定\" does "
+        "and save them as a .r$s file (written whole through a temporary file).");
+    parser.addHelpOption();
+    parser.addPositionalArgument("program", "The verb.");
+    parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
+    parser.addOption({{"o", "output"}, "The .r$s file to write.", "FILE"});
+    AddLinkOptions(parser);
+    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments))) return *done;
+    const std::optional<int> station = OneStationOption(parser);
+    if (!station) return kExitUsage;
+    const QString output = parser.value("output");
+    if (output.isEmpty()) {
+        PrintError("program upload: give the file to write with -o FILE.r$s");
+        return kExitUsage;
+    }
+    LinkSetup setup;
+    if (auto usage = PrepareLink(parser, setup)) {
+        PrintError(*usage);
+        return kExitUsage;
+    }
+    ProgramRun run(setup);
+    run.Transfer.Ended = [&](ProgramTransferEnd end) {
+        if (run.Ending.Stopping()) return;
+        std::string error;
+        if (end != ProgramTransferEnd::UploadDone) return run.Ending.Finish(kExitFailure);
+        if (!programs::WriteProgramFile(output.toStdString(), run.Set, &error))
+            return run.Fail(FromStd(programs::text::SaveFailed) + ": " + FromStd(error));
+        run.Ending.Finish(kExitOk);
+    };
+    run.Start(*station, [&] {
+        if (!run.Transfer.ReadSBtClick()) run.Fail("program upload: the upload did not start");
+    });
+    return run.Exec();
+}
+
+int Download(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Write a .r$s file to a station as the program window's \"写入设定\" does, then read "
+        "the programs back and compare: one line per register that differs. Exit 1 on a "
+        "difference, a refused write or a file of the other family.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("program", "The verb.");
+    parser.addPositionalArgument("FILE", "The .r$s file.");
+    parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
+    AddLinkOptions(parser);
+    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments), 1)) return *done;
+    const QString file = parser.positionalArguments().value(1);
+    if (file.isEmpty()) {
+        PrintError("program download: give the .r$s file");
+        return kExitUsage;
+    }
+    const std::optional<int> station = OneStationOption(parser);
+    if (!station) return kExitUsage;
+    const std::optional<ProgramSet> fileSet = OpenAnyFile(file);
+    if (!fileSet) return kExitFailure;
+    LinkSetup setup;
+    if (auto usage = PrepareLink(parser, setup)) {
+        PrintError(*usage);
+        return kExitUsage;
+    }
+    ProgramRun run(setup);
+    run.Transfer.Ended = [&](ProgramTransferEnd end) {
+        if (run.Ending.Stopping()) return;
+        if (end == ProgramTransferEnd::DownloadDone) {
+            run.AfterReread([&] {
+                if (!run.Transfer.ReadSBtClick()) run.Fail("program download: no read-back");
+            });
+            return;
+        }
+        if (end != ProgramTransferEnd::UploadDone) return run.Ending.Finish(kExitFailure);
+        const int differences = PrintDifferences(*fileSet, run.Set);
+        PrintLine(differences == 0 ? QString("read back: all equal")
+                                   : QString("read back: %1 differ").arg(differences));
+        run.Ending.Finish(differences == 0 ? kExitOk : kExitFailure);
+    };
+    run.Start(*station, [&] {
+        run.Set = *fileSet;
+        run.Transfer.SetLoaded();
+        if (!run.Transfer.WrBtClick()) run.Ending.Finish(kExitFailure);
+    });
+    return run.Exec();
+}
+
+int Show(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Print a .r$s file: each program's last step, cycles and link, and its steps as set "
+        "point and HH:MM.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("program", "The verb.");
+    parser.addPositionalArgument("FILE", "The .r$s file.");
+    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments), 1)) return *done;
+    const QString file = parser.positionalArguments().value(1);
+    if (file.isEmpty()) {
+        PrintError("program show: give the .r$s file");
+        return kExitUsage;
+    }
+    const std::optional<ProgramSet> set = OpenAnyFile(file);
+    if (!set) return kExitFailure;
+    PrintSet(*set);
+    return kExitOk;
+}
+
+int Plot(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Draw the preview curve of a .r$s file as the program window does, into a PNG file.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("program", "The verb.");
+    parser.addPositionalArgument("FILE", "The .r$s file.");
+    parser.addOption({{"o", "output"}, "The PNG file to write.", "FILE"});
+    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments), 1)) return *done;
+    const QString file = parser.positionalArguments().value(1);
+    const QString output = parser.value("output");
+    if (file.isEmpty() || output.isEmpty()) {
+        PrintError("program plot: give the .r$s file and -o FILE.png");
+        return kExitUsage;
+    }
+    const std::optional<ProgramSet> set = OpenAnyFile(file);
+    if (!set) return kExitFailure;
+    const int width =
+        set->Kind == Family::Kv7 ? programs::kKv7PreviewWidth : programs::kKvmPreviewWidth;
+    const QImage image = programs::PaintProgramPreview(programs::DrawProgramPreview(*set, width));
+    if (!image.save(output, "PNG")) {
+        PrintError(output + ": " + FromStd(programs::text::SaveFailed));
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunProgram(const QStringList& arguments) {
+    const QString sub = arguments.value(2);
+    if (sub == "upload") return Upload(arguments);
+    if (sub == "download") return Download(arguments);
+    if (sub == "show") return Show(arguments);
+    if (sub == "plot") return Plot(arguments);
+    PrintLine(
+        "Usage: korvex-cli program upload --station N -o FILE.r$s\n"
+        "       korvex-cli program download FILE.r$s --station N\n"
+        "       korvex-cli program show FILE.r$s\n"
+        "       korvex-cli program plot FILE.r$s -o FILE.png");
+    return sub == "--help" || sub == "-h" ? kExitOk : kExitUsage;
+}
+
+}  // namespace korvex::cli
