@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
+
+#include "link/whole_file.h"
 
 namespace korvex::params {
 
@@ -71,8 +71,6 @@ struct Fd {
     }
 };
 
-std::string SystemReason(int error) { return std::strerror(error); }
-
 }  // namespace
 
 FileOpenResult ReadParameterFile(const std::string& path, ParameterFileImage& image) {
@@ -103,49 +101,7 @@ FileOpenResult ReadParameterFile(const std::string& path, ParameterFileImage& im
 
 bool WriteParameterFile(const std::string& path, const ParameterFileImage& image,
                         std::string* error) {
-    auto fail = [&](int e) {
-        if (error) *error = SystemReason(e);
-        return false;
-    };
-    // A link is followed: the file it names is replaced, the link stays.
-    std::error_code ec;
-    std::filesystem::path target(path);
-    if (std::filesystem::is_symlink(target, ec)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    // A short name of its own, so that a file name near the system's limit can still be saved.
-    std::string temp = (folder / ".korvex-par.XXXXXX").string();
-    Fd fd{::mkstemp(temp.data())};
-    if (fd.Value < 0) return fail(errno);
-    auto discard = [&](int e) {
-        ::unlink(temp.c_str());
-        return fail(e);
-    };
-    std::size_t put = 0;
-    while (put < kParameterFileBytes) {
-        const ssize_t n = ::write(fd.Value, image.Bytes.data() + put, kParameterFileBytes - put);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return discard(n < 0 ? errno : EIO);
-        put += static_cast<std::size_t>(n);
-    }
-    // The file takes the folder's usual permissions, not mkstemp's private ones.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    struct stat old {};
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
-    if (::fchmod(fd.Value, mode) != 0) return discard(errno);
-    if (::fsync(fd.Value) != 0) return discard(errno);
-    const int closing = ::close(fd.Value);
-    fd.Value = -1;
-    if (closing != 0) return discard(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return discard(errno);
-    // The rename itself reaches the disk with the folder.
-    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.Value >= 0) ::fsync(dir.Value);
-    return true;
+    return link::WriteWholeFile(path, image.Bytes, "par", error);
 }
 
 }  // namespace korvex::params
