@@ -16,6 +16,7 @@
 #include "link/config_file.h"
 #include "link/controller_words.h"
 #include "link/link_settings.h"
+#include "menus/ui/level_and_hide.h"
 #include "monitor/ui/tp_monitor.h"
 #include "platform/com_ports.h"
 #include "platform/qt_scheduler.h"
@@ -90,7 +91,7 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     shell::TKVNPassword password(&mainForm);
     shell::TRampSoak rampSoak(&mainForm);
     monitor::TPMonitor monitor(state, monitorPort, scheduler, &messages, &mainForm);
-    shell::TLevelAndHide levelAndHide(&mainForm);
+    menus::TLevelAndHide levelAndHide(monitor.Engine(), &messages, &mainForm);
     mainForm.SetMonitor(&monitor);
     monitor.SetCompanions(&rampSoak, &levelAndHide);
     monitor.SetFileDialogs(&mainForm.OpenDialog1(), &mainForm.SaveDialog1());

@@ -140,13 +140,12 @@ TEST(WindowCaptions, EveryWindowIsTitledExactlyWithItsCaption) {
 
     shell::TKVNPassword password;
     shell::TRampSoak rampSoak;
-    shell::TLevelAndHide levelAndHide;
     shell::TPRecord recorder;
     shell::TFWUpdate update;
     shell::TABOUT about;
     const std::pair<QWidget*, const char*> windows[] = {
         {&password, "Password Dialog"},       {&rampSoak, "程序规划"},
-        {&levelAndHide, "选单设定"},          {&recorder, "Korvex控制器记录程序"},
+        {&recorder, "Korvex控制器记录程序"},
         {&update, "KVM/KVN软件版本更新程序"}, {&about, "关于本程序"},
     };
     for (const auto& [window, caption] : windows) {
@@ -157,7 +156,6 @@ TEST(WindowCaptions, EveryWindowIsTitledExactlyWithItsCaption) {
         ASSERT_NE(notice, nullptr) << caption;
         EXPECT_EQ(notice->text(), QString::fromUtf8("此功能尚未提供, 将在后续版本中加入。"));
     }
-    EXPECT_TRUE(levelAndHide.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST(WindowCaptions, MessageBoxesCarryTheApplicationTitle) {
