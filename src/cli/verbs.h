@@ -9,6 +9,8 @@ int RunPorts(const QStringList& arguments);
 int RunSend(const QStringList& arguments);
 int RunMonitor(const QStringList& arguments);
 int RunParams(const QStringList& arguments);
+// A KV7's menu level and hide attributes: read, write, show.
+int RunMenu(const QStringList& arguments);
 // The recorder headless, and a record file as CSV.
 int RunRecord(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
