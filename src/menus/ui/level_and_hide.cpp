@@ -115,20 +115,25 @@ void TLevelAndHide::Build() {
     left->addWidget(single);
 
     auto* all = Named(new QGroupBox(ToQt(text::AllGroup), this), "AllMenuBox");
-    auto* allColumn = new QVBoxLayout(all);
+    auto* allGrid = new QGridLayout(all);
     auto* readAll = Button(all, names::LoadAllMenuInfoBtn, text::ReadAll);
     auto* readFile = Button(all, names::MReadFBtn, text::ReadFile);
     auto* saveFile = Button(all, names::MSaveFBtn, text::SaveAs);
     auto* writeAll = Button(all, names::UploadAllMenuBtn, text::WriteAll);
     auto* back = Button(all, names::RetBtn, text::Return);
-    for (QPushButton* b : {readAll, readFile, saveFile, writeAll, back}) allColumn->addWidget(b);
+    // Two columns: the window fits a screen of 600 pixels' height.
+    allGrid->addWidget(readAll, 0, 0);
+    allGrid->addWidget(writeAll, 0, 1);
+    allGrid->addWidget(readFile, 1, 0);
+    allGrid->addWidget(saveFile, 1, 1);
+    allGrid->addWidget(back, 2, 0, 1, 2);
     left->addWidget(all);
 
     auto* edit = Named(new QGroupBox(ToQt(text::EditGroup), this), names::MenuEditBox);
     auto* editColumn = new QVBoxLayout(edit);
     auto* levels = Named(new QGroupBox(edit), names::LevelChooseBtn);
     levels->setFlat(true);
-    auto* levelColumn = new QVBoxLayout(levels);
+    auto* levelColumn = new QHBoxLayout(levels);
     for (int i = 0; i < kLevelCount; ++i) {
         const std::string name = std::string(names::LevelChooseBtn) + std::to_string(i + 1);
         auto* radio = new QRadioButton(ToQt(LevelChoiceText(i)), levels);
@@ -138,7 +143,7 @@ void TLevelAndHide::Build() {
     editColumn->addWidget(levels);
     auto* hides = Named(new QGroupBox(edit), names::HideChooseBtn);
     hides->setFlat(true);
-    auto* hideColumn = new QVBoxLayout(hides);
+    auto* hideColumn = new QHBoxLayout(hides);
     for (int i = 0; i < kHideCount; ++i) {
         const std::string name = std::string(names::HideChooseBtn) + std::to_string(i + 1);
         auto* radio = new QRadioButton(ToQt(HideChoiceText(i)), hides);
@@ -194,20 +199,20 @@ void TLevelAndHide::showEvent(QShowEvent* event) {
     }
 }
 
-// The table as tall as the screen lets it be; what does not fit scrolls.
+// The table as wide as its columns and as tall as the screen lets it be; what does not fit
+// scrolls.
 void TLevelAndHide::FitToScreen() {
     m_table->resizeColumnsToContents();
-    int tableWidth = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < kTableColumns; ++c) tableWidth += m_table->columnWidth(c);
-    int tableHeight = 2 * m_table->frameWidth();
-    for (int r = 0; r < kTableRows; ++r) tableHeight += m_table->rowHeight(r);
-    const QSize left = layout()->itemAt(0)->sizeHint();
-    QSize wanted(left.width() + tableWidth + 40, std::max(left.height(), tableHeight) + 24);
-    if (const QScreen* s = screen()) {
-        const QRect room = s->availableGeometry();
-        wanted = wanted.boundedTo(QSize(room.width() - 16, room.height() - 48));
-    }
-    resize(wanted);
+    const int frame = 2 * m_table->frameWidth();
+    m_table->setMinimumWidth(m_table->horizontalHeader()->length() + frame +
+                             m_table->verticalScrollBar()->sizeHint().width());
+    adjustSize();
+    const QMargins margins = layout()->contentsMargins();
+    int height = m_table->verticalHeader()->length() + frame + margins.top() + margins.bottom();
+    height = std::max(height, layout()->minimumSize().height());
+    if (const QScreen* s = screen())
+        height = std::min(height, s->availableGeometry().height() - 48);
+    resize(width(), height);
 }
 
 void TLevelAndHide::FormShow() {
