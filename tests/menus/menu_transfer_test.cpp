@@ -275,6 +275,10 @@ TEST_F(MenuTransferTest, ReadItemsAreSavedAndARefusedFileLeavesTheTable) {
     testing::ScratchFolder folder;
     ASSERT_TRUE(rig.transfer.SaveAs(folder.File("s.m$s")));
     EXPECT_EQ(testing::ReadBytes(folder.File("s.m$s")), testing::MenuFileBytes(ReadSimTable(*kv7)));
+    // A save that cannot be made says so and leaves nothing behind.
+    EXPECT_FALSE(rig.transfer.SaveAs(folder.File("gone/s.m$s")));
+    EXPECT_TRUE(rig.Said(text::SaveFailed));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("gone")));
     const MenuAttributes before = rig.transfer.Attributes();
     std::vector<std::uint8_t> hideTwo = testing::MenuFileBytes(ReadSimTable(*other));
     hideTwo[2 * 10 + 1] = 2;
