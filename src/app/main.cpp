@@ -16,6 +16,7 @@
 #include "link/config_file.h"
 #include "link/controller_words.h"
 #include "link/link_settings.h"
+#include "menus/ui/level_and_hide.h"
 #include "monitor/ui/tp_monitor.h"
 #include "platform/com_ports.h"
 #include "platform/qt_scheduler.h"
@@ -94,10 +95,11 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     monitor::TPMonitor monitor(state, monitorPort, scheduler, &messages, &mainForm);
     programs::TRampSoak rampSoak(monitor.Engine(), state, monitor.Panel(), messages,
                                  &mainForm.OpenDialog1(), &mainForm.SaveDialog1(), &mainForm);
-    shell::TLevelAndHide levelAndHide(&mainForm);
+    menus::TLevelAndHide levelAndHide(monitor.Engine(), &messages, &mainForm);
     mainForm.SetMonitor(&monitor);
     monitor.SetCompanions(&rampSoak, &levelAndHide);
     monitor.SetFileDialogs(&mainForm.OpenDialog1(), &mainForm.SaveDialog1());
+    levelAndHide.SetFileDialogs(&mainForm.OpenDialog1(), &mainForm.SaveDialog1());
     // The monitor's sizes follow the main window's height.
     mainForm.ScaleHeightChanged = [&monitor](int height) { monitor.ScaleTo(height); };
 

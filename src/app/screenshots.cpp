@@ -107,6 +107,26 @@ bool TransferShots(const QDir& folder, monitor::TPMonitor& monitor, link::Progra
     return ok;
 }
 
+// The menu settings window after it read the whole table of the demo line's first KV7
+// (station 7).
+bool MenuShot(const QDir& folder, shell::TMainForm& mainForm, monitor::TPMonitor& monitor,
+              link::ProgramState& state) {
+    auto* window = mainForm.findChild<QWidget*>("LevelAndHide");
+    if (!window) return true;
+    platform::BringToFront(monitor);
+    StartSlot(monitor, 0, 7);
+    RunUntil([&] { return monitor.Engine().Station(0).Status.Model == 'G'; }, 6000);
+    platform::BringToFront(*window);
+    if (auto* readAll = window->findChild<QPushButton*>("LoadAllMenuInfoBtn")) readAll->click();
+    auto* writeAll = window->findChild<QPushButton*>("UploadAllMenuBtn");
+    RunUntil([&] { return writeAll && writeAll->isEnabled(); }, 30000);
+    const bool ok = Save(*window, folder, "menus.png");
+    window->hide();
+    if (auto* run = monitor.findChild<QPushButton*>("RunBt0")) run->click();
+    RunUntil([&] { return state.PortOwner == link::owner::None; }, 2000);
+    return ok;
+}
+
 }  // namespace
 
 int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm,
@@ -178,6 +198,7 @@ int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm,
             RunUntil([&] { return state.PortOwner == link::owner::None; }, 2000);
         }
         ok &= TransferShots(folder, monitor, state, line);
+        ok &= MenuShot(folder, mainForm, monitor, state);
         monitor.hide();
     }
     {

@@ -15,6 +15,7 @@ QString GeneralHelp() {
            "  send    send one hand-built Modbus request and print the raw reply\n"
            "  monitor poll up to four stations and print each slot every poll cycle\n"
            "  params  show a station's parameter panel (show; set and password to come)\n"
+           "  menu    read, write and show a KV7's menu settings (.m$s files)\n"
            "  program ramp/soak programs: upload, download, show and plot .r$s files\n"
            "  record  record the PV of up to ten stations into a record file (.rec)\n"
            "  export  write a record file as CSV\n"
@@ -44,6 +45,7 @@ int RunCli(const QStringList& arguments) {
     if (verb == "monitor") return RunMonitor(arguments);
     if (verb == "params") return RunParams(arguments);
     if (verb == "program") return RunProgram(arguments);
+    if (verb == "menu") return RunMenu(arguments);
     if (verb == "record") return RunRecord(arguments);
     if (verb == "export") return RunExport(arguments);
     if (verb == "sim") return RunSim(arguments);

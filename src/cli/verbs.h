@@ -10,6 +10,8 @@ int RunSend(const QStringList& arguments);
 int RunMonitor(const QStringList& arguments);
 int RunParams(const QStringList& arguments);
 int RunProgram(const QStringList& arguments);
+// A KV7's menu level and hide attributes: read, write, show.
+int RunMenu(const QStringList& arguments);
 // The recorder headless, and a record file as CSV.
 int RunRecord(const QStringList& arguments);
 int RunExport(const QStringList& arguments);

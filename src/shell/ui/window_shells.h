@@ -1,5 +1,5 @@
 // The windows that the main window and the monitor create and show before their own issues
-// fill them: the four long-lived windows (created at start-up after the main window, in this
+// fill them: the long-lived windows (created at start-up after the main window, in this
 // order, living for the whole run) and the two per-use modal ones. Each carries its class
 // name as the window name the rest of the program looks for, its caption, and a line that
 // tells the operator plainly that the feature is not there yet.
@@ -31,15 +31,6 @@ class TKVNPassword final : public QDialog {
   public:
     explicit TKVNPassword(QWidget* parent = nullptr) : QDialog(parent) {
         MakeShell(*this, "KVNPassword", "Password Dialog");
-    }
-};
-
-// The menu settings window stays on top of the others.
-class TLevelAndHide final : public QWidget {
-  public:
-    explicit TLevelAndHide(QWidget* parent = nullptr)
-        : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
-        MakeShell(*this, "LevelAndHide", "选单设定");
     }
 };
 

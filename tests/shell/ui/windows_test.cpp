@@ -139,12 +139,10 @@ TEST(WindowCaptions, EveryWindowIsTitledExactlyWithItsCaption) {
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 
     shell::TKVNPassword password;
-    shell::TLevelAndHide levelAndHide;
     shell::TFWUpdate update;
     shell::TABOUT about;
     const std::pair<QWidget*, const char*> windows[] = {
         {&password, "Password Dialog"},
-        {&levelAndHide, "选单设定"},
         {&update, "KVM/KVN软件版本更新程序"},
         {&about, "关于本程序"},
     };
@@ -156,7 +154,6 @@ TEST(WindowCaptions, EveryWindowIsTitledExactlyWithItsCaption) {
         ASSERT_NE(notice, nullptr) << caption;
         EXPECT_EQ(notice->text(), QString::fromUtf8("此功能尚未提供, 将在后续版本中加入。"));
     }
-    EXPECT_TRUE(levelAndHide.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST(WindowCaptions, MessageBoxesCarryTheApplicationTitle) {

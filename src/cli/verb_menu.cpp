@@ -1,0 +1,301 @@
+// korvex-cli menu read, write and show: a KV7's menu level and hide attributes through the
+// same engines as the window TLevelAndHide (the monitor engine and the menu transfer), and the
+// .m$s files it keeps them in.
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QTimer>
+#include <functional>
+
+#include "cli/cli_common.h"
+#include "cli/engine_ending.h"
+#include "cli/verbs.h"
+#include "link/register_map.h"
+#include "menus/menu_file.h"
+#include "menus/menu_texts.h"
+#include "menus/menu_transfer.h"
+#include "monitor/monitor_engine.h"
+#include "platform/qt_scheduler.h"
+#include "platform/qt_serial_port.h"
+
+namespace korvex::cli {
+
+namespace {
+
+using menus::MenuSequence;
+
+QStringList WithoutSubCommand(QStringList arguments) {
+    arguments.removeAt(2);
+    return arguments;
+}
+
+QString Help() {
+    return "Usage: korvex-cli menu SUB [options]\n"
+           "  read --station N -o FILE.m$s   read the 93 menu items of a KV7 into a menu file\n"
+           "  write FILE.m$s --station N     write a menu file to a KV7, read it back, compare\n"
+           "  show FILE.m$s                  print each item: number, name, level, attribute\n"
+           "korvex-cli menu SUB --help tells more.";
+}
+
+// One item as `show` and the comparison print it.
+QString ItemLine(int index, const menus::MenuAttributes& a) {
+    const auto at = static_cast<std::size_t>(index);
+    const auto level = menus::LevelChoiceText(a.Level[at]);
+    const auto hide = menus::HideChoiceText(a.Hide[at]);
+    return QString("%1\t%2\t%3\t%4")
+        .arg(FromStd(menus::ItemLabel(index)), FromStd(menus::ItemName(index)),
+             level.empty() ? QString::number(a.Level[at]) : FromStd(level),
+             hide.empty() ? QString::number(a.Hide[at]) : FromStd(hide));
+}
+
+QJsonObject ItemJson(int index, const menus::MenuAttributes& a) {
+    const auto at = static_cast<std::size_t>(index);
+    QJsonObject o;
+    o["item"] = menus::ItemNumberAt(index);
+    o["name"] = FromStd(menus::ItemName(index));
+    o["level"] = a.Level[at];
+    o["level_text"] = FromStd(menus::LevelChoiceText(a.Level[at]));
+    o["hide"] = a.Hide[at];
+    o["hide_text"] = FromStd(menus::HideChoiceText(a.Hide[at]));
+    return o;
+}
+
+// The engines of the window for one station on the line (slot 0, selected).
+class MenuRun {
+  public:
+    explicit MenuRun(LinkSetup& setup)
+        : m_port(setup.State.ComPorts),
+          m_engine(setup.State, m_port, m_scheduler),
+          Transfer(m_engine),
+          Ending(m_engine),
+          m_portLabel(PortLabel(setup)) {
+        m_engine.DevicePathOverride = setup.DevicePath;
+        m_engine.FormShow();
+        Transfer.ShowMessage = [](const menus::MenuNotice& n) { PrintError(FromStd(n.Text)); };
+    }
+    ~MenuRun() { Transfer.Ended = nullptr; }
+    MenuRun(const MenuRun&) = delete;
+    MenuRun& operator=(const MenuRun&) = delete;
+
+    // `ready` runs, outside the engine's handlers as a click would, once the station has been
+    // identified and polled once; a station that is no KV7 ends the run.
+    void Start(int address, std::function<void()> ready) {
+        m_ready = std::move(ready);
+        Ending.WatchOneStation(address, m_portLabel);
+        Ending.EndOnInterrupt(kExitFailure);
+        m_engine.CycleCompleted = [this, address] {
+            if (Ending.Stopping() || m_started) return;
+            const std::uint8_t model = m_engine.Station(0).Status.Model;
+            if (model == link::kModelUnknown) return;
+            m_started = true;
+            if (model != link::kModelKv7) {
+                PrintError(QString("station %1 is a %2: only a KV7 has menu settings")
+                               .arg(address)
+                               .arg(FromStd(link::ModelName(model))));
+                Ending.Finish(kExitFailure);
+                return;
+            }
+            QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+                if (!Ending.Stopping()) m_ready();
+            });
+        };
+        m_engine.ComAddr0Change(0, address);
+        m_engine.RunBt0Click(0);
+    }
+
+  private:
+    platform::QtScheduler m_scheduler;
+    platform::QtSerialPort m_port;
+    monitor::MonitorEngine m_engine;
+
+  public:
+    menus::MenuTransfer Transfer;
+    EngineEnding Ending;
+
+  private:
+    QString m_portLabel;
+    std::function<void()> m_ready;
+    bool m_started = false;
+};
+
+std::optional<int> PrepareLinkOrUsage(const QCommandLineParser& parser, LinkSetup& setup) {
+    if (auto usage = PrepareLink(parser, setup)) {
+        PrintError(*usage);
+        return kExitUsage;
+    }
+    for (const auto& w : setup.Warnings) PrintError(w);
+    return std::nullopt;
+}
+
+int RunMenuRead(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Identify a KV7, read the level and hide attribute of its 93 menu items as the window's "
+        "\"读取全部\" does and save them as a .m$s file (written whole through a temporary "
+        "file). Exit 1 when the station is no KV7, the read is broken off or the save fails.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("menu", "The verb.");
+    parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
+    parser.addOption({{"o", "output"}, "The .m$s file to write.", "FILE"});
+    AddLinkOptions(parser);
+    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments))) return *done;
+    const std::optional<int> station = OneStationOption(parser);
+    if (!station) return kExitUsage;
+    const QString output = parser.value("output");
+    if (output.isEmpty()) {
+        PrintError("menu read: give the file to write with -o FILE.m$s");
+        return kExitUsage;
+    }
+    LinkSetup setup;
+    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
+
+    MenuRun run(setup);
+    run.Transfer.Ended = [&](MenuSequence, bool done) {
+        if (run.Ending.Stopping()) return;
+        const bool saved = done && run.Transfer.SaveAs(output.toStdString());
+        if (saved)
+            PrintLine(QString("station %1: %2 menu items read into %3")
+                          .arg(*station)
+                          .arg(menus::kMenuItemCount)
+                          .arg(output));
+        run.Ending.Finish(saved ? kExitOk : kExitFailure);
+    };
+    run.Start(*station, [&] { run.Transfer.LoadAllMenuInfoBtnClick(); });
+    return run.Ending.Exec();
+}
+
+int RunMenuWrite(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Open a .m$s file and write its 93 menu items to a KV7 as the window's \"写入全部\" "
+        "does, then read them all back and print every item that differs (item, name, "
+        "written, read). Exit 1 when the file is refused, the station is no KV7, the write or "
+        "the read-back is broken off, or an item differs.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("menu", "The verb.");
+    parser.addPositionalArgument("FILE", "The .m$s file.");
+    parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
+    AddJsonOption(parser);
+    AddLinkOptions(parser);
+    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments), 1)) return *done;
+    const QString file = parser.positionalArguments().value(1);
+    if (file.isEmpty()) {
+        PrintError("menu write: give the .m$s file");
+        return kExitUsage;
+    }
+    const std::optional<int> station = OneStationOption(parser);
+    if (!station) return kExitUsage;
+    const bool json = parser.isSet("json");
+    LinkSetup setup;
+    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
+
+    MenuRun run(setup);
+    if (run.Transfer.OpenFile(file.toStdString()) != menus::MenuFileResult::Good)
+        return kExitFailure;
+    const menus::MenuAttributes written = run.Transfer.Attributes();
+    run.Transfer.Ended = [&](MenuSequence sequence, bool done) {
+        if (run.Ending.Stopping()) return;
+        if (!done) {
+            run.Ending.Finish(kExitFailure);
+            return;
+        }
+        if (sequence == MenuSequence::WriteAll) {
+            // Read back outside the engine's handler, as the operator's click would.
+            QTimer::singleShot(0, QCoreApplication::instance(),
+                               [&run] { run.Transfer.LoadAllMenuInfoBtnClick(); });
+            return;
+        }
+        const menus::MenuAttributes& read = run.Transfer.Attributes();
+        int differ = 0;
+        for (int i = 0; i < menus::kMenuItemCount; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (read.Level[at] == written.Level[at] && read.Hide[at] == written.Hide[at]) continue;
+            ++differ;
+            if (json) {
+                QJsonObject o;
+                o["written"] = ItemJson(i, written);
+                o["read"] = ItemJson(i, read);
+                PrintJson(o);
+            } else {
+                PrintLine(ItemLine(i, written) + "\t->\t" + ItemLine(i, read).section('\t', 2));
+            }
+        }
+        if (json) {
+            QJsonObject o;
+            o["station"] = *station;
+            o["items"] = menus::kMenuItemCount;
+            o["differ"] = differ;
+            PrintJson(o);
+        } else {
+            PrintLine(differ == 0 ? QString("station %1: all %2 menu items read back equal")
+                                        .arg(*station)
+                                        .arg(menus::kMenuItemCount)
+                                  : QString("station %1: %2 of %3 menu items differ")
+                                        .arg(*station)
+                                        .arg(differ)
+                                        .arg(menus::kMenuItemCount));
+        }
+        run.Ending.Finish(differ == 0 ? kExitOk : kExitFailure);
+    };
+    run.Start(*station, [&] { run.Transfer.UploadAllMenuBtnClick(); });
+    return run.Ending.Exec();
+}
+
+int RunMenuShow(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Print the 93 items of a .m$s file, one per line: item number, name, level text and "
+        "attribute text.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("menu", "The verb.");
+    parser.addPositionalArgument("FILE", "The .m$s file.");
+    AddJsonOption(parser);
+    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments), 1)) return *done;
+    const QString file = parser.positionalArguments().value(1);
+    if (file.isEmpty()) {
+        PrintError("menu show: give the .m$s file");
+        return kExitUsage;
+    }
+    menus::MenuAttributes attributes;
+    const menus::MenuFileRead read = menus::ReadMenuFile(file.toStdString(), attributes);
+    switch (read.Result) {
+        case menus::MenuFileResult::Good:
+            break;
+        case menus::MenuFileResult::CannotOpen:
+            PrintError(file + ": " + FromStd(menus::text::CannotOpen));
+            return kExitFailure;
+        case menus::MenuFileResult::WrongContent:
+            PrintError(file + ": " + FromStd(menus::text::WrongContent));
+            return kExitFailure;
+        case menus::MenuFileResult::BadAttribute:
+            PrintError(file + ": " + FromStd(menus::text::WrongContent) + " " +
+                       FromStd(menus::text::BadPair) +
+                       FromStd(menus::ItemLabel(read.BadIndex.value_or(0))));
+            return kExitFailure;
+    }
+    for (int i = 0; i < menus::kMenuItemCount; ++i) {
+        if (parser.isSet("json"))
+            PrintJson(ItemJson(i, attributes));
+        else
+            PrintLine(ItemLine(i, attributes));
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunMenu(const QStringList& arguments) {
+    const QString sub = arguments.size() > 2 ? arguments[2] : QString();
+    if (sub == "read") return RunMenuRead(arguments);
+    if (sub == "write") return RunMenuWrite(arguments);
+    if (sub == "show") return RunMenuShow(arguments);
+    if (sub == "--help" || sub == "-h") {
+        PrintLine(Help());
+        return kExitOk;
+    }
+    PrintError(sub.isEmpty() ? "menu: give a sub-command (read, write, show)"
+                             : "menu: unknown sub-command '" + sub + "'");
+    PrintError(Help());
+    return kExitUsage;
+}
+
+}  // namespace korvex::cli
