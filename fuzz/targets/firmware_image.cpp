@@ -8,6 +8,8 @@
 // byte; a refused image leaves the store empty and the update disabled; the password is asked
 // only of a scrambled file; a store that held an image before gives the same result.
 
+#include "firmware/firmware_image.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "../fuzz_support.h"
-#include "firmware/firmware_image.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ void CheckStored(const std::vector<std::uint8_t>& file, int key, const fw::Firmw
     KORVEX_FUZZ_CHECK(store.Checksum() == (file[2] << 8 | file[3]), hex);
     KORVEX_FUZZ_CHECK(store.Model() != fw::ImageModel::Unknown, hex);
     KORVEX_FUZZ_CHECK(d.UpdateEnabled == (count > 0) && store.Updatable() == (count > 0), hex);
-    KORVEX_FUZZ_CHECK(d.Verdict == (count > 0 ? fw::OpenVerdict::Valid : fw::OpenVerdict::NoRecords),
-                      hex);
+    KORVEX_FUZZ_CHECK(
+        d.Verdict == (count > 0 ? fw::OpenVerdict::Valid : fw::OpenVerdict::NoRecords), hex);
     std::uint16_t dataSum = 0;
     std::size_t at = fw::kHeaderBytes;
     for (int i = 0; i < count; ++i) {
@@ -43,7 +44,8 @@ void CheckStored(const std::vector<std::uint8_t>& file, int key, const fw::Firmw
         std::uint8_t sum = 0;
         for (std::size_t k = 0; k < record.size(); ++k) {
             sum = static_cast<std::uint8_t>(sum + record[k]);
-            const auto scrambled = static_cast<std::uint8_t>(k == 0 ? record[k] : record[k] + raise);
+            const auto scrambled =
+                static_cast<std::uint8_t>(k == 0 ? record[k] : record[k] + raise);
             KORVEX_FUZZ_CHECK(scrambled == file[at + k], hex + " record " + std::to_string(i));
             if (k >= 3 && k + 1 < record.size())
                 dataSum = static_cast<std::uint16_t>(dataSum + record[k]);
@@ -69,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> file(buffer.get(), rest.size());
 
     int asked = 0;
-    const auto prompt = [&] { ++asked; return key; };
+    const auto prompt = [&] {
+        ++asked;
+        return key;
+    };
     fw::FirmwareImage store;
     const auto d = fw::DecodeImage(file, "fuzz.kvc", prompt, store);
     const std::string hex = korvex::fuzz::Hex(rest);
@@ -86,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Opened again into a store that held an image: the same verdict and the same records.
-    static const std::vector<std::uint8_t> kGood = {0, 1, 0, 1, 11, 1, 0, 5, 0, 0,
-                                                    1, 0, 0, 1, 0xFE};
+    static const std::vector<std::uint8_t> kGood = {0, 1, 0, 1, 11, 1, 0,   5,
+                                                    0, 0, 1, 0, 0,  1, 0xFE};
     fw::FirmwareImage again;
     KORVEX_FUZZ_CHECK(fw::DecodeImage(kGood, "good.kvc", nullptr, again).UpdateEnabled, "kGood");
     const auto d2 = fw::DecodeImage(file, "fuzz.kvc", prompt, again);

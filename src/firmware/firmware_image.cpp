@@ -20,7 +20,8 @@ std::span<const std::uint8_t> FirmwareImage::WritePayload(int i) const {
 
 std::vector<std::uint8_t> FirmwareImage::DataBytes() const {
     std::vector<std::uint8_t> out;
-    for (const auto& slot : m_slots) out.insert(out.end(), slot.begin() + 3, slot.begin() + 3 + slot[0]);
+    for (const auto& slot : m_slots)
+        out.insert(out.end(), slot.begin() + 3, slot.begin() + 3 + slot[0]);
     return out;
 }
 
@@ -95,7 +96,8 @@ class ImageDecoder {
             for (std::size_t k = 0; k < length; ++k) {
                 slot[k] = k == 0 ? bytes[at] : static_cast<std::uint8_t>(bytes[at + k] - offset);
                 sum = static_cast<std::uint8_t>(sum + slot[k]);
-                if (k >= 3 && k < length - 1) dataSum = static_cast<std::uint16_t>(dataSum + slot[k]);
+                if (k >= 3 && k < length - 1)
+                    dataSum = static_cast<std::uint16_t>(dataSum + slot[k]);
             }
             if (sum != 0) return false;
             at += length;
@@ -138,8 +140,8 @@ ImageDescription DecodeImage(std::span<const std::uint8_t> bytes, const std::str
     const int key = bytes[8] != 0 && askPassword ? askPassword() : 0;
     std::uint16_t dataSum = 0;
     // A key outside 0..9999 is no password at all: no record can be read with it.
-    const bool recordsGood = key >= 0 && key <= 9999 &&
-                             ImageDecoder::Unscramble(bytes, count, key, store, dataSum);
+    const bool recordsGood =
+        key >= 0 && key <= 9999 && ImageDecoder::Unscramble(bytes, count, key, store, dataSum);
     if (!recordsGood || model == ImageModel::Unknown) {
         store.Invalidate();
         d.FileNameText = kDataLengthText;

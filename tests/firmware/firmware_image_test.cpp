@@ -2,14 +2,13 @@
 #include "firmware/firmware_image.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "image_builder.h"
 
@@ -30,7 +29,13 @@ struct Opened {
 
 Opened Decode(const std::vector<std::uint8_t>& bytes, FirmwareImage& store, int key = 0) {
     Opened out;
-    out.Description = DecodeImage(bytes, kPath, [&] { ++out.PasswordAsked; return key; }, store);
+    out.Description = DecodeImage(
+        bytes, kPath,
+        [&] {
+            ++out.PasswordAsked;
+            return key;
+        },
+        store);
     return out;
 }
 
@@ -55,49 +60,139 @@ struct OpenCase {
 TEST(FirmwareImageOpen, VerdictsAndWhatTheWindowShows) {
     const std::vector<OpenCase> cases = {
         {"kvm_two_records", Kvm2x16, 0, OpenVerdict::Valid, kPath, "KVM", false, 0},
-        {"kvn_three_records", [] { ImageBuilder b; b.Records = CountingRecords(3, 5); return b; },
+        {"kvn_three_records",
+         [] {
+             ImageBuilder b;
+             b.Records = CountingRecords(3, 5);
+             return b;
+         },
          0, OpenVerdict::Valid, kPath, "KVN", true, 0},
         {"no_records_sum_zero", [] { return ImageBuilder{}; }, 0, OpenVerdict::NoRecords, kPath,
          "KVN", true, 0},
-        {"no_records_sum_one", [] { ImageBuilder b; b.ChecksumDelta = 1; return b; }, 0,
-         OpenVerdict::ChecksumMismatch, "程序检查码错误 !", "KVN", true, 0},
-        {"model_13", [] { auto b = Kvm2x16(); b.ModelCode = 13; return b; }, 0,
-         OpenVerdict::DataLengthError, kDataLength, "未知", false, 0},
-        {"bad_record_sum", [] { auto b = Kvm2x16(); b.BreakRecordSum = 1; return b; }, 0,
-         OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
-        {"header_checksum_off", [] { auto b = Kvm2x16(); b.ChecksumDelta = -1; return b; }, 0,
-         OpenVerdict::ChecksumMismatch, "程序检查码错误 !", "KVM", false, 0},
-        {"last_record_past_end", [] { auto b = Kvm2x16(); b.CutTail = 1; return b; }, 0,
-         OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
-        {"count_past_the_records", [] { auto b = Kvm2x16(); b.CountOverride = 3; return b; }, 0,
-         OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
-        {"trailing_bytes_ignored", [] { auto b = Kvm2x16(); b.CountOverride = 1;
-                                        b.ChecksumDelta = -152; /* record 1: 2..17 */ return b; },
+        {"no_records_sum_one",
+         [] {
+             ImageBuilder b;
+             b.ChecksumDelta = 1;
+             return b;
+         },
+         0, OpenVerdict::ChecksumMismatch, "程序检查码错误 !", "KVN", true, 0},
+        {"model_13",
+         [] {
+             auto b = Kvm2x16();
+             b.ModelCode = 13;
+             return b;
+         },
+         0, OpenVerdict::DataLengthError, kDataLength, "未知", false, 0},
+        {"bad_record_sum",
+         [] {
+             auto b = Kvm2x16();
+             b.BreakRecordSum = 1;
+             return b;
+         },
+         0, OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
+        {"header_checksum_off",
+         [] {
+             auto b = Kvm2x16();
+             b.ChecksumDelta = -1;
+             return b;
+         },
+         0, OpenVerdict::ChecksumMismatch, "程序检查码错误 !", "KVM", false, 0},
+        {"last_record_past_end",
+         [] {
+             auto b = Kvm2x16();
+             b.CutTail = 1;
+             return b;
+         },
+         0, OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
+        {"count_past_the_records",
+         [] {
+             auto b = Kvm2x16();
+             b.CountOverride = 3;
+             return b;
+         },
+         0, OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
+        {"trailing_bytes_ignored",
+         [] {
+             auto b = Kvm2x16();
+             b.CountOverride = 1;
+             b.ChecksumDelta = -152; /* record 1: 2..17 */
+             return b;
+         },
          0, OpenVerdict::Valid, kPath, "KVM", false, 0},
-        {"header_of_9_bytes", [] { ImageBuilder b; b.CutTail = 1; return b; }, 0,
-         OpenVerdict::DataLengthError, kDataLength, "", false, 0},
-        {"records_5119", [] { ImageBuilder b; b.Records = CountingRecords(5119, 0); return b; },
+        {"header_of_9_bytes",
+         [] {
+             ImageBuilder b;
+             b.CutTail = 1;
+             return b;
+         },
+         0, OpenVerdict::DataLengthError, kDataLength, "", false, 0},
+        {"records_5119",
+         [] {
+             ImageBuilder b;
+             b.Records = CountingRecords(5119, 0);
+             return b;
+         },
          0, OpenVerdict::Valid, kPath, "KVN", true, 0},
-        {"records_5120", [] { ImageBuilder b; b.Records = CountingRecords(5120, 0); return b; },
+        {"records_5120",
+         [] {
+             ImageBuilder b;
+             b.Records = CountingRecords(5120, 0);
+             return b;
+         },
          0, OpenVerdict::DataLengthError, kDataLength, "KVN", true, 0},
-        {"length_31", [] { ImageBuilder b; b.Records = CountingRecords(2, 31); return b; }, 0,
-         OpenVerdict::Valid, kPath, "KVN", true, 0},
-        {"length_32", [] { ImageBuilder b; b.Records = CountingRecords(2, 32); return b; }, 0,
-         OpenVerdict::DataLengthError, kDataLength, "KVN", true, 0},
+        {"length_31",
+         [] {
+             ImageBuilder b;
+             b.Records = CountingRecords(2, 31);
+             return b;
+         },
+         0, OpenVerdict::Valid, kPath, "KVN", true, 0},
+        {"length_32",
+         [] {
+             ImageBuilder b;
+             b.Records = CountingRecords(2, 32);
+             return b;
+         },
+         0, OpenVerdict::DataLengthError, kDataLength, "KVN", true, 0},
         {"scrambled_length_32_not_asked",
-         [] { ImageBuilder b; b.Password = "1234"; b.Records = CountingRecords(2, 32); return b; },
+         [] {
+             ImageBuilder b;
+             b.Password = "1234";
+             b.Records = CountingRecords(2, 32);
+             return b;
+         },
          1234, OpenVerdict::DataLengthError, kDataLength, "KVN", true, 0},
         {"password_right",
-         [] { ImageBuilder b; b.Password = "1234"; b.Records = CountingRecords(3, 8); return b; },
+         [] {
+             ImageBuilder b;
+             b.Password = "1234";
+             b.Records = CountingRecords(3, 8);
+             return b;
+         },
          1234, OpenVerdict::Valid, kPath, "KVN", true, 1},
         {"password_halves_swapped",
-         [] { ImageBuilder b; b.Password = "1234"; b.Records = CountingRecords(3, 8); return b; },
+         [] {
+             ImageBuilder b;
+             b.Password = "1234";
+             b.Records = CountingRecords(3, 8);
+             return b;
+         },
          3412, OpenVerdict::DataLengthError, kDataLength, "KVN", true, 1},
         {"password_missing",
-         [] { ImageBuilder b; b.Password = "0001"; b.Records = CountingRecords(3, 8); return b; },
+         [] {
+             ImageBuilder b;
+             b.Password = "0001";
+             b.Records = CountingRecords(3, 8);
+             return b;
+         },
          0, OpenVerdict::DataLengthError, kDataLength, "KVN", true, 1},
         {"password_beyond_four_digits",
-         [] { ImageBuilder b; b.Password = "0000"; b.Records = CountingRecords(2, 8); return b; },
+         [] {
+             ImageBuilder b;
+             b.Password = "0000";
+             b.Records = CountingRecords(2, 8);
+             return b;
+         },
          -1, OpenVerdict::DataLengthError, kDataLength, "KVN", true, 1},
     };
     for (const auto& c : cases) {
@@ -137,11 +232,13 @@ TEST(FirmwareImageOpen, StoreHoldsTheRecordsUnscrambled) {
     std::size_t at = kHeaderBytes;
     for (int i = 0; i < 3; ++i) {
         const auto record = store.Record(i);
-        const std::vector<std::uint8_t> want(bytes.begin() + at, bytes.begin() + at + bytes[at] + 4);
+        const std::vector<std::uint8_t> want(bytes.begin() + at,
+                                             bytes.begin() + at + bytes[at] + 4);
         EXPECT_EQ(std::vector<std::uint8_t>(record.begin(), record.end()), want) << i;
         const auto payload = store.WritePayload(i);
         EXPECT_EQ(std::vector<std::uint8_t>(payload.begin(), payload.end()),
-                  std::vector<std::uint8_t>(want.begin(), want.end() - 1)) << i;
+                  std::vector<std::uint8_t>(want.begin(), want.end() - 1))
+            << i;
         at += want.size();
     }
     EXPECT_EQ(store.DataBytes(), (std::vector<std::uint8_t>{0xF0, 0x01, 0x02, 0xFE, 0xFF}));
@@ -164,9 +261,24 @@ TEST(FirmwareImageOpen, ChecksumShowsTheHeaderBytesInHex) {
 
 TEST(FirmwareImageOpen, FailedOpenAfterAGoodOneDisarmsTheStore) {
     const std::vector<std::pair<const char*, std::function<ImageBuilder()>>> failures = {
-        {"bad_sum", [] { auto b = Kvm2x16(); b.BreakRecordSum = 0; return b; }},
-        {"checksum", [] { auto b = Kvm2x16(); b.ChecksumDelta = 1; return b; }},
-        {"past_end", [] { auto b = Kvm2x16(); b.CutTail = 3; return b; }},
+        {"bad_sum",
+         [] {
+             auto b = Kvm2x16();
+             b.BreakRecordSum = 0;
+             return b;
+         }},
+        {"checksum",
+         [] {
+             auto b = Kvm2x16();
+             b.ChecksumDelta = 1;
+             return b;
+         }},
+        {"past_end",
+         [] {
+             auto b = Kvm2x16();
+             b.CutTail = 3;
+             return b;
+         }},
         {"no_records", [] { return ImageBuilder{}; }},
     };
     for (const auto& [name, make] : failures) {
@@ -180,8 +292,8 @@ TEST(FirmwareImageOpen, FailedOpenAfterAGoodOneDisarmsTheStore) {
 }
 
 TEST(FirmwareImageFile, ReadsTheFileOrSaysWhyNot) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("korvex_fw_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("korvex_fw_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string good = (dir / "good.kvc").string();
     Kvm2x16().WriteTo(good);
@@ -208,8 +320,8 @@ TEST(FirmwareImageFile, ReadsTheFileOrSaysWhyNot) {
 
 TEST(FirmwareImageTexts, VersionAndPasswordKey) {
     const std::vector<std::tuple<int, int, int, std::string>> versions = {
-        {1, 0, 5, "V1.05"}, {1, 0, 6, "V1.06"}, {12, 15, 15, "V12.FF"}, {0, 1, 0, "V0.10"},
-        {255, 10, 11, "V255.AB"}, {2, 16, 1, "V2.01"}};
+        {1, 0, 5, "V1.05"}, {1, 0, 6, "V1.06"},       {12, 15, 15, "V12.FF"},
+        {0, 1, 0, "V0.10"}, {255, 10, 11, "V255.AB"}, {2, 16, 1, "V2.01"}};
     for (const auto& [major, m1, m2, text] : versions)
         EXPECT_EQ(VersionText(static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(m1),
                               static_cast<std::uint8_t>(m2)),

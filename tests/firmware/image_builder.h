@@ -23,10 +23,10 @@ struct ImageBuilder {
     std::string Password;  // four digits, or empty for a plain image
     std::vector<TestRecord> Records;
     // Changes made after the layout is written, to make bad files.
-    int CountOverride = -1;     // header N
-    int ChecksumDelta = 0;      // added to the header checksum
-    int BreakRecordSum = -1;    // this record's checksum byte is off by one
-    std::size_t CutTail = 0;    // bytes removed from the end of the file
+    int CountOverride = -1;   // header N
+    int ChecksumDelta = 0;    // added to the header checksum
+    int BreakRecordSum = -1;  // this record's checksum byte is off by one
+    std::size_t CutTail = 0;  // bytes removed from the end of the file
 
     std::uint16_t DataSum() const {
         std::uint16_t sum = 0;
@@ -38,11 +38,16 @@ struct ImageBuilder {
     std::vector<std::uint8_t> Bytes() const {
         const int n = CountOverride >= 0 ? CountOverride : static_cast<int>(Records.size());
         const auto checksum = static_cast<std::uint16_t>(DataSum() + ChecksumDelta);
-        std::vector<std::uint8_t> out = {
-            static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n),
-            static_cast<std::uint8_t>(checksum >> 8), static_cast<std::uint8_t>(checksum),
-            ModelCode, Major, Minor1, Minor2,
-            static_cast<std::uint8_t>(Password.empty() ? 0 : 1), 0};
+        std::vector<std::uint8_t> out = {static_cast<std::uint8_t>(n >> 8),
+                                         static_cast<std::uint8_t>(n),
+                                         static_cast<std::uint8_t>(checksum >> 8),
+                                         static_cast<std::uint8_t>(checksum),
+                                         ModelCode,
+                                         Major,
+                                         Minor1,
+                                         Minor2,
+                                         static_cast<std::uint8_t>(Password.empty() ? 0 : 1),
+                                         0};
         const int size = static_cast<int>(Records.size());
         for (int i = 0; i < size; ++i) {
             const auto& r = Records[static_cast<std::size_t>(i)];
