@@ -40,8 +40,8 @@ ControllerLink Link(int station, int baud, const char* format, bool rtu) {
 const ControllerLink k9600_7E1 = Link(1, 9600, "7E1", false);
 
 struct ReconfigRig {
-    ReconfigRig() {
-        sim::Attach(port, line);
+    explicit ReconfigRig(bool simulated = true) {
+        if (simulated) sim::Attach(port, line);
         engine.ShowNotice = [this](ReconfigNotice kind) {
             notices.push_back(kind);
             clock.Schedule(kind == ReconfigNotice::Changing ? kChangingNoticeMs : kSyncNoticeMs,
@@ -207,6 +207,43 @@ TEST(Reconfig, TimeOutAtTheSyncWriteKeepsTheNewSettingsAsCurrent) {
     ASSERT_EQ(rig.end, ReconfigEnd::Done) << rig.endMessage;
     EXPECT_EQ(rig.Wire().size(), 5u);
     EXPECT_EQ(kvn.Station(), 7);
+}
+
+TEST(Reconfig, EchoCountsOnlyWhenWhole) {
+    // A KVN that identifies itself and answers the settings write with the first `keep` bytes
+    // (RTU) or characters (ASCII, then CR LF) of its echo.
+    struct Case {
+        bool rtu;
+        std::size_t keep;
+        ReconfigEnd end;
+    };
+    const Case cases[] = {
+        {true, 5, ReconfigEnd::DataError}, {true, 7, ReconfigEnd::DataError},
+        {true, 8, ReconfigEnd::Done},      {false, 13, ReconfigEnd::DataError},
+        {false, 15, ReconfigEnd::Done},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rtu ? "RTU " : "ASCII ") + std::to_string(c.keep));
+        ReconfigRig rig(false);
+        rig.port.OnProgramWrite = [&](std::span<const std::uint8_t> bytes,
+                                      const link::PortSettings&) {
+            std::vector<std::uint8_t> sent(bytes.begin(), bytes.end());
+            if (!c.rtu) sent = link::HexBodyToBytes(std::string(sent.begin(), sent.end() - 2));
+            if (sent.size() > 1 && sent[1] == 0x67) {
+                // Identification: marker 2, index 2 (KVN).
+                const std::vector<std::uint8_t> body = {1, 0x67, 6, 0, 2, 0, 2, 0, 0};
+                rig.port.DeliverToProgram(link::EncodeFrame(c.rtu, body), 5);
+                return;
+            }
+            std::vector<std::uint8_t> echo(bytes.begin(), bytes.end());
+            echo.resize(c.keep);
+            if (!c.rtu) echo.insert(echo.end(), {'\r', '\n'});
+            rig.port.DeliverToProgram(echo, 5);
+        };
+        ControllerLink at = Link(1, 9600, c.rtu ? "8N1" : "7E1", c.rtu);
+        rig.Run(at, at);
+        EXPECT_EQ(rig.end, c.end) << rig.endMessage;
+    }
 }
 
 TEST(Reconfig, OnlyAKvnIsWrittenTo) {
