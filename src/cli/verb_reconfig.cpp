@@ -151,6 +151,7 @@ int RunReconfig(const QStringList& arguments) {
         });
     };
 
+    router.PortLost = [&](const link::PortError& error) { engine.PortLost(error); };
     PrintLine(FromStd(link::msg::KvnLinkSetting));
     if (!engine.Start()) return exitCode;
     return QCoreApplication::exec();

@@ -278,4 +278,9 @@ void Reconfiguration::Abandon() {
     m_router.CloseFor(link::owner::LinkSetup);
 }
 
+void Reconfiguration::PortLost(const link::PortError& error) {
+    if (!Running()) return;
+    Finish(ReconfigEnd::PortError, error.Message);
+}
+
 }  // namespace korvex::setup

@@ -97,10 +97,13 @@ class Reconfiguration {
     void NoticeClosed();
     // Stops at once: the port is closed and freed; what arrives later sends nothing.
     void Abandon();
+    // The device went away (MainPortRouter::PortLost): the sequence ends with PortError.
+    void PortLost(const link::PortError& error);
 
     std::function<void(std::string_view)> ShowStatus;
     std::function<void(int step)> ShowProgress;
     // The owner shows the notice and calls NoticeClosed after kChangingNoticeMs / kSyncNoticeMs.
+    // Without it the sequence goes straight on, with no pause for the controller to settle.
     std::function<void(ReconfigNotice)> ShowNotice;
     // Current has taken the new settings (the station field shows the new station).
     std::function<void(const ControllerLink&)> CurrentChanged;

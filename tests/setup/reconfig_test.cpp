@@ -317,6 +317,21 @@ TEST(Reconfig, AbandonedSequenceSendsNothingMore) {
     }
 }
 
+TEST(Reconfig, DeviceGoneEndsTheSequence) {
+    ReconfigRig rig;
+    rig.Add(sim::Family::KVN, k9600_7E1);
+    rig.router.PortLost = [&](const link::PortError& e) { rig.engine.PortLost(e); };
+    rig.engine.Current = k9600_7E1;
+    rig.engine.New = k9600_7E1;
+    ASSERT_TRUE(rig.engine.Start());
+    rig.port.Disconnect();
+    EXPECT_EQ(rig.end, ReconfigEnd::PortError);
+    EXPECT_FALSE(rig.engine.Running());
+    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+    rig.clock.AdvanceBy(5000);
+    EXPECT_EQ(rig.port.Writes.size(), 1u);
+}
+
 TEST(Reconfig, PortHeldByAnotherWindowIsRefused) {
     ReconfigRig rig;
     rig.state.PortOwner = link::owner::Monitor;
