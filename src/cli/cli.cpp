@@ -20,6 +20,7 @@ QString GeneralHelp() {
            "  record  record the PV of up to ten stations into a record file (.rec)\n"
            "  export  write a record file as CSV\n"
            "  firmware describe a controller firmware image (.kvc)\n"
+           "  reconfig give a KVN a new station address and link settings\n"
            "  sim     simulate a line of controllers on a pseudo-terminal (as korvex-sim)\n\n"
            "Link options (every verb that talks to a line): --port COMn|PATH, --baud, --parity,\n"
            "--data-bits, --stop-bits, --framing; each defaults to the settings file SETKV.$$$.\n"
@@ -51,6 +52,7 @@ int RunCli(const QStringList& arguments) {
     if (verb == "export") return RunExport(arguments);
     if (verb == "firmware") return RunFirmware(arguments);
     if (verb == "sim") return RunSim(arguments);
+    if (verb == "reconfig") return RunReconfig(arguments);
     PrintError("unknown verb '" + verb + "'; korvex-cli --help lists the verbs");
     return kExitUsage;
 }

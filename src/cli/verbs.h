@@ -19,6 +19,8 @@ int RunExport(const QStringList& arguments);
 int RunFirmware(const QStringList& arguments);
 // The controller simulator on a pseudo-terminal, with korvex-sim's arguments.
 int RunSim(const QStringList& arguments);
+// Link re-configuration of a KVN: new station address and link settings.
+int RunReconfig(const QStringList& arguments);
 
 // The command-line front end: dispatches to the verbs, --help and --version.
 int RunCli(const QStringList& arguments);
