@@ -20,7 +20,6 @@ constexpr std::uint8_t kEraseAll = 0x01;
 // Status bytes from this value on refuse the step.
 constexpr std::uint8_t kFirstRefusal = 0x10;
 constexpr std::uint8_t kVerifyFailed = 0xFF;
-constexpr std::size_t kLargestRecordData = 31;
 
 std::string_view FirmwareError(int n) { return link::msg::kFirmwareErrorTexts[n]; }
 
@@ -31,11 +30,12 @@ std::string HexPair(std::array<std::uint8_t, 2> bytes) {
 }  // namespace
 
 std::optional<std::string> RefuseImage(const UpdateImage& image) {
-    if (image.Records.empty()) return std::string(own::EmptyImage);
+    if (image.Records.empty()) return std::string(kNoRecordsText);
+    if (image.Model == ImageModel::Unknown) return std::string(FirmwareError(0));
     std::uint16_t sum = 0;
     for (const auto& r : image.Records) {
         const std::size_t length = r.empty() ? 0 : r[0];
-        if (r.empty() || length > kLargestRecordData ||
+        if (r.empty() || length > static_cast<std::size_t>(kMaxRecordData) ||
             (r.size() != length + 3 && r.size() != length + 4))
             return std::string(FirmwareError(0));
         sum = static_cast<std::uint16_t>(std::accumulate(r.begin() + 3, r.begin() + 3 + length,

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "firmware/firmware_image.h"
 #include "firmware/update_notice.h"
 #include "link/port1_router.h"
 #include "link/program_state.h"
@@ -60,8 +61,6 @@ inline constexpr int kVerifyTicks = 36;
 // The boot loader's 38400 baud, no parity, 8 data bits, 1 stop bit.
 inline constexpr int kBootLoaderBaud = 38400;
 
-enum class ImageModel { Kvm, Kvn };
-
 // What the update writes: the records as the image store holds them after unscrambling (the
 // length byte L, the two header bytes, the L data bytes; a trailing record checksum byte is
 // allowed and not sent), the image checksum of the file's header and the model.
@@ -71,8 +70,9 @@ struct UpdateImage {
     std::vector<std::vector<std::uint8_t>> Records;
 };
 
-// Why an image cannot be written, or nullopt when it can: no records, a record whose length
-// byte does not match its bytes or exceeds 31, or data that do not sum to the checksum.
+// Why an image cannot be written, or nullopt when it can: no records, a model that is neither
+// KVM nor KVN, a record whose length byte does not match its bytes or exceeds 31, or data that
+// do not sum to the checksum.
 std::optional<std::string> RefuseImage(const UpdateImage& image);
 
 // The boot loader's frame: 0x01, command, data length, data, the low byte of the sum of all

@@ -5,8 +5,6 @@
 
 namespace korvex::firmware::own {
 
-// An image without records would have the controller erased and then nothing written.
-inline constexpr std::string_view EmptyImage = "档案中没有任何资料记录, 不执行软件更新 !";
 // Followed by what the controller answered and the setting it was compared with.
 inline constexpr std::string_view OptionBytesAnswered = ": 控制器回应 ";
 inline constexpr std::string_view OptionBytesSetting =

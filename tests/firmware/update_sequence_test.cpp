@@ -245,15 +245,17 @@ TEST(UpdateSequence, ImagesThatCannotBeWrittenAreRefusedBeforeTheControllerIsTou
     UpdateImage shortRecord = MakeImage(ImageModel::Kvm, 2);
     shortRecord.Records[1].pop_back();
     UpdateImage tooLong = MakeImage(ImageModel::Kvm, 1, 32);
+    UpdateImage unknown = MakeImage(ImageModel::Unknown, 1);
     struct Case {
         const char* name;
         const UpdateImage& image;
         std::string_view text;
     } cases[] = {
-        {"no records", empty, own::EmptyImage},
+        {"no records", empty, kNoRecordsText},
         {"checksum", wrongSum, link::msg::ProgramChecksumError},
         {"record shorter than its length", shortRecord, link::msg::kFirmwareErrorTexts[0]},
         {"record longer than 31", tooLong, link::msg::kFirmwareErrorTexts[0]},
+        {"unknown model", unknown, link::msg::kFirmwareErrorTexts[0]},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
