@@ -8,7 +8,8 @@ set(KORVEX_FUZZ_TARGETS
   sim_request
   link_settings
   korvex_conf
-  scenario)
+  scenario
+  firmware_image)
 set(KORVEX_FUZZ_LIBS_monitor_reply korvex_monitor korvex_sim)
 set(KORVEX_FUZZ_LIBS_main_port_router korvex_link korvex_sim)
 set(KORVEX_FUZZ_LIBS_port1_router korvex_link korvex_sim)
@@ -16,4 +17,5 @@ set(KORVEX_FUZZ_LIBS_sim_request korvex_sim)
 set(KORVEX_FUZZ_LIBS_link_settings korvex_link korvex_sim)
 set(KORVEX_FUZZ_LIBS_korvex_conf korvex_link)
 set(KORVEX_FUZZ_LIBS_scenario korvex_sim)
+set(KORVEX_FUZZ_LIBS_firmware_image korvex_firmware)
 set(KORVEX_FUZZ_CORPUS_DIR ${PROJECT_SOURCE_DIR}/fuzz/corpus)

@@ -12,6 +12,8 @@ int RunParams(const QStringList& arguments);
 // The recorder headless, and a record file as CSV.
 int RunRecord(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
+// Firmware images (.kvc): describe one, write one into a controller.
+int RunFirmware(const QStringList& arguments);
 // The controller simulator on a pseudo-terminal, with korvex-sim's arguments.
 int RunSim(const QStringList& arguments);
 

@@ -74,10 +74,10 @@ class FirmwareImage {
 };
 
 enum class OpenVerdict {
-    Valid,             // the image is stored and may be written
-    NoRecords,         // N = 0 with header checksum 0: stored and described, not updatable
-    DataLengthError,   // short header, unknown model, bad record sum, record past the end,
-                       // N > 5119 or L > 31: "资料内容或档案长度错误 !"
+    Valid,            // the image is stored and may be written
+    NoRecords,        // N = 0 with header checksum 0: stored and described, not updatable
+    DataLengthError,  // short header, unknown model, bad record sum, record past the end,
+                      // N > 5119 or L > 31: "资料内容或档案长度错误 !"
     ChecksumMismatch,  // records good, their data sum differs from the header: "程序检查码错误 !"
     CannotOpen,        // the file could not be opened, sized or read (box "档案错误")
     NoMemory,          // no memory for the file's bytes (box "内存错误")
@@ -86,8 +86,8 @@ enum class OpenVerdict {
 // What the window shows after an open. Fields the open never reached are left empty.
 struct ImageDescription {
     OpenVerdict Verdict = OpenVerdict::CannotOpen;
-    std::string FileNameText;  // `FileName`: the path, or the error text of steps that fail
-    std::string ModelText;     // `ModelN`: "KVM", "KVN" or "未知"
+    std::string FileNameText;     // `FileName`: the path, or the error text of steps that fail
+    std::string ModelText;        // `ModelN`: "KVM", "KVN" or "未知"
     bool AddressVisible = false;  // `Addr1` and `AddrLb`: shown for a KVN image only
     std::string VersionText;      // `FWVER`: e.g. "V1.05"
     std::string ChecksumText;     // `ChecksumN`: header bytes 2 and 3, e.g. "A1 3C"
