@@ -29,6 +29,18 @@ std::string HexPair(std::array<std::uint8_t, 2> bytes) {
 
 }  // namespace
 
+std::optional<UpdateImage> UpdateImageOf(const FirmwareImage& store) {
+    if (!store.Valid()) return std::nullopt;
+    UpdateImage image;
+    image.Model = store.Model();
+    image.Checksum = store.Checksum();
+    for (int i = 0; i < store.RecordCount(); ++i) {
+        const auto payload = store.WritePayload(i);
+        image.Records.emplace_back(payload.begin(), payload.end());
+    }
+    return image;
+}
+
 std::optional<std::string> RefuseImage(const UpdateImage& image) {
     if (image.Records.empty()) return std::string(kNoRecordsText);
     if (image.Model == ImageModel::Unknown) return std::string(FirmwareError(0));

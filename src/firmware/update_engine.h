@@ -70,6 +70,10 @@ struct UpdateImage {
     std::vector<std::vector<std::uint8_t>> Records;
 };
 
+// The records of an opened image as the update writes them; nullopt for a store that holds no
+// valid image (a failed open).
+std::optional<UpdateImage> UpdateImageOf(const FirmwareImage& store);
+
 // Why an image cannot be written, or nullopt when it can: no records, a model that is neither
 // KVM nor KVN, a record whose length byte does not match its bytes or exceeds 31, or data that
 // do not sum to the checksum.

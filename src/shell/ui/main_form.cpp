@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "firmware/ui/fw_update_window.h"
 #include "firmware/ui/notice_window.h"
 #include "params/transfer_texts.h"
 #include "platform/widgets/application.h"
@@ -278,7 +279,8 @@ void TMainForm::ToolButton4Click() {
 
 void TMainForm::FWUPDATE1Click() {
     if (!m_rules.Admit(MainEntry::Firmware)) return;
-    TFWUpdate update(this);
+    firmware::TFWUpdate update(m_state, m_port1Router, Timer1, &m_messages, this);
+    update.SetOpenDialog(&m_openDialog1);
     m_firmwareOpen = true;
     RunModal(update);
     m_firmwareOpen = false;

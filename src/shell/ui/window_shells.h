@@ -1,6 +1,6 @@
 // The windows that the main window and the monitor create and show before their own issues
 // fill them: the four long-lived windows (created at start-up after the main window, in this
-// order, living for the whole run) and the two per-use modal ones. Each carries its class
+// order, living for the whole run). Each carries its class
 // name as the window name the rest of the program looks for, its caption, and a line that
 // tells the operator plainly that the feature is not there yet.
 #pragma once
@@ -47,13 +47,6 @@ class TLevelAndHide final : public QWidget {
     explicit TLevelAndHide(QWidget* parent = nullptr)
         : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
         MakeShell(*this, "LevelAndHide", "选单设定");
-    }
-};
-
-class TFWUpdate final : public QDialog {
-  public:
-    explicit TFWUpdate(QWidget* parent = nullptr) : QDialog(parent) {
-        MakeShell(*this, "FWUpdate", "KVM/KVN软件版本更新程序");
     }
 };
 

@@ -141,11 +141,10 @@ TEST(WindowCaptions, EveryWindowIsTitledExactlyWithItsCaption) {
     shell::TKVNPassword password;
     shell::TRampSoak rampSoak;
     shell::TLevelAndHide levelAndHide;
-    shell::TFWUpdate update;
     shell::TABOUT about;
     const std::pair<QWidget*, const char*> windows[] = {
         {&password, "Password Dialog"},       {&rampSoak, "程序规划"}, {&levelAndHide, "选单设定"},
-        {&update, "KVM/KVN软件版本更新程序"}, {&about, "关于本程序"},
+        {&about, "关于本程序"},
     };
     for (const auto& [window, caption] : windows) {
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(caption));
