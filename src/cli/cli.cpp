@@ -17,7 +17,7 @@ QString GeneralHelp() {
            "  params  show a station's parameter panel (show; set and password to come)\n"
            "  record  record the PV of up to ten stations into a record file (.rec)\n"
            "  export  write a record file as CSV\n"
-           "  firmware describe a controller firmware image (.kvc)\n"
+           "  firmware describe a controller firmware image (.kvc), or write it into a controller\n"
            "  sim     simulate a line of controllers on a pseudo-terminal (as korvex-sim)\n\n"
            "Link options (every verb that talks to a line): --port COMn|PATH, --baud, --parity,\n"
            "--data-bits, --stop-bits, --framing; each defaults to the settings file SETKV.$$$.\n"
