@@ -98,7 +98,8 @@ struct ImageDescription {
     std::string BoxCaption;
 };
 
-// Asked only when the password flag is set; gives the key K (0..9999).
+// Asked only when the password flag is set and the file fits the store; gives the key K
+// (0..9999). Any other value (e.g. -1: no password could be had) refuses the image.
 using PasswordPrompt = std::function<int()>;
 
 // The key of a password text: its digits in order, every other character dropped; no digits
