@@ -73,25 +73,35 @@ UpdateEngine::UpdateEngine(link::ProgramState& state, link::Port1Router& router)
     : m_programState(state), m_router(router) {}
 
 UpdateEngine::~UpdateEngine() {
-    *m_alive = false;
     if (m_running) EndRun();
-    m_router.Firmware.Active = false;
-    m_router.Firmware.HandleReply = nullptr;
+    *m_alive = false;
+    FormClose();
 }
 
 void UpdateEngine::FormShow() {
+    if (m_router.Firmware.Active) return;
     m_router.Firmware.Active = true;
     std::weak_ptr<bool> alive = m_alive;
     m_router.Firmware.HandleReply = [this, alive] {
         if (!alive.expired() && *alive.lock()) HandleUpdateReply();
+    };
+    // A device that goes away is the update's failure while it runs; whoever listened before
+    // (the main window's report) still hears of it.
+    m_previousPortLost = m_router.PortLost;
+    m_router.PortLost = [this, alive, previous = m_previousPortLost](const link::PortError& e) {
+        if (!alive.expired() && *alive.lock()) OnPortLost(e);
+        if (previous) previous(e);
     };
     Publish();
 }
 
 void UpdateEngine::FormClose() {
     if (m_running) Stop();
+    if (!m_router.Firmware.Active) return;
     m_router.Firmware.Active = false;
     m_router.Firmware.HandleReply = nullptr;
+    m_router.PortLost = m_previousPortLost;
+    m_previousPortLost = nullptr;
 }
 
 void UpdateEngine::SetImage(std::optional<UpdateImage> image) {
@@ -172,10 +182,6 @@ bool UpdateEngine::OpenPort() {
     m_programState.PortOwner = link::owner::Firmware;
     m_router.Firmware.RtuFraming = m_programState.LinkSettings.Rtu;
     m_router.AddFirmwareTimer();
-    std::weak_ptr<bool> alive = m_alive;
-    m_router.PortLost = [this, alive](const link::PortError& e) {
-        if (!alive.expired() && *alive.lock()) OnPortLost(e);
-    };
     return true;
 }
 
@@ -184,7 +190,6 @@ void UpdateEngine::ReleasePort() {
     m_router.Firmware.Waiting = false;
     if (m_router.Firmware.Timer != link::SerialPort::kNoTimer)
         port.DisarmTimer(m_router.Firmware.Timer);
-    m_router.PortLost = nullptr;
     if (m_savedSettings) port.Configure(*m_savedSettings);
     m_savedSettings.reset();
     if (port.IsOpen()) port.Close();

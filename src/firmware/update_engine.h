@@ -160,6 +160,7 @@ class UpdateEngine {
     // The port's settings before the update configured it, put back when it ends.
     std::optional<link::PortSettings> m_savedSettings;
     bool m_openedPort = false;
+    std::function<void(const link::PortError&)> m_previousPortLost;
     // Counts runs, so that a notice closing after its run ended does nothing.
     std::uint64_t m_run = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -217,6 +217,29 @@ TEST(UpdateSequence, ClosingMidUpdateStopsAndFreesThePort) {
     EXPECT_FALSE(kvn.Loader()->Erased());
 }
 
+TEST(UpdateSequence, ADeviceThatGoesAwayEndsTheUpdateAndIsStillReported) {
+    UpdateRig rig;
+    rig.engine.FormClose();
+    std::vector<std::string> reported;
+    rig.router.PortLost = [&](const link::PortError& e) { reported.push_back(e.Message); };
+    rig.engine.FormShow();
+    rig.Add(sim::Family::KVM).EnterBootLoader();
+    ASSERT_TRUE(rig.Start(MakeImage(ImageModel::Kvm, 30)));
+    ASSERT_TRUE(rig.clock.RunUntil([&] { return rig.FramesOf(0x01).size() >= 3; }, 600'000));
+
+    rig.port.Disconnect();
+    EXPECT_FALSE(rig.engine.Running());
+    EXPECT_EQ(rig.Results, std::vector<bool>{false});
+    EXPECT_EQ(rig.engine.View().ErrMessColour, PanelColour::Red);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(rig.engine.View().ErrMess, reported[0]);
+    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+    // Closing the window gives the port's report back to whoever had it.
+    rig.engine.FormClose();
+    rig.router.PortLost(link::PortError{});
+    EXPECT_EQ(reported.size(), 2u);
+}
+
 TEST(UpdateSequence, UnansweredStepsAndFailuresAbortWithTheirText) {
     // An echo that differs (an exception reply to the unlock write).
     UpdateRig rig;
