@@ -50,8 +50,8 @@ std::optional<std::string> RefuseImage(const UpdateImage& image) {
         if (r.empty() || length > static_cast<std::size_t>(kMaxRecordData) ||
             (r.size() != length + 3 && r.size() != length + 4))
             return std::string(FirmwareError(0));
-        sum = static_cast<std::uint16_t>(std::accumulate(r.begin() + 3, r.begin() + 3 + length,
-                                                         static_cast<unsigned>(sum)));
+        sum = static_cast<std::uint16_t>(
+            std::accumulate(r.begin() + 3, r.begin() + 3 + length, static_cast<unsigned>(sum)));
     }
     if (sum != image.Checksum) return std::string(link::msg::ProgramChecksumError);
     return std::nullopt;

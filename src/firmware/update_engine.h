@@ -35,9 +35,9 @@
 namespace korvex::firmware {
 
 namespace stage {
-inline constexpr int Unlock = 0;         // KVN: Modbus write of the unlock word
-inline constexpr int EnterLoader = 1;    // KVN: Modbus write of the boot-loader entry word
-inline constexpr int SwitchToLoader = 2; // KVN: port to 38400 8N1, notice
+inline constexpr int Unlock = 0;          // KVN: Modbus write of the unlock word
+inline constexpr int EnterLoader = 1;     // KVN: Modbus write of the boot-loader entry word
+inline constexpr int SwitchToLoader = 2;  // KVN: port to 38400 8N1, notice
 inline constexpr int OptionBytes = 3;
 inline constexpr int Erase = 4;
 inline constexpr int Prepare = 5;

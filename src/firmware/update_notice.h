@@ -9,7 +9,13 @@
 
 namespace korvex::firmware {
 
-enum class NoticeKind { BeforeBootLoader, DoneKvn, DoneKvm, SettingsSynchronised, SettingsChanging };
+enum class NoticeKind {
+    BeforeBootLoader,
+    DoneKvn,
+    DoneKvm,
+    SettingsSynchronised,
+    SettingsChanging
+};
 
 struct NoticeText {
     std::string_view Line1;  // PWRLB1

@@ -34,8 +34,8 @@ class FirmwareUpdateCli : public CliFixture {
         m_dump = (m_config / "dump.bin").string();
         const std::string scenario = (m_config / "scenario").string();
         std::ofstream(scenario) << kScenario;
-        ASSERT_TRUE(m_sim.Start(m_link, {"--scenario", scenario, "--firmware-dump", m_dump,
-                                         "4:KVN", "2:KVM"}))
+        ASSERT_TRUE(m_sim.Start(
+            m_link, {"--scenario", scenario, "--firmware-dump", m_dump, "4:KVN", "2:KVM"}))
             << "the simulator published no link";
     }
     void TearDown() override {
@@ -68,9 +68,14 @@ TEST_F(FirmwareUpdateCli, KvnAndKvmTakeTheImageAndTheDumpEqualsItsData) {
         std::vector<std::string> options;
         std::vector<std::string> stages;
     } cases[] = {
-        {"KVN at station 4", 12, {"--station", "4"},
+        {"KVN at station 4",
+         12,
+         {"--station", "4"},
          {"unlock (register 472A)", "boot-loader entry", "38400 8N1", "erase", "verify"}},
-        {"KVM in its boot loader", 11, {}, {"read the option bytes", "erase", "write record 5 of 5"}},
+        {"KVM in its boot loader",
+         11,
+         {},
+         {"read the option bytes", "erase", "write record 5 of 5"}},
     };
     int seed = 1;
     for (const Case& c : cases) {

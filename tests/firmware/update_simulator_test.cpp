@@ -1,7 +1,6 @@
 // The simulated controllers' side of an update: a KVN leaves its boot loader only after a
 // verified update, and the dump of what its boot loader stored.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

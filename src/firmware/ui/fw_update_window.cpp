@@ -46,7 +46,10 @@ const char* ColourName(PanelColour c) {
 
 TFWUpdate::TFWUpdate(link::ProgramState& state, link::Port1Router& router,
                      shell::WindowTimer& timer1, platform::MessageSink* messages, QWidget* parent)
-    : QDialog(parent), m_state(state), m_engine(state, router), m_timer1(timer1),
+    : QDialog(parent),
+      m_state(state),
+      m_engine(state, router),
+      m_timer1(timer1),
       m_messages(messages) {
     setObjectName("FWUpdate");
     setWindowTitle(QString::fromUtf8("KVM/KVN软件版本更新程序"));
