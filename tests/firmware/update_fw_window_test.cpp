@@ -129,6 +129,15 @@ TEST(FwUpdateWindow, AFailedOpenAfterAGoodOneDisarmsTheUpdate) {
     EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
     rig.Click("UpDateBt");
     EXPECT_TRUE(rig.port.Writes.empty());
+
+    // A file that cannot be read: the file box, and still nothing armed.
+    rig.Open(KvnImage());
+    ASSERT_TRUE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+    rig.Chosen = rig.folder + "/missing.kvc";
+    rig.Click("OpenBt");
+    EXPECT_EQ(rig.messages.Texts,
+              std::vector<std::string>{std::string(link::msg::FirmwareFileOpenError)});
+    EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
 }
 
 TEST(FwUpdateWindow, APortThatIsNotThereIsNamed) {
