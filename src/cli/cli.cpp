@@ -19,7 +19,7 @@ QString GeneralHelp() {
            "  program ramp/soak programs: upload, download, show and plot .r$s files\n"
            "  record  record the PV of up to ten stations into a record file (.rec)\n"
            "  export  write a record file as CSV\n"
-           "  firmware describe a controller firmware image (.kvc)\n"
+           "  firmware describe a controller firmware image (.kvc), or write it into a controller\n"
            "  reconfig give a KVN a new station address and link settings\n"
            "  sim     simulate a line of controllers on a pseudo-terminal (as korvex-sim)\n\n"
            "Link options (every verb that talks to a line): --port COMn|PATH, --baud, --parity,\n"

@@ -90,6 +90,7 @@ struct SubCommand {
 
 constexpr SubCommand kSubCommands[] = {
     {"info", "describe an image: model, version, records and checksum", RunFirmwareInfo},
+    {"update", "write an image into a controller through its boot loader", RunFirmwareUpdate},
 };
 
 QString FirmwareHelp() {

@@ -13,6 +13,7 @@
 namespace korvex::cli {
 
 int RunFirmwareInfo(const QStringList& arguments);
+int RunFirmwareUpdate(const QStringList& arguments);
 
 // --password-file FILE: where a scrambled image's password comes from; without it the password
 // is read from standard input (not echoed on a terminal). Never an argument of its own.

@@ -94,4 +94,10 @@ std::uint16_t BootLoader::ImageChecksum() const {
     return static_cast<std::uint16_t>(sum);
 }
 
+std::vector<std::uint8_t> BootLoader::StoredData() const {
+    std::vector<std::uint8_t> data;
+    for (const auto& r : m_records) data.insert(data.end(), r.begin() + kRecordHead, r.end());
+    return data;
+}
+
 }  // namespace korvex::sim

@@ -64,6 +64,8 @@ class BootLoader {
     // The checksum the verify command compares with, computed from the records written.
     std::uint16_t ImageChecksum() const;
     bool Verified() const { return m_verified; }
+    // The data bytes of every record written, in record order: what the image checksum sums.
+    std::vector<std::uint8_t> StoredData() const;
 
   private:
     std::uint8_t WriteRecord(std::span<const std::uint8_t> data);

@@ -74,6 +74,8 @@ std::optional<std::vector<std::uint8_t>> Controller::HandleBootFrame(
         reply && frame.size() > 1 && frame[1] == kBootErase ? m_impl->m_times.EraseMs : 0;
     // A KVN starts its new firmware by itself once the image is verified.
     if (m_family == Family::KVN && m_bootLoader->Verified()) m_impl->m_pendingBootLeave = true;
+    if (reply && frame[1] == kBootVerify && m_bootLoader->Verified() && UpdateVerified)
+        UpdateVerified(*this);
     return reply;
 }
 

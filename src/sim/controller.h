@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -91,6 +92,8 @@ class Controller {
     std::optional<std::vector<std::uint8_t>> HandleBootFrame(std::span<const std::uint8_t> frame);
     // The boot loader of the last entry (a fresh one each time the controller enters it).
     const BootLoader* Loader() const { return m_bootLoader.get(); }
+    // Called when the boot loader's verify has matched the records written.
+    std::function<void(const Controller& controller)> UpdateVerified;
 
     // The live process: moves PV towards SV through the output level, with a little noise.
     void Advance(std::int64_t ms);

@@ -9,6 +9,8 @@
 
 #include "link/config_file.h"
 #include "link/controller_words.h"
+#include "sim/boot_loader.h"
+#include "sim/firmware_dump.h"
 #include "sim/line.h"
 #include "sim/pty_server.h"
 #include "sim/realtime_loop.h"
@@ -113,10 +115,12 @@ std::optional<SimOptions> ParseSimArguments(const std::vector<std::string>& argu
             o.Help = true;
         } else if (arg == "--trace") {
             o.Trace = true;
-        } else if (arg == "--link" || arg == "--scenario") {
+        } else if (arg == "--link" || arg == "--scenario" || arg == "--firmware-dump") {
             auto v = value();
             if (!v || v->empty()) return fail(arg + " needs a path");
-            (arg == "--link" ? o.LinkPath : o.ScenarioPath) = *v;
+            (arg == "--link"       ? o.LinkPath
+             : arg == "--scenario" ? o.ScenarioPath
+                                   : o.FirmwareDumpPath) = *v;
         } else if (arg == "--seed") {
             auto v = value();
             const auto n = v ? ParseDecimal(*v) : std::nullopt;
@@ -177,6 +181,8 @@ std::string SimUsage(std::string_view program) {
            "  --wire-time on|off  characters take their time at the baud (default on)\n"
            "  --turnaround MS   controller turnaround before a reply (default 5)\n"
            "  --trace           tell every request, reply and fault on standard error\n"
+           "  --firmware-dump FILE  after each verified firmware update, write the data bytes\n"
+           "                    the boot loader stored, in record order, to FILE\n"
            "  --help            this text\n\n"
            "The pseudo-terminal shows the simulator the baud rate and stop bits the program set, "
            "but\n"
@@ -206,8 +212,19 @@ int RunSim(const std::vector<std::string>& arguments, std::string_view program, 
     for (const auto& w : config.Warnings) warnings.push_back(w);
     line.SetControllerWords(link::LoadControllerWords(config, &warnings));
     for (const auto& w : warnings) err << name << ": " << w << std::endl;
-    for (const auto& controller : options->Controllers)
-        line.Add(controller.Kind, controller.Station, controller.Format);
+    for (const auto& controller : options->Controllers) {
+        Controller& c = line.Add(controller.Kind, controller.Station, controller.Format);
+        if (options->FirmwareDumpPath.empty()) continue;
+        c.UpdateVerified = [&err, &name, path = options->FirmwareDumpPath](const Controller& c) {
+            const auto data = c.Loader()->StoredData();
+            std::string failure;
+            if (WriteFirmwareDump(path, data, &failure))
+                err << name << ": station " << int(c.Station()) << " verified its firmware, "
+                    << data.size() << " data bytes written to " << path << std::endl;
+            else
+                err << name << ": " << failure << std::endl;
+        };
+    }
 
     LineTiming timing;
     timing.WireTime = true;

@@ -31,6 +31,7 @@ struct SimOptions {
     std::vector<ControllerArgument> Controllers;
     std::string LinkPath;
     std::string ScenarioPath;
+    std::string FirmwareDumpPath;  // --firmware-dump
     std::optional<std::uint32_t> Seed;
     std::optional<bool> WireTime;
     std::optional<int> TurnaroundMs;

@@ -7,23 +7,23 @@
 namespace korvex::programs {
 namespace {
 
-using testing::FileSpec;
+using testing::FileContents;
 using testing::LayOut;
 using testing::ReadBytes;
 using testing::Scratch;
 using testing::WriteBytes;
 
 TEST(ProgramFile, KvnFileOfTheLayoutLoadsAndSavesByteForByte) {
-    FileSpec spec;
-    spec.Steps = {{250, 30}, {-15, 900}};
-    spec.Steps.resize(9, {0, 0});
-    spec.Steps[8] = {1234, 90};  // program 1, step 0
-    spec.LastStep = {1, 0, 7};
-    spec.Cycles = {2, 255};
-    spec.Link = {1, 8, 3};
-    spec.StartProgram = 3;
+    FileContents contents;
+    contents.Steps = {{250, 30}, {-15, 900}};
+    contents.Steps.resize(9, {0, 0});
+    contents.Steps[8] = {1234, 90};  // program 1, step 0
+    contents.LastStep = {1, 0, 7};
+    contents.Cycles = {2, 255};
+    contents.Link = {1, 8, 3};
+    contents.StartProgram = 3;
     Scratch dir;
-    WriteBytes(dir.File("a.r$s"), LayOut(spec));
+    WriteBytes(dir.File("a.r$s"), LayOut(contents));
 
     ProgramSet set = ProgramSet::Empty(Family::Kvm);
     ASSERT_EQ(ReadProgramFile(dir.File("a.r$s"), Family::Kvm, set), ProgramFileResult::Good);
@@ -37,20 +37,20 @@ TEST(ProgramFile, KvnFileOfTheLayoutLoadsAndSavesByteForByte) {
     EXPECT_EQ(set.Cycles[1], 255);
     EXPECT_EQ(set.Link[0], 1);
     ASSERT_TRUE(WriteProgramFile(dir.File("b.r$s"), set));
-    EXPECT_EQ(ReadBytes(dir.File("b.r$s")), LayOut(spec));
+    EXPECT_EQ(ReadBytes(dir.File("b.r$s")), LayOut(contents));
 }
 
 TEST(ProgramFile, Kv7FileKeepsTheStartStepAt1073) {
-    FileSpec spec;
-    spec.Kv7 = true;
-    spec.Steps.resize(256, {0, 0});
-    spec.Steps[255] = {-32768, 65535};
-    spec.LastStep.assign(16, 15);
-    spec.Link.assign(16, 17);
-    spec.StartProgram = 15;
-    spec.StartStep = 9;
+    FileContents contents;
+    contents.Kv7 = true;
+    contents.Steps.resize(256, {0, 0});
+    contents.Steps[255] = {-32768, 65535};
+    contents.LastStep.assign(16, 15);
+    contents.Link.assign(16, 17);
+    contents.StartProgram = 15;
+    contents.StartStep = 9;
     Scratch dir;
-    WriteBytes(dir.File("k.r$s"), LayOut(spec));
+    WriteBytes(dir.File("k.r$s"), LayOut(contents));
     ProgramSet set = ProgramSet::Empty(Family::Kv7);
     ASSERT_EQ(ReadProgramFile(dir.File("k.r$s"), Family::Kv7, set), ProgramFileResult::Good);
     EXPECT_EQ(set.StartStep, 9);
@@ -77,9 +77,9 @@ TEST(ProgramFile, WrongLengthsAndEndMarksAreRefusedAndChangeNothing) {
     };
     Scratch dir;
     for (const Case& c : cases) {
-        FileSpec spec;
-        spec.Kv7 = c.kv7Layout;
-        std::vector<std::uint8_t> bytes = LayOut(spec);
+        FileContents contents;
+        contents.Kv7 = c.kv7Layout;
+        std::vector<std::uint8_t> bytes = LayOut(contents);
         if (c.sizeChange < 0) bytes.pop_back();
         if (c.sizeChange > 0) bytes.push_back(0);
         if (c.breakAt) bytes[c.breakAt] ^= 0xFF;
@@ -99,12 +99,12 @@ TEST(ProgramFile, WrongLengthsAndEndMarksAreRefusedAndChangeNothing) {
 
 // Bytes a controller or another program may have left: kept as they are, bounded where used.
 TEST(ProgramFile, OutOfRangeBytesLoadSafelyAndComeBackUnchanged) {
-    FileSpec spec;
-    spec.LastStep = {200};
-    spec.Link = {99, 250};
-    spec.StartProgram = 200;
+    FileContents contents;
+    contents.LastStep = {200};
+    contents.Link = {99, 250};
+    contents.StartProgram = 200;
     Scratch dir;
-    WriteBytes(dir.File("odd.r$s"), LayOut(spec));
+    WriteBytes(dir.File("odd.r$s"), LayOut(contents));
     ProgramSet set = ProgramSet::Empty(Family::Kvm);
     ASSERT_EQ(ReadProgramFile(dir.File("odd.r$s"), Family::Kvm, set), ProgramFileResult::Good);
     EXPECT_EQ(set.LastStep[0], 200);
@@ -113,7 +113,7 @@ TEST(ProgramFile, OutOfRangeBytesLoadSafelyAndComeBackUnchanged) {
     EXPECT_EQ(set.EffectiveStartProgram(), 0);
     EXPECT_EQ(LinkText(Family::Kvm, 99), "结束");
     ASSERT_TRUE(WriteProgramFile(dir.File("back.r$s"), set));
-    EXPECT_EQ(ReadBytes(dir.File("back.r$s")), LayOut(spec));
+    EXPECT_EQ(ReadBytes(dir.File("back.r$s")), LayOut(contents));
 }
 
 // A save that cannot be renamed over its target (a folder of that name) or cannot even start

@@ -21,7 +21,7 @@ struct Step {
 
 // A KV7 file (1078 bytes) or a KVM/KVN file (285 bytes): `steps` gives step k; the program
 // header bytes are given per program.
-struct FileSpec {
+struct FileContents {
     bool Kv7 = false;
     std::vector<Step> Steps;  // step k, the rest 0
     std::vector<std::uint8_t> LastStep, Cycles, Link;
@@ -29,7 +29,7 @@ struct FileSpec {
     std::uint8_t StartStep = 0;
 };
 
-inline std::vector<std::uint8_t> LayOut(const FileSpec& f) {
+inline std::vector<std::uint8_t> LayOut(const FileContents& f) {
     const std::size_t programs = f.Kv7 ? 16 : 8;
     std::vector<std::uint8_t> b(f.Kv7 ? 1078 : 285, 0);
     const std::size_t image = f.Kv7 ? 0 : 24;

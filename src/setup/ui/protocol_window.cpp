@@ -94,8 +94,8 @@ TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
     if (mode == LinkSetupMode::Controller) {
-        // The controller's re-configuration panel comes with its own issue; until then the
-        // window shows the PC's settings and only closes.
+        // The controller's re-configuration panel is not there yet: until then the window shows
+        // the PC's settings and only closes.
         for (QWidget* w : {static_cast<QWidget*>(comBox), static_cast<QWidget*>(m_okBt)})
             w->setEnabled(false);
         for (QButtonGroup* g : {m_baudrate, m_parity, m_dataLen, m_stopBit, m_format})

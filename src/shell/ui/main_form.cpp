@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "firmware/ui/fw_update_window.h"
+#include "firmware/ui/notice_window.h"
 #include "params/transfer_texts.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/scaling.h"
@@ -277,8 +279,11 @@ void TMainForm::ToolButton4Click() {
 
 void TMainForm::FWUPDATE1Click() {
     if (!m_rules.Admit(MainEntry::Firmware)) return;
-    TFWUpdate update(this);
+    firmware::TFWUpdate update(m_state, m_port1Router, Timer1, &m_messages, this);
+    update.SetOpenDialog(&m_openDialog1);
+    m_firmwareOpen = true;
     RunModal(update);
+    m_firmwareOpen = false;
 }
 
 void TMainForm::EXIT1Click() { close(); }
@@ -289,9 +294,13 @@ void TMainForm::ABOUT1Click() {
 }
 
 void TMainForm::Timer1Timer() {
-    // The controller re-configuration uses Timer1 as the display time of its notice.
-    if (m_rules.LinkSetupOpen() && m_rules.LinkSetupMode == setup::LinkSetupMode::Controller)
+    // The firmware update and the controller re-configuration use Timer1 as the display time
+    // of their notice.
+    if (m_firmwareOpen ||
+        (m_rules.LinkSetupOpen() && m_rules.LinkSetupMode == setup::LinkSetupMode::Controller)) {
         Timer1.SetEnabled(false);
+        firmware::TDISPUPDATE::CloseShown();
+    }
     m_tester.Timer1Timer();
 }
 

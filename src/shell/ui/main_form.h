@@ -103,6 +103,8 @@ class TMainForm final : public QMainWindow {
     QWidget* m_central = nullptr;
     // While the tester panel is open the tool bar stays disabled, whatever an exchange says.
     bool m_testerOpen = false;
+    // The firmware update window is shown: Timer1's tick closes its notice.
+    bool m_firmwareOpen = false;
     // The first activation runs whether or not the platform reports one, and only once.
     bool m_startUpQueued = false;
     bool m_startUpDone = false;

@@ -1,8 +1,6 @@
-// The windows that the main window and the monitor create and show before their own issues
-// fill them: the long-lived windows (created at start-up after the main window, in this
-// order, living for the whole run) and the two per-use modal ones. Each carries its class
-// name as the window name the rest of the program looks for, its caption, and a line that
-// tells the operator plainly that the feature is not there yet.
+// A window the program creates before its feature is there: it carries its class name as the
+// window name the rest of the program looks for, its caption, and a line that tells the
+// operator plainly that the feature is not there yet.
 #pragma once
 
 #include <QDialog>
@@ -31,13 +29,6 @@ class TKVNPassword final : public QDialog {
   public:
     explicit TKVNPassword(QWidget* parent = nullptr) : QDialog(parent) {
         MakeShell(*this, "KVNPassword", "Password Dialog");
-    }
-};
-
-class TFWUpdate final : public QDialog {
-  public:
-    explicit TFWUpdate(QWidget* parent = nullptr) : QDialog(parent) {
-        MakeShell(*this, "FWUpdate", "KVM/KVN软件版本更新程序");
     }
 };
 

@@ -113,9 +113,9 @@ namespace {
 TEST(RampSoakWindow, AStartProgramOutOfTheListStaysUntilOneIsChosen) {
     WindowRig rig;
     testing::Scratch dir;
-    testing::FileSpec spec;
-    spec.StartProgram = 200;
-    testing::WriteBytes(dir.File("odd.r$s"), testing::LayOut(spec));
+    testing::FileContents contents;
+    contents.StartProgram = 200;
+    testing::WriteBytes(dir.File("odd.r$s"), testing::LayOut(contents));
     rig.window.LoadProgramFile(dir.File("odd.r$s"));
     auto* start = rig.window.findChild<QComboBox*>("ProgStart");
     auto* step = rig.window.findChild<QComboBox*>("ProgStartStep");
@@ -124,7 +124,7 @@ TEST(RampSoakWindow, AStartProgramOutOfTheListStaysUntilOneIsChosen) {
     step->setCurrentIndex(4);
     rig.save.Path = dir.File("back.r$s");
     rig.Click("SaveFBt");
-    EXPECT_EQ(testing::ReadBytes(rig.save.Path), testing::LayOut(spec));
+    EXPECT_EQ(testing::ReadBytes(rig.save.Path), testing::LayOut(contents));
     start->setCurrentIndex(3);
     EXPECT_EQ(rig.window.Set().StartProgram, 3);
 }

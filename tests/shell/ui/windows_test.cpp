@@ -139,17 +139,15 @@ TEST(WindowCaptions, EveryWindowIsTitledExactlyWithItsCaption) {
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 
     shell::TKVNPassword password;
-    shell::TFWUpdate update;
     shell::TABOUT about;
     const std::pair<QWidget*, const char*> windows[] = {
         {&password, "Password Dialog"},
-        {&update, "KVM/KVN软件版本更新程序"},
         {&about, "关于本程序"},
     };
     for (const auto& [window, caption] : windows) {
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(caption));
         if (window == &about) continue;
-        // Until its issue fills it, a shell says so.
+        // Until its feature is there, a shell says so.
         const QLabel* notice = window->findChild<QLabel*>("NotYetLb");
         ASSERT_NE(notice, nullptr) << caption;
         EXPECT_EQ(notice->text(), QString::fromUtf8("此功能尚未提供, 将在后续版本中加入。"));

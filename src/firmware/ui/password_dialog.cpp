@@ -1,0 +1,66 @@
+#include "firmware/ui/password_dialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "firmware/firmware_image.h"
+
+namespace korvex::firmware {
+
+TPASSWORD::TPASSWORD(QWidget* parent) : QDialog(parent) {
+    setObjectName("PASSWORD");
+    setWindowTitle(QString::fromUtf8("密码"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QString::fromUtf8("更新程序有密码保护,请输入密码"), this));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QString::fromUtf8("密码输入"), this));
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName("PASSEDIT");
+    m_edit->setInputMask("9999");
+    m_edit->installEventFilter(this);
+    row->addWidget(m_edit);
+    layout->addLayout(row);
+    m_confirm = new QPushButton(QString::fromUtf8("确定"), this);
+    m_confirm->setObjectName("ConfirmBt");
+    m_confirm->setAutoDefault(false);
+    layout->addWidget(m_confirm, 0, Qt::AlignHCenter);
+    connect(m_confirm, &QPushButton::clicked, this, [this] { ConfirmBtClick(); });
+}
+
+void TPASSWORD::FormShow() {
+    m_edit->clear();
+    m_edit->setFocus();
+}
+
+void TPASSWORD::PASSEDITKeyPress(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) m_confirm->setFocus();
+}
+
+void TPASSWORD::ConfirmBtClick() {
+    // The mask lets only four digits in; PasswordKey drops anything else.
+    m_key = std::max(0, PasswordKey(m_edit->text().toStdString()));
+    accept();
+}
+
+void TPASSWORD::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+bool TPASSWORD::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            PASSEDITKeyPress(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace korvex::firmware

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <filesystem>
+
+#include "firmware/ui/fw_update_window.h"
+#include "image_builder.h"
+#include "link/catalogue.h"
+#include "platform/widgets/message_sink.h"
+#include "platform/widgets/text.h"
+#include "sim/boot_loader.h"
+#include "sim/line.h"
+#include "sim/sim_port.h"
+
+namespace korvex::firmware::testing {
+namespace {
+
+struct Sink final : platform::MessageSink {
+    void Show(QWidget*, std::string_view text) override { Texts.emplace_back(text); }
+    bool Confirm(QWidget*, std::string_view question) override {
+        Questions.emplace_back(question);
+        return Answer;
+    }
+    std::vector<std::string> Texts, Questions;
+    bool Answer = false;
+};
+
+struct WindowRig {
+    WindowRig() {
+        state.LinkSettings = {};
+        state.LinkSettings.ComNumber = 1;
+        state.LinkSettings.Baud = 9600;
+        state.LinkSettings.DataBits = 7;
+        state.LinkSettings.StopBits = 1;
+        state.LinkSettings.ParityCode = 1;
+        sim::Attach(port, line);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "korvex-fwwin-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        window.ChooseFile = [this](std::string_view filter) {
+            Filters.emplace_back(filter);
+            return Chosen;
+        };
+        window.AskPassword = [] { return 0; };
+        window.RunNotice = [this](NoticeKind k) { Notices.push_back(k); };
+        window.show();
+    }
+    ~WindowRig() {
+        window.done(0);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    void Open(const ImageBuilder& image, const std::string& name = "image.kvc") {
+        Chosen = folder + "/" + name;
+        image.WriteTo(Chosen);
+        Click("OpenBt");
+    }
+    template <class T>
+    T* Find(const char* name) {
+        return window.findChild<T*>(name);
+    }
+    void Click(const char* name) { Find<QPushButton>(name)->click(); }
+    QString Text(const char* name) { return Find<QLabel>(name)->text(); }
+
+    link::ManualClock clock;
+    link::ProgramState state;
+    sim::SimPort port{clock};
+    sim::SimLine line{clock};
+    link::Port1Router router{state, port};
+    shell::WindowTimer timer1{clock};
+    Sink messages;
+    TFWUpdate window{state, router, timer1, &messages};
+    std::string folder, Chosen;
+    std::vector<std::string> Filters;
+    std::vector<NoticeKind> Notices;
+};
+
+ImageBuilder KvnImage(int records = 3) {
+    ImageBuilder b;
+    b.ModelCode = 12;
+    b.Major = 1;
+    b.Minor1 = 0;
+    b.Minor2 = 6;
+    b.Records = CountingRecords(records, 16);
+    return b;
+}
+
+TEST(FwUpdateWindow, OpensAnImageAndUpdatesTheKvnAtTheAddressGiven) {
+    WindowRig rig;
+    sim::Controller& kvn = rig.line.Add(sim::Family::KVN, 5);
+    rig.Open(KvnImage());
+
+    EXPECT_EQ(rig.Filters, std::vector<std::string>{std::string(link::msg::FilterFirmwareFiles)});
+    EXPECT_EQ(rig.Text("ModelN"), "KVN");
+    EXPECT_EQ(rig.Text("FWVER"), "V1.06");
+    EXPECT_FALSE(rig.Find<QSpinBox>("Addr1")->isHidden());
+    ASSERT_TRUE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+
+    rig.Find<QSpinBox>("Addr1")->setValue(5);
+    rig.Click("UpDateBt");
+    EXPECT_FALSE(rig.Find<QPushButton>("OpenBt")->isEnabled());
+    EXPECT_EQ(rig.state.PortOwner, link::owner::Firmware);
+    ASSERT_TRUE(rig.clock.RunUntil([&] { return !rig.window.Engine().Running(); }, 600'000));
+
+    EXPECT_EQ(rig.Text("ErrMess"), platform::ToQt(link::msg::SoftwareUpdated));
+    EXPECT_EQ(rig.Find<QProgressBar>("ProgressBar1")->value(), 100);
+    EXPECT_EQ(rig.Notices,
+              (std::vector<NoticeKind>{NoticeKind::BeforeBootLoader, NoticeKind::DoneKvn}));
+    EXPECT_EQ(kvn.Loader()->Records().size(), 3u);
+    EXPECT_TRUE(kvn.Loader()->Verified());
+    EXPECT_TRUE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+}
+
+TEST(FwUpdateWindow, AFailedOpenAfterAGoodOneDisarmsTheUpdate) {
+    WindowRig rig;
+    rig.Open(KvnImage());
+    ASSERT_TRUE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+    ImageBuilder bad = KvnImage();
+    bad.CutTail = 3;
+    rig.Open(bad, "cut.kvc");
+    EXPECT_EQ(rig.Text("FileName"), platform::ToQt(link::msg::kFirmwareErrorTexts[0]));
+    EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+    rig.Click("UpDateBt");
+    EXPECT_TRUE(rig.port.Writes.empty());
+
+    // A file that cannot be read: the file box, and still nothing armed.
+    rig.Open(KvnImage());
+    ASSERT_TRUE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+    rig.Chosen = rig.folder + "/missing.kvc";
+    rig.Click("OpenBt");
+    EXPECT_EQ(rig.messages.Texts,
+              std::vector<std::string>{std::string(link::msg::FirmwareFileOpenError)});
+    EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+}
+
+TEST(FwUpdateWindow, APortThatIsNotThereIsNamed) {
+    WindowRig rig;
+    rig.port.FailOpenWith(link::PortErrorKind::NoSuchDevice);
+    rig.Open(KvnImage());
+    rig.Click("UpDateBt");
+    EXPECT_EQ(rig.Text("ErrMess"), QString::fromUtf8("COM Port 1 不存在 !"));
+    EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+}
+
+TEST(FwUpdateWindow, ClosingDuringAnUpdateAsksThenStopsAndFreesThePort) {
+    WindowRig rig;
+    rig.line.Add(sim::Family::KVN, 1);
+    rig.Open(KvnImage(40));
+    rig.Click("UpDateBt");
+    ASSERT_TRUE(rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 8; }, 600'000));
+
+    rig.Click("CloseBt");  // answered No: the update goes on
+    EXPECT_EQ(rig.messages.Questions.size(), 1u);
+    EXPECT_TRUE(rig.window.Engine().Running());
+    EXPECT_TRUE(rig.window.isVisible());
+
+    rig.messages.Answer = true;
+    rig.Click("CloseBt");
+    EXPECT_FALSE(rig.window.Engine().Running());
+    EXPECT_FALSE(rig.window.isVisible());
+    EXPECT_FALSE(rig.port.IsOpen());
+    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+    EXPECT_FALSE(rig.router.Firmware.Active);
+}
+
+TEST(FwUpdateWindow, PictureForTheDocumentation) {
+    const QByteArray folder = qgetenv("KORVEX_DOCS_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "KORVEX_DOCS_DIR not set";
+    WindowRig rig;
+    rig.line.Add(sim::Family::KVN, 1);
+    rig.Open(KvnImage(12));
+    rig.Click("UpDateBt");
+    rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 10; }, 600'000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rig.window.grab().save(QDir(folder).filePath("firmware-update.png"), "PNG"));
+}
+
+}  // namespace
+}  // namespace korvex::firmware::testing
