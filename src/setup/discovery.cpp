@@ -37,6 +37,19 @@ std::string Count(std::string_view head, std::size_t hits) {
 
 }  // namespace
 
+RadioPositions PcPositionsOf(const DetectFilters& f) {
+    constexpr std::array<int, 5> kBaudrate = {2, 3, 4, 1, 0};
+    RadioPositions p;
+    p.Baudrate = f.BaudPreSet >= 1 && f.BaudPreSet <= 5
+                     ? kBaudrate[static_cast<std::size_t>(f.BaudPreSet - 1)]
+                     : p.Baudrate;
+    if (f.ParityPreSet >= 1) p.Parity = 3 - f.ParityPreSet;
+    if (f.LengthPreSet >= 1) p.DataLen = f.LengthPreSet - 1;
+    if (f.StopPreSet >= 1) p.StopBit = f.StopPreSet - 1;
+    if (f.ProtocolPreSet >= 1) p.Format = f.ProtocolPreSet - 1;
+    return p;
+}
+
 Discovery::Discovery(link::ProgramState& state, link::MainPortRouter& router,
                      link::Scheduler& scheduler)
     : m_state(state), m_router(router), m_scheduler(scheduler) {

@@ -20,6 +20,7 @@
 #include "link/main_port_router.h"
 #include "link/program_state.h"
 #include "setup/discovery_plan.h"
+#include "setup/pc_link_settings.h"
 
 namespace korvex::setup {
 
@@ -31,6 +32,11 @@ struct DetectHit {
     // The model letter (link::kModelKvl ...), kModelUnknown until identified.
     std::uint8_t Model = 0xFF;
 };
+
+// SETBt in PC mode: the dialog's radio positions of a filter choice (baud items 9600, 19200,
+// 38400, 4800, 2400 are positions 2, 3, 4, 1, 0; parity 3 - item; the others item - 1). The
+// station address has no place in the PC's settings.
+RadioPositions PcPositionsOf(const DetectFilters& filters);
 
 class Discovery {
   public:
