@@ -17,6 +17,7 @@ QString GeneralHelp() {
            "  params  show a station's parameter panel (show; set and password to come)\n"
            "  record  record the PV of up to ten stations into a record file (.rec)\n"
            "  export  write a record file as CSV\n"
+           "  scan    search the line for controllers at every address and link setting\n"
            "  sim     simulate a line of controllers on a pseudo-terminal (as korvex-sim)\n\n"
            "Link options (every verb that talks to a line): --port COMn|PATH, --baud, --parity,\n"
            "--data-bits, --stop-bits, --framing; each defaults to the settings file SETKV.$$$.\n"
@@ -45,6 +46,7 @@ int RunCli(const QStringList& arguments) {
     if (verb == "record") return RunRecord(arguments);
     if (verb == "export") return RunExport(arguments);
     if (verb == "sim") return RunSim(arguments);
+    if (verb == "scan") return RunScan(arguments);
     PrintError("unknown verb '" + verb + "'; korvex-cli --help lists the verbs");
     return kExitUsage;
 }

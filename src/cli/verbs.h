@@ -14,6 +14,8 @@ int RunRecord(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
 // The controller simulator on a pseudo-terminal, with korvex-sim's arguments.
 int RunSim(const QStringList& arguments);
+// The search for controllers on the line.
+int RunScan(const QStringList& arguments);
 
 // The command-line front end: dispatches to the verbs, --help and --version.
 int RunCli(const QStringList& arguments);

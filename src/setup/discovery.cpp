@@ -99,21 +99,23 @@ void Discovery::Start() {
     m_hitsFound = 0;
     m_identifying = false;
 
-    std::tie(m_firstStation, m_lastStation) = StationRange(Filters.AddrPreSet);
+    std::tie(m_firstStation, m_lastStation) =
+        Stations ? *Stations : StationRange(Filters.AddrPreSet);
     m_searching = true;
     m_probes = 0;
 
     // The quick pass: the factory settings and the PC's own, where the filters allow them.
     m_plan.clear();
-    if (QuickFirst)
+    if (QuickFirst || QuickOnly)
         for (int c : {kDefaultCombination, CombinationOfWord(m_state.LinkSettings.Word)})
-            if (CombinationAllowed(c, Filters) &&
+            if (CombinationAllowed(c, Filters) && (!CombinationFilter || CombinationFilter(c)) &&
                 std::find(m_plan.begin(), m_plan.end(), c) == m_plan.end())
                 m_plan.push_back(c);
     const std::size_t quick = m_plan.size();
-    for (int c : SearchCombinations(Filters))
-        if (std::find(m_plan.begin(), m_plan.begin() + static_cast<std::ptrdiff_t>(quick), c) ==
-            m_plan.begin() + static_cast<std::ptrdiff_t>(quick))
+    for (int c : QuickOnly ? std::vector<int>{} : SearchCombinations(Filters))
+        if ((!CombinationFilter || CombinationFilter(c)) &&
+            (std::find(m_plan.begin(), m_plan.begin() + static_cast<std::ptrdiff_t>(quick), c) ==
+             m_plan.begin() + static_cast<std::ptrdiff_t>(quick)))
             m_plan.push_back(c);
     m_planIndex = 0;
     m_total = (m_lastStation - m_firstStation + 1) * static_cast<int>(m_plan.size());
@@ -264,12 +266,10 @@ void Discovery::HandleIdentification() {
     } else if (check.Result == link::ExchangeResult::ExceptionReply && check.Bytes.size() >= 2) {
         model = link::IdentifyModel(check.Bytes[1], {});
     }
-    if (model != link::kModelUnknown) {
-        m_lastHit.Model = model;
-        if (m_lastHitRecorded) m_hits.back().Model = model;
-        Notify();
-        if (Found) Found(m_lastHit, m_lastHitRecorded, true);
-    }
+    m_lastHit.Model = model;
+    if (m_lastHitRecorded) m_hits.back().Model = model;
+    Notify();
+    if (Found) Found(m_lastHit, m_lastHitRecorded, true);
     SendNextProbe();
 }
 

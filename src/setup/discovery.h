@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/clock.h"
@@ -68,8 +70,14 @@ class Discovery {
     bool QuickFirst = true;
     // After each hit, ask the station for its model.
     bool IdentifyHits = true;
-    // Opened instead of the COM number's device when set (korvex-cli --device).
+    // The quick pass only: the full search is left out.
+    bool QuickOnly = false;
+    // Opened instead of the COM number's device when set (korvex-cli --port).
     std::string DevicePath;
+    // korvex-cli's wider choices: any station range instead of the address filter's, and a
+    // further test each combination of the filters must pass.
+    std::optional<std::pair<int, int>> Stations;
+    std::function<bool(int combination)> CombinationFilter;
 
     // --- what the panel shows ----------------------------------------------------------------
     DetectFilters Filters;
@@ -103,8 +111,9 @@ class Discovery {
     // --- events ------------------------------------------------------------------------------
     // Something the panel shows changed.
     std::function<void()> Changed;
-    // A station answered a probe (`recorded` false past the 28th), or its model became known
-    // (`identified` true; the hit is the same one again).
+    // A station answered a probe (`recorded` false past the 28th); with IdentifyHits the same
+    // hit comes again once its identification request is over (`identified` true, the model
+    // known or still kModelUnknown).
     std::function<void(const DetectHit& hit, bool recorded, bool identified)> Found;
     // The search ended (finished, abandoned, the port failed).
     std::function<void()> Ended;
