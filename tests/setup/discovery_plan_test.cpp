@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 
 #include "discovery_fixture.h"
@@ -136,8 +137,14 @@ TEST(ProbeReply, HitOnlyWithTheCharactersTheRuleReads) {
         {"0183024080", true, false},
         {"0203020000", true, false},
     };
-    for (const HitCase& c : cases)
-        EXPECT_EQ(IsProbeHit(c.Text, c.Rtu, 1), c.Hit) << c.Text << (c.Rtu ? " RTU" : " ASCII");
+    for (const HitCase& c : cases) {
+        // A heap block of exactly the reply's length: a read past it is caught by ASan.
+        const std::string_view t(c.Text);
+        const auto block = std::make_unique<char[]>(std::max<std::size_t>(t.size(), 1));
+        std::copy(t.begin(), t.end(), block.get());
+        EXPECT_EQ(IsProbeHit({block.get(), t.size()}, c.Rtu, 1), c.Hit)
+            << c.Text << (c.Rtu ? " RTU" : " ASCII");
+    }
 }
 
 TEST(PanelTexts, RemainingTimeAndDescription) {

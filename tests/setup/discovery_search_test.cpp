@@ -35,6 +35,38 @@ TEST(DiscoverySearch, SlowLineAnswersInsideTheWindowAfterTheProbe) {
     EXPECT_EQ(rig.discovery.StatusLine, "搜寻完毕,发现 1 笔资料");
 }
 
+// Station 1 answers its probe with too little, another station or an exception: no hit, and
+// the search goes on to the end.
+TEST(DiscoverySearch, ShortWrongAndExceptionRepliesAreNoHits) {
+    struct Case {
+        bool Rtu;
+        std::vector<std::uint8_t> Reply;
+    };
+    auto text = [](std::string_view t) { return std::vector<std::uint8_t>(t.begin(), t.end()); };
+    const Case cases[] = {
+        {false, text(":01\r\n")},
+        {false, text(":0\r\n")},
+        {false, text(":0203020000F9\r\n")},
+        {false, text(":01830279\r\n")},
+        {true, {0x01}},
+        {true, {0x01, 0x03}},
+        {true, {0x02, 0x03, 0x02, 0x00, 0x00, 0xFD, 0x84}},
+        {true, {0x01, 0x83, 0x02, 0xC0, 0xF1}},
+    };
+    for (const Case& c : cases) {
+        DiscoveryRig rig;
+        rig.port.OnProgramWrite = [&](std::span<const std::uint8_t> bytes,
+                                      const link::PortSettings&) {
+            const bool toStation1 = c.Rtu ? bytes[0] == 0x01 : bytes[1] == '0' && bytes[2] == '1';
+            if (toStation1) rig.port.DeliverToProgram(c.Reply, 20);
+        };
+        rig.discovery.Filters = FiltersOf(c.Rtu ? CombinationOf({0, 1, 1, 0, 1}) : 5, 1);
+        ASSERT_TRUE(rig.Search());
+        EXPECT_TRUE(rig.discovery.Hits().empty()) << c.Reply.size();
+        EXPECT_EQ(rig.discovery.ProbesSent(), 16);
+    }
+}
+
 TEST(DiscoverySearch, RemainingTimeFollowsTheRealProbeTime) {
     DiscoveryRig rig;
     rig.discovery.Filters = {1, 5, 0, 0, 0, 1};  // 2400 ASCII, 16 stations
