@@ -145,7 +145,6 @@ void Discovery::Start() {
         if (Ended) Ended();
         return;
     }
-    UpdateRemaining();
     Notify();
     SendProbe();
 }

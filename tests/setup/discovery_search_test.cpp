@@ -72,12 +72,15 @@ TEST(DiscoverySearch, RemainingTimeFollowsTheRealProbeTime) {
     rig.discovery.Filters = {1, 5, 0, 0, 0, 1};  // 2400 ASCII, 16 stations
     rig.discovery.QuickFirst = false;
     rig.discovery.SetStartBtClick();
-    // 16 stations x 12 combinations at 2400 baud.
+    EXPECT_EQ(rig.discovery.RemainingLine, "");
+    rig.clock.RunUntil([&] { return rig.discovery.ProbesSent() == 1; }, 10'000);
+    // 16 stations x 12 combinations at 2400 baud, less the probe judged.
     double expected = 0;
     for (int c : SearchCombinations(rig.discovery.Filters)) expected += 16 * ProbeMs(c);
-    EXPECT_NEAR(rig.discovery.RemainingMs(), expected - ProbeMs(rig.discovery.Combination()), 1e-6);
-    EXPECT_EQ(rig.discovery.RemainingLine,
-              RemainingTimeText(static_cast<int>(rig.discovery.RemainingMs() / 1000)));
+    expected -= ProbeMs(SearchCombinations(rig.discovery.Filters).front());
+    // Station 2's probe is out: what is left after it, and it.
+    EXPECT_NEAR(rig.discovery.RemainingMs() + ProbeMs(rig.discovery.Combination()), expected, 1e-6);
+    EXPECT_EQ(rig.discovery.RemainingLine, RemainingTimeText(static_cast<int>(expected / 1000)));
     rig.discovery.SetStartBtClick();
 }
 
