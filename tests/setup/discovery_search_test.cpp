@@ -155,9 +155,11 @@ TEST(DiscoverySearch, ChosenRowFillsTheFilters) {
     const int c = CombinationOf({3, 0, 1, 0, 1});  // 4800 8O1 RTU
     DiscoveryRig rig;
     rig.line.Add(sim::Family::KVN, 9, FormatOfCombination(c));
-    rig.discovery.Filters = {1, 4, 0, 2, 1, 0};
+    rig.discovery.Filters = {1, 4, 0, 2, 1, 2};
     EXPECT_FALSE(rig.discovery.ResultTableSelectCell(1));
     ASSERT_TRUE(rig.Search());
+    // A search that starts in RTU writes the framing "  RTU".
+    EXPECT_EQ(rig.discovery.Cell(1, 2), " 4800,8,O,1,  RTU");
     EXPECT_FALSE(rig.discovery.ResultTableSelectCell(2));  // beyond the hits
     EXPECT_FALSE(rig.discovery.SetEnabled);
     ASSERT_TRUE(rig.discovery.ResultTableSelectCell(1));
@@ -207,6 +209,9 @@ TEST(DiscoverySearch, FullSearchFindsEachControllerOncePerCombination) {
     EXPECT_EQ(found, expected);
     EXPECT_EQ(rig.discovery.ProbesSent(), 22230);
     EXPECT_EQ(rig.discovery.Hits().size(), expected.size());
+    // One that moves to RTU on the way writes "RTU  ".
+    for (const DetectHit& h : rig.discovery.Hits())
+        if (h.Station == 10) EXPECT_EQ(h.Description.substr(h.Description.size() - 5), "RTU  ");
 }
 
 }  // namespace
