@@ -21,6 +21,7 @@ QString GeneralHelp() {
            "  export  write a record file as CSV\n"
            "  firmware describe a controller firmware image (.kvc), or write it into a controller\n"
            "  reconfig give a KVN a new station address and link settings\n"
+           "  scan    search the line for controllers at every address and link setting\n"
            "  sim     simulate a line of controllers on a pseudo-terminal (as korvex-sim)\n\n"
            "Link options (every verb that talks to a line): --port COMn|PATH, --baud, --parity,\n"
            "--data-bits, --stop-bits, --framing; each defaults to the settings file SETKV.$$$.\n"
@@ -53,6 +54,7 @@ int RunCli(const QStringList& arguments) {
     if (verb == "firmware") return RunFirmware(arguments);
     if (verb == "sim") return RunSim(arguments);
     if (verb == "reconfig") return RunReconfig(arguments);
+    if (verb == "scan") return RunScan(arguments);
     PrintError("unknown verb '" + verb + "'; korvex-cli --help lists the verbs");
     return kExitUsage;
 }

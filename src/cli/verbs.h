@@ -21,6 +21,8 @@ int RunFirmware(const QStringList& arguments);
 int RunSim(const QStringList& arguments);
 // Link re-configuration of a KVN: new station address and link settings.
 int RunReconfig(const QStringList& arguments);
+// The search for controllers on the line.
+int RunScan(const QStringList& arguments);
 
 // The command-line front end: dispatches to the verbs, --help and --version.
 int RunCli(const QStringList& arguments);

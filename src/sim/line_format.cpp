@@ -105,7 +105,9 @@ std::optional<LineFormat> LineFormat::Parse(std::string_view framing, int baud,
 }
 
 bool LineFormat::Hears(const link::PortSettings& port, bool seesCharacterFormat) const {
-    if (port.Baud != Baud || port.StopBits != StopBits) return false;
+    // A receiver checks the first stop bit only: a controller set to one stop bit also hears
+    // a master that sends two.
+    if (port.Baud != Baud || port.StopBits < StopBits) return false;
     if (!seesCharacterFormat) return true;
     return port.DataBits == DataBits && port.Parity == Parity;
 }

@@ -74,7 +74,8 @@ TEST(SimLine, ARequestUnderOtherSettingsIsNoiseToTheController) {
         {"another baud rate", with([](auto& s) { s.Baud = 19200; }), false, true, false},
         {"no parity", with([](auto& s) { s.Parity = link::Parity::None; }), false, true, false},
         {"8 data bits", with([](auto& s) { s.DataBits = 8; }), false, true, false},
-        {"2 stop bits", with([](auto& s) { s.StopBits = 2; }), false, true, false},
+        // A receiver checks the first stop bit only: a second one is idle line to it.
+        {"2 stop bits", with([](auto& s) { s.StopBits = 2; }), false, true, true},
         {"an RTU frame to an ASCII controller", SettingsOf(kAscii), true, true, false},
         // A pseudo-terminal hides parity and data bits: only baud and stop bits can differ.
         {"no parity, unseen", with([](auto& s) { s.Parity = link::Parity::None; }), false, false,

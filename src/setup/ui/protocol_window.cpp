@@ -13,6 +13,7 @@
 
 #include "platform/widgets/application.h"
 #include "platform/widgets/text.h"
+#include "setup/ui/detect_panel.h"
 
 namespace korvex::setup {
 
@@ -33,10 +34,8 @@ TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
     m_settingsArea = new QWidget(this);
     outer->addWidget(m_settingsArea, 0, 0);
     // The discovery panel of the search for controllers lies over the groups and buttons.
-    auto* detect = new QWidget(this);
-    detect->setObjectName("DetectPL");
-    detect->hide();
-    outer->addWidget(detect, 0, 0);
+    m_detect = new DetectPanel(state, router, messages, this);
+    outer->addWidget(m_detect, 0, 0);
 
     auto* area = new QVBoxLayout(m_settingsArea);
     auto* comBox = new QGroupBox("通讯端口", m_settingsArea);
@@ -78,9 +77,8 @@ TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
     cancelBt->setObjectName("CancelBt");
     auto* detectBt = new QPushButton("侦测通讯协议", m_settingsArea);
     detectBt->setObjectName("AutoDetectBt");
-    // The search for controllers comes with the discovery panel; until then the button is
-    // there but cannot be pressed.
-    detectBt->setEnabled(false);
+    // The search for controllers belongs to the PC's settings.
+    detectBt->setEnabled(mode == LinkSetupMode::Pc);
     buttons->addWidget(detectBt);
     buttons->addStretch();
     buttons->addWidget(m_okBt);
@@ -89,6 +87,8 @@ TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
     for (QPushButton* b : {m_okBt, cancelBt, detectBt}) b->setAutoDefault(false);
     connect(m_okBt, &QPushButton::clicked, this, [this] { OKBtClick(); });
     connect(cancelBt, &QPushButton::clicked, this, [this] { CancelBtClick(); });
+    connect(detectBt, &QPushButton::clicked, this, [this] { AutoDetectBtClick(); });
+    ConnectDetectPanel();
 
     // A fixed size: nothing for a window manager to maximise.
     outer->setSizeConstraint(QLayout::SetFixedSize);
@@ -150,6 +150,24 @@ void TProtocol::OKBtClick() {
 void TProtocol::CancelBtClick() {
     m_engine.CancelBtClick();
     CloseBy(QDialog::Rejected);
+}
+
+void TProtocol::AutoDetectBtClick() {
+    m_settingsArea->hide();
+    m_detect->AutoDetectBtClick();
+}
+
+void TProtocol::ConnectDetectPanel() {
+    m_detect->Closed = [this] { m_settingsArea->show(); };
+    // SETBt: the found settings go into the radio groups as if clicked.
+    m_detect->CopyToDialog = [this](const RadioPositions& p) {
+        m_engine.BaudrateClick(p.Baudrate);
+        m_engine.ParityClick(p.Parity);
+        m_engine.StopBitClick(p.StopBit);
+        m_engine.FormatClick(p.Format);
+        m_engine.DataLenClick(p.DataLen);
+        Render();
+    };
 }
 
 void TProtocol::CloseBy(int result) {

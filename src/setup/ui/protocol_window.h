@@ -1,5 +1,5 @@
 // TProtocol: the link settings window, modal, created for one use. In PC mode it edits the
-// PC's link settings word; the discovery panel DetectPL will lie over its groups. It has no
+// PC's link settings word; the discovery panel DetectPL lies over its groups. It has no
 // title-bar buttons: it closes through its own buttons only.
 #pragma once
 
@@ -21,6 +21,8 @@ class QWidget;
 
 namespace korvex::setup {
 
+class DetectPanel;
+
 class TProtocol final : public QDialog {
   public:
     TProtocol(link::ProgramState& state, link::MainPortRouter& router,
@@ -34,6 +36,9 @@ class TProtocol final : public QDialog {
     void FormatClick(int position);
     void OKBtClick();
     void CancelBtClick();
+    // The discovery panel over the groups (PC mode).
+    void AutoDetectBtClick();
+    DetectPanel& Detect() { return *m_detect; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -46,6 +51,7 @@ class TProtocol final : public QDialog {
     QGroupBox* RadioGroup(const char* name, const char* title, auto items, QButtonGroup*& group);
     void Render();
     void CloseBy(int result);
+    void ConnectDetectPanel();
 
     PcLinkSettings m_engine;
     platform::MessageSink& m_messages;
@@ -59,6 +65,7 @@ class TProtocol final : public QDialog {
     QGroupBox* m_dataLenBox = nullptr;
     QWidget* m_settingsArea = nullptr;
     QPushButton* m_okBt = nullptr;
+    DetectPanel* m_detect = nullptr;
     bool m_closing = false;
 };
 

@@ -1,0 +1,363 @@
+#include "setup/discovery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "link/catalogue.h"
+#include "link/frame_codec.h"
+#include "link/register_map.h"
+
+namespace korvex::setup {
+
+namespace {
+
+// The combination of a link settings word; -1 for a word the panel cannot name.
+int CombinationOfWord(int word) {
+    const int baudIndex = (word >> 4) & 7;
+    const int parityCode = (word >> 2) & 3;
+    if (baudIndex >= static_cast<int>(link::kBaudRates.size()) || parityCode == 3) return -1;
+    const int baud = link::kBaudRates[static_cast<std::size_t>(baudIndex)];
+    const auto at = std::find(kProbeBauds.begin(), kProbeBauds.end(), baud);
+    CombinationDigits d;
+    d.Baud = static_cast<int>(at - kProbeBauds.begin());
+    d.Parity = parityCode == 2 ? 0 : parityCode == 1 ? 1 : 2;
+    d.DataBits = (word >> 1) & 1;
+    d.StopBits = word & 1;
+    d.Framing = (word >> 7) & 1;
+    return CombinationOf(d);
+}
+
+// 9600, 7E1, ASCII: the settings every controller leaves the factory with.
+constexpr int kDefaultCombination = 5;
+
+std::string Count(std::string_view head, std::size_t hits) {
+    return std::string(head) + std::to_string(hits) + std::string(link::msg::EntriesSuffix);
+}
+
+}  // namespace
+
+RadioPositions PcPositionsOf(const DetectFilters& f) {
+    constexpr std::array<int, 5> kBaudrate = {2, 3, 4, 1, 0};
+    RadioPositions p;
+    p.Baudrate = f.BaudPreSet >= 1 && f.BaudPreSet <= 5
+                     ? kBaudrate[static_cast<std::size_t>(f.BaudPreSet - 1)]
+                     : p.Baudrate;
+    if (f.ParityPreSet >= 1) p.Parity = 3 - f.ParityPreSet;
+    if (f.LengthPreSet >= 1) p.DataLen = f.LengthPreSet - 1;
+    if (f.StopPreSet >= 1) p.StopBit = f.StopPreSet - 1;
+    if (f.ProtocolPreSet >= 1) p.Format = f.ProtocolPreSet - 1;
+    return p;
+}
+
+Discovery::Discovery(link::ProgramState& state, link::MainPortRouter& router,
+                     link::Scheduler& scheduler)
+    : m_state(state), m_router(router), m_scheduler(scheduler) {
+    StartCaption = std::string(link::msg::CaptionStart);
+}
+
+Discovery::~Discovery() { CancelArm(); }
+
+std::string Discovery::Cell(int row, int column) const {
+    if (row == 0) {
+        if (column == 1) return std::string(link::msg::ColumnAddress);
+        if (column == 2) return std::string(link::msg::ColumnLinkSettings);
+        return {};
+    }
+    if (row < 1 || row > kMaxHits) return {};
+    if (column == 0) return std::to_string(row);
+    if (static_cast<std::size_t>(row) > m_hits.size()) return {};
+    const DetectHit& h = m_hits[static_cast<std::size_t>(row - 1)];
+    if (column == 1) return link::ByteToHex(h.Station) + "H";
+    if (column == 2) return DescriptionColumn(h.Description);
+    return {};
+}
+
+void Discovery::AutoDetectBtClick() {
+    StatusLine = std::string(link::msg::PressStartToDetect);
+    ProgressVisible = false;
+    RemainingLine.clear();
+    PanelVisible = true;
+    Notify();
+}
+
+void Discovery::SetStartBtClick() {
+    if (m_searching)
+        Abandon();
+    else
+        Start();
+}
+
+void Discovery::Start() {
+    SetEnabled = false;
+    ProgressVisible = true;
+    ProgressPosition = 0;
+    RemainingLine.clear();
+    StartCaption = std::string(link::msg::CaptionCancel);
+    m_hits.clear();
+    m_selected = -1;
+    m_hitsFound = 0;
+    m_identifying = false;
+
+    std::tie(m_firstStation, m_lastStation) =
+        Stations ? *Stations : StationRange(Filters.AddrPreSet);
+    m_searching = true;
+    m_probes = 0;
+
+    // The quick pass: the factory settings and the PC's own, where the filters allow them.
+    m_plan.clear();
+    if (QuickFirst || QuickOnly)
+        for (int c : {kDefaultCombination, CombinationOfWord(m_state.LinkSettings.Word)})
+            if (CombinationAllowed(c, Filters) && (!CombinationFilter || CombinationFilter(c)) &&
+                std::find(m_plan.begin(), m_plan.end(), c) == m_plan.end())
+                m_plan.push_back(c);
+    const std::size_t quick = m_plan.size();
+    for (int c : QuickOnly ? std::vector<int>{} : SearchCombinations(Filters))
+        if ((!CombinationFilter || CombinationFilter(c)) &&
+            (std::find(m_plan.begin(), m_plan.begin() + static_cast<std::ptrdiff_t>(quick), c) ==
+             m_plan.begin() + static_cast<std::ptrdiff_t>(quick)))
+            m_plan.push_back(c);
+    m_planIndex = 0;
+    m_total = (m_lastStation - m_firstStation + 1) * static_cast<int>(m_plan.size());
+    ProgressMax = m_total;
+
+    if (m_plan.empty()) {
+        m_c = kCombinationEnd;
+        Finish(Count(link::msg::SearchFinishedFound, 0));
+        return;
+    }
+    m_c = m_plan.front();
+    m_station = m_firstStation;
+    m_rtuText = "  RTU";
+    m_description = SettingsDescription(m_state.LinkSettings.ComNumber, m_c, m_rtuText);
+    StatusLine = m_description;
+
+    ConfigurePort();
+    link::PortError error;
+    if (!m_router.OpenFor(link::owner::LinkSetup, &error)) {
+        // Nothing runs: the panel is idle again, with the reason.
+        m_searching = false;
+        StartCaption = std::string(link::msg::CaptionStart);
+        ProgressVisible = false;
+        StatusLine = error.Message;
+        Notify();
+        if (PortMessage) PortMessage(error.Message);
+        if (Ended) Ended();
+        return;
+    }
+    Notify();
+    SendProbe();
+}
+
+void Discovery::ConfigurePort() {
+    link::PortSettings s = PortSettingsOf(m_c);
+    s.ComNumber = m_state.LinkSettings.ComNumber;
+    s.DevicePath = DevicePath;
+    m_router.Port().Configure(s);
+    m_state.LinkSettings.Rtu = IsRtuCombination(m_c);
+}
+
+void Discovery::Abandon() {
+    m_searching = false;
+    m_identifying = false;
+    CancelArm();
+    StartCaption = std::string(link::msg::CaptionStart);
+    StatusLine = Count(link::msg::SearchAbandonedFound, m_hits.size());
+    if (m_router.Port().IsOpen()) m_router.CloseFor(link::owner::LinkSetup);
+    Notify();
+    if (Ended) Ended();
+}
+
+void Discovery::Finish(std::string status) {
+    m_searching = false;
+    m_identifying = false;
+    CancelArm();
+    StartCaption = std::string(link::msg::CaptionStart);
+    ProgressPosition = ProgressMax;
+    StatusLine = std::move(status);
+    if (m_router.Port().IsOpen()) m_router.CloseFor(link::owner::LinkSetup);
+    Notify();
+    if (Ended) Ended();
+}
+
+void Discovery::SetCloseBtClick() {
+    PanelVisible = false;
+    ProgressVisible = false;
+    const bool wasSearching = m_searching;
+    m_searching = false;
+    m_identifying = false;
+    CancelArm();
+    if (m_router.Port().IsOpen()) m_router.CloseFor(link::owner::LinkSetup);
+    StartCaption = std::string(link::msg::CaptionStart);
+    Notify();
+    if (wasSearching && Ended) Ended();
+}
+
+bool Discovery::ResultTableSelectCell(int row) {
+    if (m_searching || row < 1 || static_cast<std::size_t>(row) > m_hits.size()) return false;
+    Filters = FiltersOf(m_hits[static_cast<std::size_t>(row - 1)].Combination, Filters.AddrPreSet);
+    m_selected = row - 1;
+    SetEnabled = true;
+    Notify();
+    return true;
+}
+
+void Discovery::AddrPreSetCloseUp() {
+    SetEnabled = false;
+    if (Filters.ProtocolPreSet == 2) Filters.LengthPreSet = 2;
+    if (Filters.LengthPreSet == 2 && (Filters.ParityPreSet == 1 || Filters.ParityPreSet == 2))
+        Filters.StopPreSet = 1;
+    if (Filters.LengthPreSet == 1 && Filters.ParityPreSet == 3) Filters.StopPreSet = 2;
+    Notify();
+}
+
+void Discovery::HandleLinkSetupReply() {
+    CancelArm();
+    // Whatever comes after the search ended (a late reply, a timer) starts nothing.
+    if (!m_searching) return;
+    if (m_identifying) {
+        HandleIdentification();
+        return;
+    }
+    const bool rtu = IsRtuCombination(m_c);
+    const auto station = static_cast<std::uint8_t>(m_station);
+    if (IsProbeHit(m_state.ReceiveText, rtu, station)) {
+        ++m_hitsFound;
+        m_lastHit = {station, m_c, m_description, link::kModelUnknown};
+        m_lastHitRecorded = m_hits.size() < static_cast<std::size_t>(kMaxHits);
+        if (m_lastHitRecorded) m_hits.push_back(m_lastHit);
+        Notify();
+        if (Found) Found(m_lastHit, m_lastHitRecorded, false);
+        if (IdentifyHits) {
+            SendIdentification();
+            return;
+        }
+    }
+    SendNextProbe();
+}
+
+void Discovery::SendIdentification() {
+    m_identifying = true;
+    const std::vector<std::uint8_t> body =
+        link::MakeRequestBody(m_lastHit.Station, link::reg::IdentFunction, link::reg::IdentAddress,
+                              link::reg::IdentCount);
+    // The three words come whole: the window opens when they can all be in.
+    const bool rtu = IsRtuCombination(m_c);
+    Send(link::EncodeFrame(rtu, body), rtu ? 11 : 23);
+}
+
+void Discovery::HandleIdentification() {
+    m_identifying = false;
+    const bool rtu = IsRtuCombination(m_c);
+    const std::string& text = m_state.ReceiveText;
+    std::vector<std::uint8_t> raw = rtu ? link::HexBodyToBytes(" " + text)
+                                        : std::vector<std::uint8_t>(text.begin(), text.end());
+    const std::vector<std::uint8_t> body =
+        link::MakeRequestBody(m_lastHit.Station, link::reg::IdentFunction, link::reg::IdentAddress,
+                              link::reg::IdentCount);
+    const link::ReplyCheck check = link::CheckReply(rtu, raw, body);
+    std::uint8_t model = link::kModelUnknown;
+    if (check.Result == link::ExchangeResult::Good && check.Bytes.size() >= 3 + 2 * 3) {
+        std::vector<std::uint16_t> words;
+        for (std::size_t i = 3; i + 1 < check.Bytes.size(); i += 2)
+            words.push_back(static_cast<std::uint16_t>(check.Bytes[i] << 8 | check.Bytes[i + 1]));
+        model = link::IdentifyModel(check.Bytes[1], words);
+    } else if (check.Result == link::ExchangeResult::ExceptionReply && check.Bytes.size() >= 2) {
+        model = link::IdentifyModel(check.Bytes[1], {});
+    }
+    m_lastHit.Model = model;
+    if (m_lastHitRecorded) m_hits.back().Model = model;
+    Notify();
+    if (Found) Found(m_lastHit, m_lastHitRecorded, true);
+    SendNextProbe();
+}
+
+double Discovery::RemainingMs() const {
+    if (!m_searching || m_planIndex >= m_plan.size()) return 0;
+    const int stations = m_lastStation - m_firstStation + 1;
+    double ms = (m_lastStation - m_station) * ProbeMs(m_c);
+    for (std::size_t i = m_planIndex + 1; i < m_plan.size(); ++i)
+        ms += stations * ProbeMs(m_plan[i]);
+    return ms;
+}
+
+void Discovery::UpdateRemaining() {
+    RemainingLine = RemainingTimeText(static_cast<int>(RemainingMs() / 1000.0));
+}
+
+void Discovery::SendNextProbe() {
+    ++m_probes;
+    UpdateRemaining();
+    if (m_station < m_lastStation) {
+        ++m_station;
+    } else {
+        ++m_planIndex;
+        m_station = m_firstStation;
+        m_c = m_planIndex < m_plan.size() ? m_plan[m_planIndex] : kCombinationEnd;
+        if (m_c < kCombinationEnd) {
+            if (IsRtuCombination(m_c) && !m_state.LinkSettings.Rtu) m_rtuText = "RTU  ";
+            ConfigurePort();
+            m_description = SettingsDescription(m_state.LinkSettings.ComNumber, m_c, m_rtuText);
+            StatusLine = m_description;
+        }
+    }
+    if (m_c >= kCombinationEnd) {
+        RemainingLine = RemainingTimeText(0);
+        Finish(Count(link::msg::SearchFinishedFound, m_hits.size()));
+        return;
+    }
+    ProgressPosition = m_probes;
+    Notify();
+    SendProbe();
+}
+
+void Discovery::SendProbe() {
+    Send(ProbeRequest(static_cast<std::uint8_t>(m_station), IsRtuCombination(m_c)), 0);
+}
+
+void Discovery::Send(const std::vector<std::uint8_t>& bytes, std::size_t replyCharacters) {
+    link::SerialPort& port = m_router.Port();
+    m_router.AddTimers();
+    m_router.BeginReply();
+    port.SendRequest(bytes);
+    // The reply window opens when the request has left the wire: at 2400 baud a probe's own
+    // characters take most of two ticks.
+    const double wire = port.TakesWireTime() ? WireMs(m_c, bytes.size() + replyCharacters) : 0.0;
+    CancelArm();
+    if (wire <= 0) {
+        port.ArmTimer(m_router.LinkSetupTimer(), kProbeWindowTicks);
+        return;
+    }
+    m_armTask = m_scheduler.Schedule(static_cast<std::int64_t>(std::ceil(wire)), [this] {
+        m_armTask = link::Scheduler::kNoTask;
+        ArmWindow();
+    });
+}
+
+void Discovery::ArmWindow() {
+    link::SerialPort& port = m_router.Port();
+    // A reply that is already complete, or whose first characters re-armed the timer, keeps
+    // what the link made of it.
+    if (!m_searching || !m_router.ReplyOpen() || !port.IsOpen()) return;
+    if (!port.TimerArmed(m_router.LinkSetupTimer()))
+        port.ArmTimer(m_router.LinkSetupTimer(), kProbeWindowTicks);
+}
+
+void Discovery::CancelArm() {
+    if (m_armTask != link::Scheduler::kNoTask) m_scheduler.Cancel(m_armTask);
+    m_armTask = link::Scheduler::kNoTask;
+}
+
+void Discovery::PortLost(const link::PortError& error) {
+    if (!m_searching) return;
+    m_searching = false;
+    m_identifying = false;
+    CancelArm();
+    StartCaption = std::string(link::msg::CaptionStart);
+    StatusLine = error.Message;
+    Notify();
+    if (PortMessage) PortMessage(error.Message);
+    if (Ended) Ended();
+}
+
+}  // namespace korvex::setup

@@ -1,0 +1,209 @@
+#include "setup/ui/detect_panel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "link/catalogue.h"
+#include "platform/widgets/text.h"
+#include "setup/discovery_export.h"
+
+namespace korvex::setup {
+
+using platform::ToQt;
+
+namespace {
+constexpr std::string_view kExportCaption = "导出CSV";
+constexpr std::string_view kCsvFilter = "CSV 档案 (*.csv)|*.csv";
+constexpr std::string_view kCloseCaption = "关闭";
+constexpr std::string_view kSetCaption = "设定";
+}  // namespace
+
+DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router,
+                         platform::MessageSink& messages, QWidget* parent)
+    : QWidget(parent),
+      m_router(router),
+      m_messages(messages),
+      m_engine(state, router, m_scheduler) {
+    setObjectName("DetectPL");
+    auto* outer = new QVBoxLayout(this);
+
+    auto* lists = new QGridLayout;
+    const std::array<const char*, 6> titles = {"通讯地址", "传输速度", "同位位",
+                                               "位长度",   "停止位",   "通讯格式"};
+    m_filters = {FilterList("AddrPreSet", kAddrPreSetItems),
+                 FilterList("BaudPreSet", kBaudPreSetItems),
+                 FilterList("ParityPreSet", kParityPreSetItems),
+                 FilterList("LengthPreSet", kLengthPreSetItems),
+                 FilterList("StopPreSet", kStopPreSetItems),
+                 FilterList("ProtocolPreSet", kProtocolPreSetItems)};
+    for (std::size_t i = 0; i < m_filters.size(); ++i) {
+        lists->addWidget(new QLabel(titles[i], this), 0, static_cast<int>(i));
+        lists->addWidget(m_filters[i], 1, static_cast<int>(i));
+    }
+    outer->addLayout(lists);
+
+    m_table = new QTableWidget(kResultRows, kResultColumns, this);
+    m_table->setObjectName("ResultTable");
+    m_table->horizontalHeader()->hide();
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(22);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setColumnWidth(0, 40);
+    m_table->setColumnWidth(1, 90);
+    m_table->setColumnWidth(2, 190);
+    m_table->setMinimumSize(340, 260);
+    connect(m_table, &QTableWidget::cellClicked, this,
+            [this](int row, int) { ResultTableSelectCell(row); });
+    outer->addWidget(m_table);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName("AutoDetectLb");
+    outer->addWidget(m_status);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName("DetectBar");
+    m_bar->setTextVisible(false);
+    outer->addWidget(m_bar);
+    m_timeStamp = new QLabel(this);
+    m_timeStamp->setObjectName("TimeStamp");
+    outer->addWidget(m_timeStamp);
+
+    auto* buttons = new QHBoxLayout;
+    m_startBt = new QPushButton(ToQt(link::msg::CaptionStart), this);
+    m_startBt->setObjectName("SetStartBt");
+    m_setBt = new QPushButton(ToQt(kSetCaption), this);
+    m_setBt->setObjectName("SETBt");
+    m_exportBt = new QPushButton(ToQt(kExportCaption), this);
+    m_exportBt->setObjectName("ExportBt");
+    m_closeBt = new QPushButton(ToQt(kCloseCaption), this);
+    m_closeBt->setObjectName("SetCloseBt");
+    for (QPushButton* b : {m_startBt, m_setBt, m_exportBt, m_closeBt}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    connect(m_startBt, &QPushButton::clicked, this, [this] { SetStartBtClick(); });
+    connect(m_setBt, &QPushButton::clicked, this, [this] { SETBtClick(); });
+    connect(m_exportBt, &QPushButton::clicked, this, [this] { ExportBtClick(); });
+    connect(m_closeBt, &QPushButton::clicked, this, [this] { SetCloseBtClick(); });
+
+    m_engine.Changed = [this] { Render(); };
+    m_engine.PortMessage = [this](const std::string& m) { m_messages.Show(window(), m); };
+    hide();
+}
+
+DetectPanel::~DetectPanel() {
+    m_engine.Changed = nullptr;
+    if (m_engine.Searching()) m_engine.SetCloseBtClick();
+    if (m_routed) {
+        m_router.HandleLinkSetupReply = std::move(m_previousReply);
+        m_router.PortLost = std::move(m_previousPortLost);
+    }
+}
+
+QComboBox* DetectPanel::FilterList(const char* name, auto items) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    for (std::string_view item : items) box->addItem(ToQt(item));
+    connect(box, &QComboBox::activated, this, [this](int) { AddrPreSetCloseUp(); });
+    return box;
+}
+
+void DetectPanel::ReadFilters() {
+    DetectFilters& f = m_engine.Filters;
+    f.AddrPreSet = m_filters[0]->currentIndex();
+    f.BaudPreSet = m_filters[1]->currentIndex();
+    f.ParityPreSet = m_filters[2]->currentIndex();
+    f.LengthPreSet = m_filters[3]->currentIndex();
+    f.StopPreSet = m_filters[4]->currentIndex();
+    f.ProtocolPreSet = m_filters[5]->currentIndex();
+}
+
+void DetectPanel::AutoDetectBtClick() {
+    // Replies of this panel's probes come to its engine.
+    if (!m_routed) {
+        m_routed = true;
+        m_previousReply = std::move(m_router.HandleLinkSetupReply);
+        m_previousPortLost = std::move(m_router.PortLost);
+    }
+    m_router.HandleLinkSetupReply = [this] { m_engine.HandleLinkSetupReply(); };
+    m_router.PortLost = [this](const link::PortError& e) { m_engine.PortLost(e); };
+    m_engine.AutoDetectBtClick();
+    show();
+}
+
+void DetectPanel::SetStartBtClick() {
+    if (!m_engine.Searching()) ReadFilters();
+    m_engine.SetStartBtClick();
+}
+
+void DetectPanel::SetCloseBtClick() {
+    m_engine.SetCloseBtClick();
+    hide();
+    if (Closed) Closed();
+}
+
+void DetectPanel::SETBtClick() {
+    if (!m_engine.SetEnabled) return;
+    if (CopyToDialog) CopyToDialog(PcPositionsOf(m_engine.Filters));
+}
+
+void DetectPanel::ResultTableSelectCell(int row) {
+    if (m_rendering) return;
+    m_engine.ResultTableSelectCell(row);
+}
+
+void DetectPanel::AddrPreSetCloseUp() {
+    ReadFilters();
+    m_engine.AddrPreSetCloseUp();
+}
+
+void DetectPanel::ExportBtClick() {
+    if (m_engine.Hits().empty() || m_engine.Searching()) return;
+    const std::string path = m_saveDialog->Execute(window(), kCsvFilter, "csv");
+    if (path.empty()) return;
+    std::string error;
+    if (!SaveHitsCsv(path, m_engine.Hits(), &error)) m_messages.Show(window(), error);
+}
+
+void DetectPanel::Render() {
+    m_rendering = true;
+    const Discovery& e = m_engine;
+    const DetectFilters& f = e.Filters;
+    const std::array<int, 6> items = {f.AddrPreSet,   f.BaudPreSet, f.ParityPreSet,
+                                      f.LengthPreSet, f.StopPreSet, f.ProtocolPreSet};
+    for (std::size_t i = 0; i < m_filters.size(); ++i) {
+        m_filters[i]->setCurrentIndex(items[i]);
+        m_filters[i]->setEnabled(!e.Searching());
+    }
+    for (int row = 0; row < kResultRows; ++row)
+        for (int column = 0; column < kResultColumns; ++column) {
+            const QString text = ToQt(e.Cell(row, column));
+            QTableWidgetItem* item = m_table->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                m_table->setItem(row, column, item);
+            }
+            if (item->text() != text) item->setText(text);
+        }
+    m_startBt->setText(ToQt(e.StartCaption));
+    m_setBt->setEnabled(e.SetEnabled);
+    m_exportBt->setEnabled(!e.Searching() && !e.Hits().empty());
+    m_status->setText(ToQt(e.StatusLine));
+    m_bar->setVisible(e.ProgressVisible);
+    m_bar->setRange(0, std::max(1, e.ProgressMax));
+    m_bar->setValue(std::min(e.ProgressPosition, std::max(1, e.ProgressMax)));
+    m_timeStamp->setText(ToQt(e.RemainingLine));
+    m_rendering = false;
+}
+
+}  // namespace korvex::setup

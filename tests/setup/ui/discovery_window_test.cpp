@@ -1,0 +1,164 @@
+// The discovery panel in the link setup window: a search over an in-process line, the found
+// settings copied into the dialog, abandoning by "取消", the CSV of the result grid.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "setup/discovery_export.h"
+#include "setup/ui/detect_panel.h"
+#include "setup/ui/protocol_window.h"
+#include "sim/line.h"
+#include "sim/sim_port.h"
+#include "ui_support.h"
+
+namespace korvex::setup {
+namespace {
+
+class FixedPathDialog final : public platform::FileDialog {
+  public:
+    std::string Execute(QWidget*, std::string_view, std::string_view) override { return Path; }
+    std::string Path;
+};
+
+struct DetectWindowRig : ::testing::Test {
+    DetectWindowRig() {
+        state.ComPorts.Ports[1] = {true, "/dev/ttyUSB1", "", link::ComPortSource::Adapter};
+        state.LinkSettings.Word = 256 + 36;
+        state.MainPortClient = link::MainPortClientKind::LinkSetup;
+        sim::Attach(port, line);
+        window = std::make_unique<TProtocol>(state, router, File(), LinkSetupMode::Pc, messages);
+        window->show();
+        window->Detect().SetSaveDialog(&saveDialog);
+    }
+    std::filesystem::path File() const {
+        return std::filesystem::path(folder.path().toStdString()) / link::kSettingsFileName;
+    }
+    template <class T>
+    T* Find(const char* name) {
+        return window->findChild<T*>(name);
+    }
+    void Choose(const char* list, int item) { Find<QComboBox>(list)->setCurrentIndex(item); }
+    void RunSearch() {
+        Find<QPushButton>("SetStartBt")->click();
+        clock.RunUntil([&] { return !window->Detect().Engine().Searching(); }, 3'600'000);
+    }
+    QString CellText(int row, int column) {
+        QTableWidgetItem* item = Find<QTableWidget>("ResultTable")->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    QTemporaryDir folder;
+    link::ManualClock clock;
+    link::ProgramState state;
+    sim::SimPort port{clock};
+    sim::SimLine line{clock};
+    link::MainPortRouter router{state, port};
+    testing::RecordingSink messages;
+    FixedPathDialog saveDialog;
+    std::unique_ptr<TProtocol> window;
+};
+
+TEST_F(DetectWindowRig, FoundSettingsGoIntoTheDialog) {
+    line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Odd, 2, false});
+    ASSERT_TRUE(Find<QPushButton>("AutoDetectBt")->isEnabled());
+    Find<QPushButton>("AutoDetectBt")->click();
+    ASSERT_TRUE(Find<QWidget>("DetectPL")->isVisible());
+    EXPECT_EQ(Find<QLabel>("AutoDetectLb")->text(), QString("按下 [开始] 启动自动侦测"));
+    EXPECT_EQ(CellText(0, 1), QString(" 通讯地址"));
+    EXPECT_EQ(CellText(28, 0), QString("28"));
+    Choose("AddrPreSet", 1);
+    Choose("BaudPreSet", 2);
+    Choose("ProtocolPreSet", 1);
+    RunSearch();
+    EXPECT_EQ(Find<QLabel>("AutoDetectLb")->text(), QString("搜寻完毕,发现 1 笔资料"));
+    EXPECT_EQ(CellText(1, 1), QString("07H"));
+    EXPECT_EQ(CellText(1, 2), QString("19200,7,O,2,ASCII"));
+    EXPECT_EQ(state.PortOwner, link::owner::None);
+
+    auto* table = Find<QTableWidget>("ResultTable");
+    EXPECT_FALSE(Find<QPushButton>("SETBt")->isEnabled());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(1, 1)).center());
+    EXPECT_EQ(Find<QComboBox>("ParityPreSet")->currentIndex(), 1);
+    EXPECT_EQ(Find<QComboBox>("StopPreSet")->currentIndex(), 2);
+    ASSERT_TRUE(Find<QPushButton>("SETBt")->isEnabled());
+    Find<QPushButton>("SETBt")->click();
+    Find<QPushButton>("SetCloseBt")->click();
+    EXPECT_FALSE(Find<QWidget>("DetectPL")->isVisible());
+    for (const char* name : {"Baudrate3", "Parity2", "DataLen0", "StopBit1", "Format0"})
+        EXPECT_TRUE(Find<QRadioButton>(name)->isChecked()) << name;
+
+    // The settings of the hit are the PC's once saved: COM1 19200 7O2 ASCII.
+    Find<QPushButton>("OKBt")->click();
+    std::ifstream in(File());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), std::to_string(256 + 3 * 16 + 2 * 4 + 1));
+}
+
+TEST_F(DetectWindowRig, CancelAbandonsTheSearch) {
+    Find<QPushButton>("AutoDetectBt")->click();
+    Find<QPushButton>("SetStartBt")->click();
+    EXPECT_EQ(Find<QPushButton>("SetStartBt")->text(), QString("取消"));
+    EXPECT_EQ(state.PortOwner, link::owner::LinkSetup);
+    clock.AdvanceBy(2'000);
+    Find<QPushButton>("SetStartBt")->click();
+    const std::size_t written = port.Writes.size();
+    EXPECT_EQ(Find<QPushButton>("SetStartBt")->text(), QString("开始"));
+    EXPECT_EQ(Find<QLabel>("AutoDetectLb")->text(), QString("放弃搜寻,发现 0 笔资料"));
+    EXPECT_EQ(state.PortOwner, link::owner::None);
+    clock.AdvanceBy(10'000);
+    EXPECT_EQ(port.Writes.size(), written);
+}
+
+TEST_F(DetectWindowRig, ResultGridExportsAsCsv) {
+    line.Add(sim::Family::KVN, 7, sim::LineFormat::ProgramDefault());
+    line.Add(sim::Family::KVM, 12, sim::LineFormat::ProgramDefault());
+    Find<QPushButton>("AutoDetectBt")->click();
+    Choose("AddrPreSet", 1);
+    for (const char* list : {"BaudPreSet", "LengthPreSet", "StopPreSet", "ProtocolPreSet"})
+        Choose(list, 1);
+    Choose("ParityPreSet", 2);
+    RunSearch();
+    saveDialog.Path = QDir(folder.path()).filePath("found.csv").toStdString();
+    Find<QPushButton>("ExportBt")->click();
+    std::ifstream in(saveDialog.Path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "address,baud,parity,data bits,stop bits,framing,model\r\n"
+              "7,9600,even,7,1,ASCII,KVN\r\n"
+              "12,9600,even,7,1,ASCII,KVM\r\n");
+    // A folder that is not there: the operator is told, nothing is left behind.
+    saveDialog.Path = QDir(folder.path()).filePath("none/found.csv").toStdString();
+    Find<QPushButton>("ExportBt")->click();
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_NE(messages.Texts[0].find("none/found.csv"), std::string::npos);
+}
+
+TEST_F(DetectWindowRig, PictureForTheDocumentation) {
+    const QByteArray docs = qgetenv("KORVEX_DOCS_DIR");
+    if (docs.isEmpty()) GTEST_SKIP() << "KORVEX_DOCS_DIR not set";
+    line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Even, 1, false});
+    line.Add(sim::Family::KVN, 10, {9600, 8, link::Parity::None, 1, true});
+    line.Add(sim::Family::KVM, 3, sim::LineFormat::ProgramDefault());
+    Find<QPushButton>("AutoDetectBt")->click();
+    Choose("AddrPreSet", 1);
+    Choose("StopPreSet", 1);
+    Choose("ParityPreSet", 0);
+    RunSearch();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(QDir(docs).filePath("discovery.png"), "PNG"));
+}
+
+}  // namespace
+}  // namespace korvex::setup
