@@ -273,6 +273,10 @@ bool RecordingEngine::OpenRecorderPort(link::PortError* error) {
     m_router.Recorder.HandleReply = [this, alive] {
         if (!alive.expired() && *alive.lock()) HandleSampleReply();
     };
+    // While it records, a lost device is the recorder's to wait for (no box from the main
+    // window); the main window's handler comes back when the port closes.
+    if (!m_portLostTaken) m_previousPortLost = std::move(m_router.PortLost);
+    m_portLostTaken = true;
     m_router.PortLost = [this, alive](const link::PortError& e) {
         if (!alive.expired() && *alive.lock()) OnPortLost(e);
     };
@@ -288,7 +292,11 @@ void RecordingEngine::CloseRecorderPort() {
         m_programState.PortOwner = link::owner::None;
     // The port's events go to the next window that opens it (the firmware update).
     m_router.Recorder.HandleReply = nullptr;
-    m_router.PortLost = nullptr;
+    if (m_portLostTaken) {
+        m_router.PortLost = std::move(m_previousPortLost);
+        m_previousPortLost = nullptr;
+        m_portLostTaken = false;
+    }
     link::SerialPort& port = m_router.Port();
     if (m_router.Recorder.Timer != link::SerialPort::kNoTimer)
         port.DisarmTimer(m_router.Recorder.Timer);

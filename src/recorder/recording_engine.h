@@ -268,6 +268,9 @@ class RecordingEngine {
     link::Scheduler::TaskId m_gapTask = link::Scheduler::kNoTask;
     // Guards scheduled tasks and router callbacks that outlive the engine.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The router's lost-port handler before the recorder took the port (the main window's).
+    std::function<void(const link::PortError&)> m_previousPortLost;
+    bool m_portLostTaken = false;
 };
 
 }  // namespace korvex::recorder

@@ -91,6 +91,8 @@ TEST(RecorderLifecycle, EnteringReplayClosesTheFileDisarmsSavingAndFreesThePort)
 TEST(RecorderLifecycle, ClosingTheWindowStopsARecordingAndClosesPortAndFile) {
     TempFolder dir;
     RecorderRig rig;
+    int mainWindowHeard = 0;
+    rig.router.PortLost = [&](const link::PortError&) { ++mainWindowHeard; };
     rig.Add(1);
     ASSERT_TRUE(rig.engine.ArmSaving(dir.File("c.rec")));
     rig.engine.StartBtClick();
@@ -98,6 +100,10 @@ TEST(RecorderLifecycle, ClosingTheWindowStopsARecordingAndClosesPortAndFile) {
     rig.engine.FormClose();
     EXPECT_FALSE(rig.engine.Running());
     EXPECT_FALSE(rig.engine.RecordFileOpen());
+    // The main window hears of a lost port again, as before the recording.
+    ASSERT_TRUE(rig.router.PortLost);
+    rig.router.PortLost(link::PortError{});
+    EXPECT_EQ(mainWindowHeard, 1);
     EXPECT_FALSE(rig.port.IsOpen());
     EXPECT_EQ(rig.state.PortOwner, link::owner::None);
     const std::size_t writes = rig.port.Writes.size();
