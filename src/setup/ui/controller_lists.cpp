@@ -27,11 +27,18 @@ std::array<int, 5> CurrentPositions(const ControllerLists& lists) {
     return p;
 }
 
-void FormatRules(int& framing, int& length, int& parity, int& stop, int eight, int seven, int odd,
-                 int even, int none, int one, int two, int rtu) {
-    if (framing == rtu) length = eight;
-    if (length == eight && (parity == odd || parity == even)) stop = one;
-    if (length == seven && parity == none) stop = two;
+// The items of one side's lists that the format rules look at.
+struct FormatItems {
+    int Seven, Eight, Odd, Even, None, OneStop, TwoStop, Rtu;
+};
+constexpr FormatItems kCurrentItems{1, 2, 1, 2, 3, 1, 2, 2};
+constexpr FormatItems kAfterItems{0, 1, 0, 1, 2, 0, 1, 1};
+
+void ApplyFormatRules(std::array<int, 5>& l, const FormatItems& is) {
+    if (l[kProtocolList] == is.Rtu) l[kLengthList] = is.Eight;
+    if (l[kLengthList] == is.Eight && (l[kParityList] == is.Odd || l[kParityList] == is.Even))
+        l[kStopList] = is.OneStop;
+    if (l[kLengthList] == is.Seven && l[kParityList] == is.None) l[kStopList] = is.TwoStop;
 }
 }  // namespace
 
@@ -51,13 +58,10 @@ ControllerLists ListsFromWord(int word) {
 }
 
 bool ControllerCloseUp(ControllerLists& lists) {
-    auto& c = lists.Current;
-    FormatRules(c[kProtocolList], c[kLengthList], c[kParityList], c[kStopList], 2, 1, 1, 2, 3, 1, 2,
-                2);
-    auto& a = lists.After;
-    FormatRules(a[kProtocolList], a[kLengthList], a[kParityList], a[kStopList], 1, 0, 0, 1, 2, 0, 1,
-                1);
-    return std::none_of(c.begin(), c.end(), [](int item) { return item == 0; });
+    ApplyFormatRules(lists.Current, kCurrentItems);
+    ApplyFormatRules(lists.After, kAfterItems);
+    return std::none_of(lists.Current.begin(), lists.Current.end(),
+                        [](int item) { return item == 0; });
 }
 
 ControllerLink CurrentLinkOf(const ControllerLists& lists, int station) {

@@ -123,19 +123,31 @@ TEST_F(ReconfigWindowRig, MovesStationOneToFiveAtANewBaud) {
     EXPECT_TRUE(messages.Texts.empty());
 }
 
-TEST_F(ReconfigWindowRig, AKvmIsRefusedBeforeAnyWrite) {
-    const sim::Controller& kvm = line.Add(sim::Family::KVM, 1, k19200_8N1);
-    Type("AfterAddr", "9");
-    Find<QCheckBox>("SyncChk")->setChecked(true);
-    Find<QPushButton>("SETBt")->click();
-    ASSERT_TRUE(clock.RunUntil([&] { return !Running(); }, 5'000));
-    EXPECT_EQ(Status(), QString("站号 1 是 KVM, 不是 KVN: 未写入任何设定"));
-    ASSERT_EQ(port.Writes.size(), 1u);  // the identification request only
-    EXPECT_EQ(kvm.Station(), 1);
-    EXPECT_EQ(firmware::TDISPUPDATE::Shown(), nullptr);
-    EXPECT_TRUE(Find<QPushButton>("SETBt")->isEnabled());
-    EXPECT_TRUE(Find<QComboBox>("AfterBaud")->isEnabled());
-    EXPECT_EQ(state.PortOwner, link::owner::None);
+TEST_F(ReconfigWindowRig, AKvmOrNobodyIsWrittenNothing) {
+    line.Add(sim::Family::KVM, 1, k19200_8N1);
+    struct Case {
+        const char* station;  // nobody answers at 2
+        const char* status;
+    };
+    const Case cases[] = {
+        {"1", "站号 1 是 KVM, 不是 KVN: 未写入任何设定"},
+        {"2", "接收愈时,设定失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        const std::size_t before = port.Writes.size();
+        Type("BeforeAddr", c.station);
+        Type("AfterAddr", "9");
+        Find<QCheckBox>("SyncChk")->setChecked(true);
+        Find<QPushButton>("SETBt")->click();
+        ASSERT_TRUE(clock.RunUntil([&] { return !Running(); }, 5'000));
+        EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+        EXPECT_EQ(port.Writes.size(), before + 1);  // the identification request only
+        EXPECT_EQ(firmware::TDISPUPDATE::Shown(), nullptr);
+        EXPECT_TRUE(Find<QPushButton>("SETBt")->isEnabled());
+        EXPECT_TRUE(Find<QComboBox>("AfterBaud")->isEnabled());
+        EXPECT_EQ(state.PortOwner, link::owner::None);
+    }
 }
 
 TEST_F(ReconfigWindowRig, CloseEndsTheModeAndGivesTheRouterBack) {
