@@ -13,6 +13,7 @@
 
 #include "platform/widgets/application.h"
 #include "platform/widgets/text.h"
+#include "setup/ui/controller_panel.h"
 #include "setup/ui/detect_panel.h"
 
 namespace korvex::setup {
@@ -94,13 +95,18 @@ TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
     if (mode == LinkSetupMode::Controller) {
-        // The controller's re-configuration panel is not there yet: until then the window shows
-        // the PC's settings and only closes.
-        for (QWidget* w : {static_cast<QWidget*>(comBox), static_cast<QWidget*>(m_okBt)})
-            w->setEnabled(false);
-        for (QButtonGroup* g : {m_baudrate, m_parity, m_dataLen, m_stopBit, m_format})
-            for (QAbstractButton* b : g->buttons()) b->setEnabled(false);
+        m_settingsArea->hide();
+        m_controller = new ControllerPanel(state, router, messages, this);
+        outer->addWidget(m_controller, 0, 0);
+        m_controller->CloseWindow = [this] {
+            m_engine.CancelBtClick();
+            CloseBy(QDialog::Rejected);
+        };
     }
+}
+
+void TProtocol::SetNoticeTimer(shell::WindowTimer* timer) {
+    if (m_controller) m_controller->SetNoticeTimer(timer);
 }
 
 QGroupBox* TProtocol::RadioGroup(const char* name, const char* title, auto items,
@@ -128,6 +134,7 @@ void TProtocol::showEvent(QShowEvent* event) {
 void TProtocol::FormShow() {
     m_engine.FormShow();
     Render();
+    if (m_controller) m_controller->FormShow();
     if (!m_engine.Message.empty()) m_messages.Show(this, m_engine.Message);
 }
 

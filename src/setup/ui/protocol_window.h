@@ -1,5 +1,6 @@
 // TProtocol: the link settings window, modal, created for one use. In PC mode it edits the
-// PC's link settings word; the discovery panel DetectPL lies over its groups. It has no
+// PC's link settings word; the discovery panel DetectPL lies over its groups. In controller
+// mode the controller's re-configuration panel takes the window's place. It has no
 // title-bar buttons: it closes through its own buttons only.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "platform/widgets/message_sink.h"
 #include "setup/link_setup_mode.h"
 #include "setup/pc_link_settings.h"
+#include "shell/window_timer.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -21,6 +23,7 @@ class QWidget;
 
 namespace korvex::setup {
 
+class ControllerPanel;
 class DetectPanel;
 
 class TProtocol final : public QDialog {
@@ -39,6 +42,10 @@ class TProtocol final : public QDialog {
     // The discovery panel over the groups (PC mode).
     void AutoDetectBtClick();
     DetectPanel& Detect() { return *m_detect; }
+    // The controller re-configuration (controller mode only, else null).
+    ControllerPanel* Controller() { return m_controller; }
+    // The timer that closes the re-configuration's notices: the main window's Timer1.
+    void SetNoticeTimer(shell::WindowTimer* timer);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +73,7 @@ class TProtocol final : public QDialog {
     QWidget* m_settingsArea = nullptr;
     QPushButton* m_okBt = nullptr;
     DetectPanel* m_detect = nullptr;
+    ControllerPanel* m_controller = nullptr;
     bool m_closing = false;
 };
 

@@ -80,6 +80,7 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
     m_rules.RunLinkSetup = [this](setup::LinkSetupMode mode) {
         setup::TProtocol dialog(m_state, m_mainRouter, m_rules.SettingsFile(), mode, m_messages,
                                 this);
+        dialog.SetNoticeTimer(&Timer1);
         RunModal(dialog);
     };
 
