@@ -1,7 +1,9 @@
 // How many poll cycles a second the monitor's engine runs against simulated controllers when
 // the line costs no time (ManualClock, no wire time), next to how many the wire allows at 9600
-// and 38400 baud for the same frames (10 bits a character: 7E1 or 8N1). A ratio far above 1
-// means the engine never holds the line up; the line, not the program, sets the pace.
+// and 38400 baud for the same frames (10 bits a character: 7E1 or 8N1) and, with several RTU
+// stations, the pause between their requests at that baud (the third argument, RtuGapMs). A
+// ratio far above 1 means the engine never holds the line up; the line, not the program, sets
+// the pace.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 
 #include "link/clock.h"
 #include "link/program_state.h"
+#include "link/rtu_gap.h"
 #include "monitor/monitor_engine.h"
 #include "sim/line.h"
 #include "sim/sim_port.h"
@@ -22,7 +25,8 @@ using namespace korvex;
 constexpr double kBitsPerCharacter = 10.0;
 
 struct Bench {
-    Bench(bool rtu, int stations) {
+    Bench(bool rtu, int stations, int gapMs) : rtu(rtu), stations(stations) {
+        state.RtuGapMs = gapMs;
         auto& s = state.LinkSettings;
         s.ComNumber = 1;
         s.Baud = 9600;
@@ -41,6 +45,7 @@ struct Bench {
         port.OnProgramWrite = [this, heard](std::span<const std::uint8_t> bytes,
                                             const link::PortSettings& settings) {
             requestBytes += bytes.size();
+            ++requests;
             heard(bytes, settings);
         };
         const sim::LineFormat format{9600, s.DataBits,
@@ -62,6 +67,19 @@ struct Bench {
     }
     std::uint64_t LineBytes() const { return requestBytes + replyBytes; }
 
+    // The wire's milliseconds for one cycle at `baud`: the characters and the RTU gaps.
+    double WireMsPerCycle(double baud, double bytesPerCycle, double requestsPerCycle) const {
+        double ms = bytesPerCycle * kBitsPerCharacter * 1000.0 / baud;
+        if (rtu && stations > 1) {
+            link::PortSettings at;
+            at.Baud = static_cast<int>(baud);
+            ms += requestsPerCycle * link::RtuGapAt(state.RtuGapMs, at);
+        }
+        return ms;
+    }
+
+    bool rtu;
+    int stations;
     link::ManualClock clock;
     link::ProgramState state;
     sim::SimPort port{clock};
@@ -70,13 +88,15 @@ struct Bench {
     std::uint64_t cycles = 0;
     std::uint64_t requestBytes = 0;
     std::uint64_t replyBytes = 0;
+    std::uint64_t requests = 0;
 };
 
-// Arguments: framing (0 ASCII, 1 RTU), number of stations.
+// Arguments: framing (0 ASCII, 1 RTU), number of stations, RTU gap in milliseconds.
 void BM_PollCycles(benchmark::State& st) {
-    Bench bench(st.range(0) != 0, static_cast<int>(st.range(1)));
+    Bench bench(st.range(0) != 0, static_cast<int>(st.range(1)), static_cast<int>(st.range(2)));
     const std::uint64_t cyclesBefore = bench.cycles;
     const std::uint64_t bytesBefore = bench.LineBytes();
+    const std::uint64_t requestsBefore = bench.requests;
     double seconds = 0;
     for (auto _ : st) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -88,11 +108,14 @@ void BM_PollCycles(benchmark::State& st) {
     const double cycles = static_cast<double>(bench.cycles - cyclesBefore);
     const double bytesPerCycle =
         cycles > 0 ? static_cast<double>(bench.LineBytes() - bytesBefore) / cycles : 0;
+    const double requestsPerCycle =
+        cycles > 0 ? static_cast<double>(bench.requests - requestsBefore) / cycles : 0;
     const double engineRate = seconds > 0 ? cycles / seconds : 0;
     st.counters["cycles_per_s"] = engineRate;
     st.counters["chars_per_cycle"] = bytesPerCycle;
     for (const double baud : {9600.0, 38400.0}) {
-        const double wireRate = baud / kBitsPerCharacter / bytesPerCycle;
+        const double wireMs = bench.WireMsPerCycle(baud, bytesPerCycle, requestsPerCycle);
+        const double wireRate = wireMs > 0 ? 1000.0 / wireMs : 0;
         const char* wireName = baud < 10000 ? "wire_cycles_per_s_9600" : "wire_cycles_per_s_38400";
         const char* ratioName = baud < 10000 ? "ratio_9600" : "ratio_38400";
         st.counters[wireName] = wireRate;
@@ -100,11 +123,12 @@ void BM_PollCycles(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_PollCycles)
-    ->ArgNames({"rtu", "stations"})
-    ->Args({0, 1})
-    ->Args({0, 4})
-    ->Args({1, 1})
-    ->Args({1, 4})
+    ->ArgNames({"rtu", "stations", "gap_ms"})
+    ->Args({0, 1, link::kDefaultRtuGapMs})
+    ->Args({0, 4, link::kDefaultRtuGapMs})
+    ->Args({1, 1, link::kDefaultRtuGapMs})
+    ->Args({1, 4, link::kDefaultRtuGapMs})
+    ->Args({1, 4, 0})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -55,6 +55,7 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     const link::ConfigFile config = link::ConfigFile::Load(link::ConfigFilePath());
     std::vector<std::string> wordWarnings;
     state.ControllerWords = link::LoadControllerWords(config, &wordWarnings);
+    state.RtuGapMs = link::LoadRtuGapMs(config, &wordWarnings);
 
     platform::QtScheduler scheduler;
     std::unique_ptr<app::DemoLine> demo;

@@ -7,6 +7,7 @@
 #include "link/config_file.h"
 #include "link/controller_words.h"
 #include "link/link_settings.h"
+#include "link/rtu_gap.h"
 #include "platform/com_ports.h"
 
 namespace korvex::cli {
@@ -65,6 +66,13 @@ std::optional<int> ParseVerbOptions(QCommandLineParser& parser, const QStringLis
     return std::nullopt;
 }
 
+void AddRtuGapOption(QCommandLineParser& parser) {
+    parser.addOption({"rtu-gap",
+                      "RTU: milliseconds between requests to different stations (default "
+                      "korvex.conf [link] RtuGapMs, else 21); never below 3.5 characters.",
+                      "MS"});
+}
+
 void AddJsonOption(QCommandLineParser& parser) {
     parser.addOption({"json", "Print one JSON object per line."});
 }
@@ -77,7 +85,17 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
     for (const auto& w : listing.Warnings) setup.Warnings << FromStd(w);
     std::vector<std::string> wordWarnings;
     setup.State.ControllerWords = link::LoadControllerWords(config, &wordWarnings);
+    setup.State.RtuGapMs = link::LoadRtuGapMs(config, &wordWarnings);
     for (const auto& w : wordWarnings) setup.Warnings << FromStd(w);
+    // Only the verbs that poll several stations take --rtu-gap.
+    if (parser.optionNames().contains("rtu-gap")) {
+        const auto ms = link::ParseRtuGapMs(parser.value("rtu-gap").toStdString());
+        if (!ms)
+            return QString("--rtu-gap: '%1' is not a number of milliseconds 0..%2")
+                .arg(parser.value("rtu-gap"))
+                .arg(link::kMaxRtuGapMs);
+        setup.State.RtuGapMs = *ms;
+    }
 
     link::LinkSettings& s = setup.State.LinkSettings;
     std::string problem;

@@ -25,6 +25,8 @@ void AddLinkOptions(QCommandLineParser& parser);
 std::optional<int> ParseVerbOptions(QCommandLineParser& parser, const QStringList& arguments,
                                     int operands = 0);
 void AddJsonOption(QCommandLineParser& parser);
+// --rtu-gap MS, for the verbs that poll several stations (PrepareLink applies it).
+void AddRtuGapOption(QCommandLineParser& parser);
 
 struct LinkSetup {
     link::ProgramState State;

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <QTimer>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct SlotReport {
     std::optional<int> Output1, Output2;
     bool Alarms[3] = {false, false, false};
     std::uint32_t Requests = 0, Errors = 0;
+    // Milliseconds from the end of the previous poll cycle to the end of this one (none for
+    // the first, which includes identifying the stations).
+    std::optional<std::int64_t> CycleMs;
 };
 
 SlotReport Report(const monitor::MonitorEngine& engine, int slot) {
@@ -106,6 +110,7 @@ void PrintReport(const SlotReport& r, int cycle, bool json) {
         o["error"] = r.Message.isEmpty() ? QJsonValue() : QJsonValue(r.Message);
         o["requests"] = static_cast<qint64>(r.Requests);
         o["errors"] = static_cast<qint64>(r.Errors);
+        o["cycleMs"] = r.CycleMs ? QJsonValue(static_cast<qint64>(*r.CycleMs)) : QJsonValue();
         PrintJson(o);
         return;
     }
@@ -120,6 +125,7 @@ void PrintReport(const SlotReport& r, int cycle, bool json) {
     line += "  alarms " + (alarms.isEmpty() ? QString("-") : alarms.join(','));
     if (!r.Program.isEmpty()) line += "  program " + r.Program;
     line += QString("  lamp %1  requests %2  errors %3").arg(r.Lamp).arg(r.Requests).arg(r.Errors);
+    if (r.CycleMs) line += QString("  cycle-time %1 ms").arg(*r.CycleMs);
     if (!r.Message.isEmpty()) line += "  error: " + r.Message;
     PrintLine(line);
 }
@@ -142,6 +148,7 @@ int RunMonitor(const QStringList& arguments) {
     parser.addOption({"guarded", "Send the unlock word to the guard register before --write."});
     AddJsonOption(parser);
     AddLinkOptions(parser);
+    AddRtuGapOption(parser);
     if (auto done = ParseVerbOptions(parser, arguments)) return *done;
 
     std::vector<int> stations;
@@ -236,8 +243,13 @@ int RunMonitor(const QStringList& arguments) {
         if (cycles > 0 && cycle >= cycles) ending.Finish(kExitOk);
     };
     engine.CycleCompleted = [&] {
-        for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot)
-            if (engine.Station(slot).Running) PrintReport(Report(engine, slot), cycle + 1, json);
+        const std::int64_t cycleMs = engine.State().LastCycleMs;
+        for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot) {
+            if (!engine.Station(slot).Running) continue;
+            SlotReport report = Report(engine, slot);
+            if (cycleMs >= 0) report.CycleMs = cycleMs;
+            PrintReport(report, cycle + 1, json);
+        }
         if (cycle == 0 && write)
             engine.RequestParameterWrite(write->Register, write->Value, parser.isSet("guarded"));
         cycleAttempted();

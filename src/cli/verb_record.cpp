@@ -95,6 +95,7 @@ int RunRecord(const QStringList& arguments) {
     parser.addOption({"count", "Stop after N sample cycles (default: until interrupted).", "N"});
     AddJsonOption(parser);
     AddLinkOptions(parser);
+    AddRtuGapOption(parser);
     if (auto done = ParseVerbOptions(parser, arguments)) return *done;
 
     std::vector<int> stations;

@@ -8,6 +8,7 @@
 #include "link/com_port_table.h"
 #include "link/controller_words.h"
 #include "link/link_settings.h"
+#include "link/rtu_gap.h"
 
 namespace korvex::link {
 
@@ -26,6 +27,8 @@ struct ProgramState {
     std::string ReceiveText;
     // The fixed words the controllers expect (defaults, or korvex.conf [controller]).
     link::ControllerWords ControllerWords;
+    // The pause between RTU requests to different stations (korvex.conf [link] RtuGapMs).
+    int RtuGapMs = kDefaultRtuGapMs;
 };
 
 // A window may start talking when the port is free or already its own.

@@ -75,6 +75,7 @@ inline constexpr const char* DebugPl = "DebugPL";
 inline constexpr const char* ColdShow = "ColdShow";
 inline constexpr const char* Uv = "UV";
 inline constexpr const char* ColdmVShow = "ColdmVShow";
+inline constexpr const char* CycleTime = "CycleTime";  // the last poll cycle's time
 
 // --- the parameter panel's controls the status rules touch (the panel is laid out elsewhere) ----
 inline constexpr const char* ParaPl = "ParaPL";

@@ -182,6 +182,12 @@ void MonitorEngine::WalkSlots() {
 // True when the cycle goes on with the selected station's parameter block; false when it
 // starts over at step 2 with slot 0.
 bool MonitorEngine::EndOfStatusSteps() {
+    const std::int64_t now = m_scheduler.NowMs();
+    if (m_state.CycleEndAtMs >= 0) {
+        m_state.LastCycleMs = now - m_state.CycleEndAtMs;
+        m_display.SetText(names::CycleTime, std::to_string(m_state.LastCycleMs) + " ms");
+    }
+    m_state.CycleEndAtMs = now;
     if (CycleCompleted) CycleCompleted();
     m_state.PollSlot = 0;
     if (SelectedValid() && Selected().Status.KvnReduced()) {

@@ -39,8 +39,9 @@ inline constexpr int kAsciiTimeOutTicks = 18;
 inline constexpr int kAsciiWriteTimeOutTicks = 50;
 inline constexpr int kBroadcastTimeOutTicks = 5;
 inline constexpr int kRtuLongWriteTimeOutTicks = 10;
-// Requests to different stations on one RTU line are kept more than 20 ms apart.
-inline constexpr int kRtuGapMs = 21;
+// Requests to different stations on one RTU line are kept more than 20 ms apart by default
+// (ProgramState::RtuGapMs).
+inline constexpr int kRtuGapMs = link::kDefaultRtuGapMs;
 inline constexpr std::size_t kReceiveBufferSize = 100;
 // More than this many exception replies in a row abandon the write or transfer.
 inline constexpr int kExceptionLimit = 3;
@@ -137,6 +138,10 @@ struct MonitorState {
     bool TrendView = false;
     bool CountersPanelShown = false;
     int TimeOutTicks = kAsciiTimeOutTicks;
+    // When the last poll cycle ended, and how long it took from the end of the one before
+    // (-1: not known yet; the first cycle also identifies the stations).
+    std::int64_t CycleEndAtMs = -1;
+    std::int64_t LastCycleMs = -1;
 };
 
 // The exchange in flight: the request as sent and the reply as it arrives.

@@ -101,7 +101,9 @@ void MonitorEngine::SendRequest(std::uint8_t function, std::uint16_t reg,
 
     // Two stations on one RTU line must hear a pause between their requests; after a failed
     // exchange the line must fall quiet first.
-    std::int64_t delay = rtu && m_state.ActiveSlotCount > 1 ? kRtuGapMs : 0;
+    std::int64_t delay = rtu && m_state.ActiveSlotCount > 1
+                             ? link::RtuGapAt(m_programState.RtuGapMs, m_port.Settings())
+                             : 0;
     if (m_quietNeeded) {
         ++m_trace.QuietWaits;
         delay = std::max(
@@ -304,7 +306,8 @@ void MonitorEngine::OnTimerFired(link::SerialPort::TimerHandle timer) {
             m_state.GuardedWrite.Pending = false;
             m_state.GuardedWrite.Acknowledged = true;
         } else {
-            if (m_requestKind == RequestKind::ParameterWrite) m_state.ParameterWrite.Pending = false;
+            if (m_requestKind == RequestKind::ParameterWrite)
+                m_state.ParameterWrite.Pending = false;
             if (m_download) m_download->AdvanceDownload(*this);
         }
         SendNextRequest();

@@ -29,6 +29,7 @@ inline constexpr std::string_view Alarm1 = "警报一";
 inline constexpr std::string_view Alarm2 = "警报二";
 inline constexpr std::string_view Alarm3 = "警报三";
 inline constexpr std::string_view ColdJunctionTemperature = "冷接点温度";
+inline constexpr std::string_view CycleTimeCaption = "周期时间";
 inline constexpr std::string_view InputVoltage = "输入电压";
 inline constexpr std::string_view ColdJunctionVoltage = "冷接点电压";
 // The program selector's items, in selector order.

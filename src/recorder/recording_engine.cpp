@@ -386,8 +386,9 @@ void RecordingEngine::AdvanceAfterReply(std::int64_t handledAtMs) {
     }
     // RTU: the next station's request leaves more than 20 ms after this reply was handled,
     // without holding up the thread.
-    const std::int64_t delay =
-        std::max<std::int64_t>(0, handledAtMs + kRtuGapMs - m_scheduler.NowMs());
+    const std::int64_t delay = std::max<std::int64_t>(
+        0, handledAtMs + link::RtuGapAt(m_programState.RtuGapMs, m_router.Port().Settings()) -
+               m_scheduler.NowMs());
     std::weak_ptr<bool> alive = m_alive;
     m_gapTask = m_scheduler.Schedule(delay, [this, alive] {
         if (alive.expired() || !*alive.lock()) return;

@@ -42,8 +42,9 @@ inline constexpr std::uint16_t kProcessValueCount = 2;
 inline constexpr int kAsciiReplyTicks = 15;
 inline constexpr int kRtuSlowReplyTicks = 3;
 inline constexpr int kRtuReplyTicks = 2;
-// An RTU request leaves more than 20 ms after the reply handling of the previous one began.
-inline constexpr int kRtuGapMs = 21;
+// An RTU request leaves ProgramState::RtuGapMs (by default more than 20 ms) after the reply
+// handling of the previous one began.
+inline constexpr int kRtuGapMs = link::kDefaultRtuGapMs;
 // Timer1 at sample time 0.
 inline constexpr int kHalfSecondMs = 500;
 

@@ -1,6 +1,7 @@
 // korvex-cli monitor against the simulator that korvex-cli itself serves on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,6 +47,35 @@ TEST_F(MonitorTest, PrintsEverySlotEveryCycleAndWritesWhatItIsTold) {
     // The SV write (90.0) is echoed and re-read before the second cycle ends.
     EXPECT_NE(r.Out.find("\"sv\":\"90.0\""), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("\"error\":\""), std::string::npos) << r.Out;
+}
+
+TEST_F(MonitorTest, EachCycleAfterTheFirstReportsItsTimeAndTheRtuGapIsChecked) {
+    const CliRun r =
+        Run({"monitor", "--port", m_link, "--framing", "rtu", "--baud", "19200", "--data-bits", "8",
+             "--parity", "none", "--station", "9", "--count", "3", "--rtu-gap", "5"});
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    std::vector<std::string> lines;
+    std::istringstream out(r.Out);
+    for (std::string line; std::getline(out, line);)
+        if (line.rfind("cycle ", 0) == 0) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << r.Out;
+    EXPECT_EQ(lines[0].find("cycle-time"), std::string::npos) << lines[0];
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find("  cycle-time "), std::string::npos) << lines[i];
+
+    for (const char* bad : {"-1", "abc", "60001", ""}) {
+        const CliRun b = Run({"monitor", "--port", m_link, "--station", "9", "--rtu-gap", bad});
+        EXPECT_EQ(b.Exit, 2) << bad;
+        EXPECT_NE(b.Err.find("--rtu-gap"), std::string::npos) << b.Err;
+    }
+    // A gap in korvex.conf that cannot be read is reported and the default kept.
+    {
+        std::ofstream conf(m_config / "korvex.conf");
+        conf << "[link]\nRtuGapMs = fast\n";
+    }
+    const CliRun c = Run({"monitor", "--port", m_link, "--station", "1", "--count", "1"});
+    EXPECT_EQ(c.Exit, 0) << c.Err;
+    EXPECT_NE(c.Err.find("RtuGapMs = \"fast\""), std::string::npos) << c.Err;
 }
 
 TEST_F(MonitorTest, RtuStationAndAStationThatNeverAnswers) {

@@ -1,11 +1,14 @@
 // Exchange edge cases with scripted stations: replies no healthy controller sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "link/catalogue.h"
 #include "link/clock.h"
+#include "monitor/control_names.h"
 #include "monitor/monitor_engine.h"
 #include "sim/line.h"
 #include "sim/sim_port.h"
@@ -246,6 +249,41 @@ TEST(RtuGap, RequestsOfSeveralSlotsAreMoreThanTwentyMillisecondsApart) {
     }
     EXPECT_GT(twoSlots, 5u);
     EXPECT_EQ(rig.engine.Station(1).ErrorCount, 0u);
+}
+
+TEST(RtuGap, TheChosenPauseHoldsButNeverBelowThreeAndAHalfCharacters) {
+    struct Case {
+        int gapMs, baud, expectedMs;
+    } const cases[] = {{5, 38400, 5}, {0, 38400, 1}, {3, 2400, 15}, {40, 9600, 40}};
+    for (const auto& c : cases) {
+        ScriptRig rig(true, c.baud);
+        rig.state.RtuGapMs = c.gapMs;
+        rig.AddKvm(1);
+        rig.AddKvm(2);
+        // Each poll cycle's time goes to the counters panel from the second cycle on.
+        std::vector<std::int64_t> cycleEnds;
+        rig.engine.CycleCompleted = [&] {
+            if (!cycleEnds.empty())
+                EXPECT_EQ(rig.engine.State().LastCycleMs, rig.clock.NowMs() - cycleEnds.back());
+            cycleEnds.push_back(rig.clock.NowMs());
+        };
+        rig.Start(0, 1);
+        rig.RunRequests(4);
+        rig.Start(1, 2);
+        rig.RunRequests(80);
+        const auto requests = WireRequests(rig.port, true);
+        ASSERT_GT(requests.size(), 10u);
+        ASSERT_GE(cycleEnds.size(), 2u) << c.baud;
+        EXPECT_GT(rig.engine.State().LastCycleMs, 0);
+        EXPECT_EQ(rig.engine.Display().At(names::CycleTime).Text,
+                  std::to_string(rig.engine.State().LastCycleMs) + " ms");
+        std::int64_t shortest = INT64_MAX;
+        for (std::size_t i = 6; i < requests.size(); ++i)
+            shortest =
+                std::min(shortest, requests[i].AtMs - requests[i - 1].AtMs - rig.line.ReplyDelayMs);
+        EXPECT_EQ(shortest, c.expectedMs) << c.gapMs << " ms at " << c.baud;
+        EXPECT_EQ(rig.engine.Station(1).ErrorCount, 0u) << c.baud;
+    }
 }
 
 TEST(RtuTimeOut, TheReplyTimerFollowsTheBaudRate) {

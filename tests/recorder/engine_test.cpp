@@ -2,7 +2,10 @@
 // their statuses and texts, dropping a station, the cycle end, start and stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link/catalogue.h"
+#include "link/rtu_gap.h"
 #include "recorder/recorder_texts.h"
 #include "recorder_rig.h"
 
@@ -204,6 +207,26 @@ TEST(RecordingEngine, ATickInsideTheRtuGapWaitsForIt) {
     for (std::size_t k = 1; k < w.size(); ++k) {
         if (w[k].Bytes[0] == 1) continue;  // a new cycle
         EXPECT_GT(w[k].AtMs - (w[k - 1].AtMs + 105), 20) << "request " << k;
+    }
+}
+
+TEST(RecordingEngine, TheChosenRtuGapHoldsButNeverBelowThreeAndAHalfCharacters) {
+    for (const int chosenMs : {6, 0, 35}) {
+        RecorderRig rig(true);
+        rig.state.RtuGapMs = chosenMs;
+        for (int a = 1; a <= 3; ++a)
+            rig.line.SetTurnaround(rig.Add(static_cast<std::uint8_t>(a)), 30);
+        rig.Addresses({1, 2, 3});
+        rig.engine.StartBtClick();
+        ASSERT_TRUE(rig.RunCycles(2));
+        const int expected = std::max(chosenMs, link::RtuFrameGapMs(rig.port.Settings()));
+        ASSERT_GT(expected, 0);
+        const auto& w = rig.port.Writes;
+        ASSERT_GE(w.size(), 6u);
+        for (std::size_t k = 1; k < w.size(); ++k) {
+            if (w[k].Bytes[0] == 1) continue;  // a new cycle
+            EXPECT_EQ(w[k].AtMs - (w[k - 1].AtMs + 30), expected) << chosenMs << " ms, " << k;
+        }
     }
 }
 

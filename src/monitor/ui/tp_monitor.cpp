@@ -405,6 +405,7 @@ QWidget* TPMonitor::BuildCountersPanel() {
         {text::ColdJunctionTemperature, names::ColdShow},
         {text::InputVoltage, names::Uv},
         {text::ColdJunctionVoltage, names::ColdmVShow},
+        {text::CycleTimeCaption, names::CycleTime},
     };
     int column = 0;
     for (const auto& [caption, name] : readings) {
