@@ -9,6 +9,7 @@
 #include "link/link_settings.h"
 #include "link/rtu_gap.h"
 #include "platform/com_ports.h"
+#include "platform/tcp_line.h"
 
 namespace korvex::cli {
 
@@ -38,7 +39,8 @@ void PrintJson(const QJsonObject& object) {
 }
 
 void AddLinkOptions(QCommandLineParser& parser) {
-    parser.addOption({"port", "COM1..COM12 (through the COM table) or a device path.", "port"});
+    parser.addOption(
+        {"port", "COM1..COM12 (through the COM table), a device path or tcp://HOST:PORT.", "port"});
     parser.addOption({"baud", "2400, 4800, 9600, 19200 or 38400.", "baud"});
     parser.addOption({"parity", "none, even or odd.", "parity"});
     parser.addOption({"data-bits", "7 or 8.", "bits"});
@@ -127,10 +129,11 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
         const int com = link::ParseComName(port.toStdString());
         if (com != 0) {
             s.ComNumber = com;
-        } else if (port.startsWith('/')) {
+        } else if (port.startsWith('/') || platform::ParseNetworkPath(port.toStdString())) {
             setup.DevicePath = port.toStdString();
         } else {
-            return QString("--port: '%1' is neither COM1..COM12 nor a device path").arg(port);
+            return QString("--port: '%1' is neither COM1..COM12, a device path nor tcp://HOST:PORT")
+                .arg(port);
         }
     }
     if (parser.isSet("baud")) {

@@ -5,11 +5,15 @@
 #include <map>
 #include <system_error>
 
+#include "platform/tcp_line.h"
+
 namespace korvex::platform {
 
 namespace {
 
+// A device server counts as present: whether it answers is known only when the port opens.
 bool PathExists(const std::string& path) {
+    if (IsNetworkPath(path)) return true;
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }

@@ -94,4 +94,9 @@ link::PortError DeviceLost(int comNumber, const std::string& path) {
                    PortLabel(comNumber, path) + " 设备已断线");
 }
 
+link::PortError ServerUnreachable(int comNumber, const std::string& path, const std::string& why) {
+    return Failure(link::PortErrorKind::NoSuchDevice, path,
+                   PortLabel(comNumber, path) + " 无法连线到串口服务器: " + why);
+}
+
 }  // namespace korvex::platform

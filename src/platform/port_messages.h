@@ -27,5 +27,7 @@ link::PortError NotASerialPort(int comNumber, const std::string& path, const std
 link::PortError SettingsRefused(int comNumber, const std::string& path,
                                 const link::PortSettings& settings);
 link::PortError DeviceLost(int comNumber, const std::string& path);
+// A device server that cannot be reached (refused, no such host, no answer in time).
+link::PortError ServerUnreachable(int comNumber, const std::string& path, const std::string& why);
 
 }  // namespace korvex::platform

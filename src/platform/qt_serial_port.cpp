@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/port_messages.h"
+#include "platform/tcp_line.h"
 #include "platform/timer_host.h"
 
 namespace korvex::platform {
@@ -86,7 +87,13 @@ void QtSerialPort::Raise(const Handler& handler, Args&&... args) {
 QtSerialPort::QtSerialPort(const link::ComPortTable& table)
     : m_table(table),
       m_host(std::make_unique<TimerHost>([this](int timerId) { HandleTimer(timerId); })),
-      m_port(new QSerialPort(m_host.get())) {
+      m_port(new QSerialPort(m_host.get())),
+      m_socket(new QTcpSocket(m_host.get())) {
+    QObject::connect(m_socket, &QTcpSocket::readyRead, m_host.get(), [this] { HandleReadyRead(); });
+    QObject::connect(m_socket, &QTcpSocket::errorOccurred, m_host.get(),
+                     [this](QAbstractSocket::SocketError) { HandleSocketError(); });
+    QObject::connect(m_socket, &QTcpSocket::disconnected, m_host.get(),
+                     [this] { HandleSocketError(); });
     QObject::connect(m_port, &QSerialPort::readyRead, m_host.get(), [this] { HandleReadyRead(); });
     QObject::connect(m_port, &QSerialPort::errorOccurred, m_host.get(),
                      [this](QSerialPort::SerialPortError error) { HandleError(error); });
@@ -96,7 +103,9 @@ QtSerialPort::~QtSerialPort() {
     *m_alive = false;
     StopTimers();
     QObject::disconnect(m_port, nullptr, m_host.get(), nullptr);
+    QObject::disconnect(m_socket, nullptr, m_host.get(), nullptr);
     if (m_port->isOpen()) m_port->close();
+    m_socket->abort();
     // Destroyed from inside one of its own events: Qt is still in the middle of handing that
     // event out, so its objects go once control is back in the event loop.
     if (m_raising > 0) m_host.release()->deleteLater();
@@ -132,6 +141,7 @@ bool QtSerialPort::Open(link::PortError* error) {
 bool QtSerialPort::OpenDevice(link::PortError& failure) {
     const std::string path = ResolvePath(failure);
     if (path.empty()) return false;
+    if (IsNetworkPath(path)) return OpenServer(path, failure);
 
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -163,6 +173,30 @@ bool QtSerialPort::OpenDevice(link::PortError& failure) {
     return true;
 }
 
+bool QtSerialPort::OpenServer(const std::string& path, link::PortError& failure) {
+    const auto address = ParseNetworkPath(path);
+    if (!address) {
+        failure = ServerUnreachable(LabelCom(m_settings), path, "地址应为 tcp://主机:端口");
+        return false;
+    }
+    OwnCall call(*this);
+    m_socket->connectToHost(QString::fromStdString(address->Host),
+                            static_cast<quint16>(address->Port));
+    if (!m_socket->waitForConnected(kConnectTimeoutMs)) {
+        const std::string why = m_socket->error() == QAbstractSocket::SocketTimeoutError
+                                    ? std::string("没有回应")
+                                    : m_socket->errorString().toStdString();
+        m_socket->abort();
+        failure = ServerUnreachable(LabelCom(m_settings), path, why);
+        return false;
+    }
+    // Requests are a few bytes each and wait for their reply: they must not wait for more.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_serverOpen = true;
+    m_openPath = path;
+    return true;
+}
+
 std::string QtSerialPort::ResolvePath(link::PortError& failure) const {
     if (!m_settings.DevicePath.empty()) return m_settings.DevicePath;
     if (m_settings.ComNumber == 0) {
@@ -175,6 +209,8 @@ std::string QtSerialPort::ResolvePath(link::PortError& failure) const {
 }
 
 bool QtSerialPort::ApplyLineSettings(const link::PortSettings& s) {
+    // A raw device server keeps the line settings it was given by its own set-up.
+    if (Networked()) return true;
     OwnCall call(*this);
     const QSerialPort::Parity parity = s.Parity == link::Parity::Even  ? QSerialPort::EvenParity
                                        : s.Parity == link::Parity::Odd ? QSerialPort::OddParity
@@ -193,12 +229,18 @@ bool QtSerialPort::ApplyLineSettings(const link::PortSettings& s) {
 
 void QtSerialPort::Close() {
     StopTimers();
+    if (Networked()) {
+        OwnCall call(*this);
+        m_serverOpen = false;
+        m_socket->abort();
+        return;
+    }
     if (!m_port->isOpen()) return;
     OwnCall call(*this);
     m_port->close();
 }
 
-bool QtSerialPort::IsOpen() const { return m_port->isOpen(); }
+bool QtSerialPort::IsOpen() const { return m_port->isOpen() || m_serverOpen; }
 
 std::string QtSerialPort::DeviceName() const {
     if (IsOpen()) return m_openPath;
@@ -213,12 +255,18 @@ void QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
     // Qt keeps what the device cannot take yet and sends it from the event loop; a write
     // that fails there arrives as an error event and closes the port.
     OwnCall call(*this);
-    m_port->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    QIODevice* device = Networked() ? static_cast<QIODevice*>(m_socket) : m_port;
+    device->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
 void QtSerialPort::DiscardInput() {
     if (!IsOpen()) return;
     OwnCall call(*this);
+    if (Networked()) {
+        // What the socket has received so far; bytes still on the way cannot be told apart.
+        m_socket->readAll();
+        return;
+    }
     // Both Qt's buffer and what the kernel holds for the device.
     m_port->clear(QSerialPort::Input);
 }
@@ -265,7 +313,7 @@ void QtSerialPort::HandleTimer(int timerId) {
 
 void QtSerialPort::HandleReadyRead() {
     if (!IsOpen()) return;
-    const QByteArray data = m_port->readAll();
+    const QByteArray data = Networked() ? m_socket->readAll() : m_port->readAll();
     if (data.isEmpty()) return;
     Raise(OnCharactersWaiting,
           std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
@@ -287,6 +335,15 @@ void QtSerialPort::HandleError(QSerialPort::SerialPortError error) {
     // stays open in Qt and reports the same error again at every turn of the event loop,
     // so the first report ends the session. Qt's text for it is the last system error of the
     // dead descriptor ("Inappropriate ioctl for device"), which tells the operator nothing.
+    const link::PortError lost = DeviceLost(LabelCom(m_settings), m_openPath);
+    Close();
+    Raise(OnError, lost);
+}
+
+void QtSerialPort::HandleSocketError() {
+    // Reported once: the first of the error and the disconnection closes the port, the other
+    // finds it closed.
+    if (m_ownCalls > 0 || !m_serverOpen) return;
     const link::PortError lost = DeviceLost(LabelCom(m_settings), m_openPath);
     Close();
     Raise(OnError, lost);

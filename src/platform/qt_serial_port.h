@@ -5,9 +5,15 @@
 // the open descriptor carries an advisory flock, so a second opener gets "in use" even when
 // it reaches the same device through another name (a /dev/serial/by-id link, a symlink to a
 // pseudo-terminal) or runs as root, for whom the kernel's exclusive-tty mode is no barrier.
+//
+// A path "tcp://HOST:PORT" names a line behind a raw serial device server: Open connects to
+// it, the bytes go over the connection, the server keeps its own line settings, and a
+// connection that ends is a device lost. Whether a second program may connect is the
+// server's to decide.
 #pragma once
 
 #include <QSerialPort>
+#include <QTcpSocket>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -58,6 +64,9 @@ class QtSerialPort final : public link::SerialPort {
   private:
     class OwnCall;
     bool OpenDevice(link::PortError& failure);
+    bool OpenServer(const std::string& path, link::PortError& failure);
+    void HandleSocketError();
+    bool Networked() const { return m_serverOpen; }
     std::string ResolvePath(link::PortError& failure) const;
     std::string ResolveForMessage(const link::PortSettings& settings) const;
     bool ApplyLineSettings(const link::PortSettings& settings);
@@ -71,6 +80,8 @@ class QtSerialPort final : public link::SerialPort {
     const link::ComPortTable& m_table;
     std::unique_ptr<TimerHost> m_host;  // parent of m_port
     QSerialPort* m_port = nullptr;
+    QTcpSocket* m_socket = nullptr;  // child of m_host
+    bool m_serverOpen = false;       // the port is open on m_socket
     std::string m_openPath;
     // The last settings refused by Configure, reported by Open until others are taken.
     link::PortError m_refusal;

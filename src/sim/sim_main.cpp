@@ -15,6 +15,7 @@
 #include "sim/pty_server.h"
 #include "sim/realtime_loop.h"
 #include "sim/scenario.h"
+#include "sim/tcp_server.h"
 
 namespace korvex::sim {
 
@@ -135,6 +136,11 @@ std::optional<SimOptions> ParseSimArguments(const std::vector<std::string>& argu
                 o.WireTime = false;
             else
                 return fail("--wire-time takes on or off");
+        } else if (arg == "--tcp") {
+            auto v = value();
+            const auto n = v ? ParseDecimal(*v) : std::nullopt;
+            if (!n || *n < 0 || *n > 65535) return fail("--tcp needs a TCP port from 0 to 65535");
+            o.TcpPort = static_cast<int>(*n);
         } else if (arg == "--turnaround") {
             auto v = value();
             const auto n = v ? ParseDecimal(*v) : std::nullopt;
@@ -153,6 +159,8 @@ std::optional<SimOptions> ParseSimArguments(const std::vector<std::string>& argu
     }
     if (!o.Help && o.Controllers.empty())
         return fail("name at least one controller, such as 1:KVM");
+    if (o.TcpPort && !o.LinkPath.empty())
+        return fail("--link publishes a pseudo-terminal; it does not go with --tcp");
     return o;
 }
 
@@ -176,6 +184,9 @@ std::string SimUsage(std::string_view program) {
            "Options:\n"
            "  --link PATH       also publish the device as the symbolic link PATH (removed at the "
            "end)\n"
+           "  --tcp PORT        serve the line as a raw serial device server on 127.0.0.1:PORT\n"
+           "                    (0 takes a free port) at the first controller's line settings;\n"
+           "                    the address is the first line printed\n"
            "  --scenario FILE   faults, timing and process values from FILE (see the README)\n"
            "  --seed N          seed of the fault probabilities\n"
            "  --wire-time on|off  characters take their time at the baud (default on)\n"
@@ -190,6 +201,45 @@ std::string SimUsage(std::string_view program) {
            "Exit status: 0 ended by a signal, 1 the device could not be made, 2 bad arguments or\n"
            "a bad scenario file.\n";
 }
+
+namespace {
+
+void PrintControllers(SimLine& line, std::ostream& out) {
+    for (Controller* c : line.Controllers())
+        out << "station " << int(c->Station()) << ": " << FamilyName(c->GetFamily()) << " "
+            << c->Format().Text() << (c->InBootLoader() ? " (in its boot loader, 38400 8N1)" : "")
+            << std::endl;
+}
+
+int ServeTcp(const SimOptions& options, RealtimeLoop& loop, SimLine& line, const std::string& name,
+             std::ostream& out, std::ostream& err) {
+    const LineFormat& first = options.Controllers.front().Format;
+    link::PortSettings serial;
+    serial.Baud = first.Baud;
+    serial.DataBits = first.DataBits;
+    serial.Parity = first.Parity;
+    serial.StopBits = first.StopBits;
+    TcpServer server(loop, line, serial);
+    std::string error;
+    if (!server.Open(*options.TcpPort, &error) || !loop.StopOnSignals(&error)) {
+        err << name << ": " << error << std::endl;
+        return kSimExitFailure;
+    }
+    out << server.Address() << std::endl;
+    PrintControllers(line, out);
+    err << name << ": serving " << server.Address() << " at " << first.Text() << "; Ctrl+C ends"
+        << std::endl;
+    const bool ran = loop.Run(&error);
+    if (!ran || !server.Failure().empty()) {
+        err << name << ": " << (ran ? server.Failure() : error) << std::endl;
+        return kSimExitFailure;
+    }
+    if (const int signal = loop.StopSignal())
+        err << name << ": " << strsignal(signal) << ", stopping" << std::endl;
+    return kSimExitOk;
+}
+
+}  // namespace
 
 int RunSim(const std::vector<std::string>& arguments, std::string_view program, std::ostream& out,
            std::ostream& err) {
@@ -249,6 +299,8 @@ int RunSim(const std::vector<std::string>& arguments, std::string_view program, 
         };
     }
 
+    if (options->TcpPort) return ServeTcp(*options, loop, line, name, out, err);
+
     PtyServer server(loop, line);
     if (!server.Open(&error) || !loop.StopOnSignals(&error)) {
         err << name << ": " << error << std::endl;
@@ -259,10 +311,7 @@ int RunSim(const std::vector<std::string>& arguments, std::string_view program, 
         return kSimExitFailure;
     }
     out << server.SlavePath() << std::endl;
-    for (Controller* c : line.Controllers())
-        out << "station " << int(c->Station()) << ": " << FamilyName(c->GetFamily()) << " "
-            << c->Format().Text() << (c->InBootLoader() ? " (in its boot loader, 38400 8N1)" : "")
-            << std::endl;
+    PrintControllers(line, out);
     err << name << ": serving " << server.SlavePath()
         << (options->LinkPath.empty() ? std::string() : " as " + options->LinkPath)
         << "; Ctrl+C ends" << std::endl;

@@ -30,6 +30,8 @@ std::optional<ControllerArgument> ParseControllerArgument(std::string_view text,
 struct SimOptions {
     std::vector<ControllerArgument> Controllers;
     std::string LinkPath;
+    // --tcp PORT: served as a raw serial device server on the loopback interface instead.
+    std::optional<int> TcpPort;
     std::string ScenarioPath;
     std::string FirmwareDumpPath;  // --firmware-dump
     std::optional<std::uint32_t> Seed;
