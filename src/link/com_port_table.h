@@ -17,6 +17,9 @@
 namespace korvex::link {
 
 inline constexpr int kMaxComNumber = 12;
+// Added to every reply time-out of a port behind a network device server: the round trip of
+// the network and the server's own buffering come on top of the line's time.
+inline constexpr int kDefaultNetworkReplyMs = 100;
 
 enum class ComPortSource { None, Legacy, Adapter, UserConfig, Simulated };
 
@@ -37,6 +40,8 @@ class ComPortTable {
   public:
     // Index 0 is never a real port; 1..12 are COM1..COM12.
     std::array<ComPortEntry, kMaxComNumber + 1> Ports{};
+    // "NetworkReplyMs" in [ports]: the added reply allowance of network ports.
+    int NetworkReplyMs = kDefaultNetworkReplyMs;
 
     // Presence is looked up only for 0..12; any other number counts as absent.
     bool IsPresent(int comNumber) const;

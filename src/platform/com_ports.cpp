@@ -1,6 +1,7 @@
 #include "platform/com_ports.h"
 
 #include <QSerialPortInfo>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -30,10 +31,22 @@ std::vector<link::DetectedPort> DetectPorts() {
 ComPortListing ListComPorts(const link::ConfigFile& config) {
     ComPortListing listing;
     std::map<int, std::string> overrides;
+    int networkReplyMs = link::kDefaultNetworkReplyMs;
     if (const auto* ports = config.Section("ports")) {
         for (const auto& [key, path] : *ports) {
             const int com = link::ParseComName(key);
-            if (com == 0) {
+            if (key == "networkreplyms") {  // keys come lower-cased
+                int value = -1;
+                const auto [end, ec] =
+                    std::from_chars(path.data(), path.data() + path.size(), value);
+                if (ec == std::errc() && end == path.data() + path.size() && value >= 0 &&
+                    value <= 10000)
+                    networkReplyMs = value;
+                else
+                    listing.Warnings.push_back("[ports] NetworkReplyMs: \"" + path +
+                                               "\" 不是 0 至 10000 的毫秒数, 使用预设值 " +
+                                               std::to_string(link::kDefaultNetworkReplyMs));
+            } else if (com == 0) {
                 listing.Warnings.push_back("[ports] " + key +
                                            ": 不是通讯端口名称 (COM1 至 COM12), 已略过");
             } else if (path.empty()) {
@@ -45,6 +58,7 @@ ComPortListing ListComPorts(const link::ConfigFile& config) {
         }
     }
     listing.Table = link::BuildComPortTable(DetectPorts(), overrides, &PathExists);
+    listing.Table.NetworkReplyMs = networkReplyMs;
     return listing;
 }
 

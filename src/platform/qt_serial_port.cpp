@@ -280,7 +280,10 @@ void QtSerialPort::ArmTimer(TimerHandle timer, int ticks) {
     if (timer < 0 || static_cast<std::size_t>(timer) >= m_timerIds.size() || !IsOpen()) return;
     int& id = m_timerIds[static_cast<std::size_t>(timer)];
     m_host->Stop(id);
-    id = m_host->StartOneShot(static_cast<std::int64_t>(std::max(ticks, 0)) * link::kTickMs);
+    // Behind a network device server the reply also crosses the network and the server.
+    const std::int64_t allowance = Networked() ? m_table.NetworkReplyMs : 0;
+    id = m_host->StartOneShot(static_cast<std::int64_t>(std::max(ticks, 0)) * link::kTickMs +
+                              allowance);
 }
 
 void QtSerialPort::DisarmTimer(TimerHandle timer) {

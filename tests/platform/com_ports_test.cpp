@@ -59,6 +59,22 @@ TEST(ListComPortsTest, ConfiguredPortsOverrideAndBadEntriesWarn) {
         EXPECT_TRUE(Names(listing.Warnings, key)) << key;
 }
 
+TEST(ListComPortsTest, TheNetworkReplyAllowanceIsReadOrKeepsItsDefaultWithAWarning) {
+    const struct {
+        const char* Value;
+        int Expected;
+        bool Warns;
+    } cases[] = {{"250", 250, false},  {"0", 0, false},     {"-5", 100, true},
+                 {"10001", 100, true}, {"fast", 100, true}, {"", 100, true}};
+    for (const auto& c : cases) {
+        const link::ConfigFile config =
+            link::ConfigFile::Parse(std::string("[ports]\nNetworkReplyMs = ") + c.Value + "\n");
+        const ComPortListing listing = ListComPorts(config);
+        EXPECT_EQ(listing.Table.NetworkReplyMs, c.Expected) << c.Value;
+        EXPECT_EQ(listing.Warnings.size(), c.Warns ? 1u : 0u) << c.Value;
+    }
+}
+
 TEST(ListComPortsTest, EveryDeviceQtFindsGetsANumber) {
     const auto found = QSerialPortInfo::availablePorts();
     const ComPortListing listing = ListComPorts(link::ConfigFile{});
