@@ -36,7 +36,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # What the programs load at run time on Debian 12: Qt 6 (the platform plugins included, without
 # which the windows cannot open) and a CJK font for the Chinese texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.36), libgcc-s1, libstdc++6 (>= 12), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), qt6-qpa-plugins (>= 6.4), fonts-noto-cjk")
+    "libc6 (>= 2.36), libgcc-s1, libstdc++6 (>= 12), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6serialport6 (>= 6.4), qt6-qpa-plugins (>= 6.4), fonts-noto-cjk")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "communication program for Korvex temperature controllers")
 # The long description under the summary; CPack indents its lines and marks the empty one.
