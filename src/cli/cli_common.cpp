@@ -1,8 +1,12 @@
 #include "cli/cli_common.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <QJsonDocument>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "link/config_file.h"
 #include "link/controller_words.h"
@@ -194,6 +198,41 @@ std::optional<int> OneStationOption(const QCommandLineParser& parser) {
         return std::nullopt;
     }
     return address;
+}
+
+QStringList WithoutSubCommand(QStringList arguments) {
+    arguments.removeAt(2);
+    return arguments;
+}
+
+std::optional<int> PrepareLinkOrUsage(const QCommandLineParser& parser, LinkSetup& setup) {
+    if (auto usage = PrepareLink(parser, setup)) {
+        PrintError(*usage);
+        return kExitUsage;
+    }
+    for (const auto& w : setup.Warnings) PrintError(w);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    const bool quiet = terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::fwrite(prompt.data(), 1, prompt.size(), stderr);
+        std::fflush(stderr);
+    }
+    if (quiet) {
+        termios silent = saved;
+        silent.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    std::string line;
+    const bool got = static_cast<bool>(std::getline(std::cin, line));
+    if (quiet) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    if (terminal) std::fputc('\n', stderr);
+    if (!got) return std::nullopt;
+    return line;
 }
 
 }  // namespace korvex::cli

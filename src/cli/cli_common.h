@@ -53,4 +53,13 @@ void PrintJson(const QJsonObject& object);
 QString FromStd(const std::string& s);
 QString FromStd(std::string_view s);
 
+// "korvex-cli VERB SUB ...": the arguments without the sub-command, for the verb's parser.
+QStringList WithoutSubCommand(QStringList arguments);
+// PrepareLink that reports a usage problem (exit kExitUsage) and prints the configuration's
+// warnings; nullopt when the link is ready.
+std::optional<int> PrepareLinkOrUsage(const QCommandLineParser& parser, LinkSetup& setup);
+// One line of standard input; on a terminal `prompt` is asked on standard error and the line
+// is not echoed (a password). nullopt at the end of the input.
+std::optional<std::string> ReadHiddenLine(std::string_view prompt);
+
 }  // namespace korvex::cli

@@ -2,13 +2,9 @@
 // image as the firmware update window shows it.
 #include "cli/verb_firmware.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <QJsonObject>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <string>
 
 #include "cli/cli_common.h"
@@ -20,26 +16,9 @@ namespace {
 
 using firmware::OpenVerdict;
 
-// One line of standard input; on a terminal asked for on standard error, not echoed.
+// The password from standard input, asked for on a terminal and not echoed.
 std::optional<std::string> ReadPasswordFromInput() {
-    const bool terminal = ::isatty(STDIN_FILENO) != 0;
-    termios saved{};
-    const bool quiet = terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        std::fputs("更新程序有密码保护,请输入密码: ", stderr);
-        std::fflush(stderr);
-    }
-    if (quiet) {
-        termios silent = saved;
-        silent.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
-    }
-    std::string line;
-    const bool got = static_cast<bool>(std::getline(std::cin, line));
-    if (quiet) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    if (terminal) std::fputc('\n', stderr);
-    if (!got) return std::nullopt;
-    return line;
+    return ReadHiddenLine("更新程序有密码保护,请输入密码: ");
 }
 
 std::optional<std::string> ReadPasswordFile(const std::string& path) {
@@ -166,9 +145,7 @@ int RunFirmwareInfo(const QStringList& arguments) {
     parser.addPositionalArgument("FILE.kvc", "The image.");
     AddImagePasswordOption(parser);
     AddJsonOption(parser);
-    // The sub-command is not one of the options.
-    QStringList options = arguments;
-    options.removeAt(2);
+    const QStringList options = WithoutSubCommand(arguments);
     if (auto done = ParseVerbOptions(parser, options, 1)) return *done;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2) {

@@ -55,8 +55,7 @@ int RunFirmwareUpdate(const QStringList& arguments) {
     parser.addOption({"station", "The KVN's station address 1..247 (default 1).", "N"});
     AddImagePasswordOption(parser);
     AddLinkOptions(parser);
-    QStringList options = arguments;
-    options.removeAt(2);
+    const QStringList options = WithoutSubCommand(arguments);
     if (auto done = ParseVerbOptions(parser, options, 1)) return *done;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2) {
@@ -70,11 +69,7 @@ int RunFirmwareUpdate(const QStringList& arguments) {
         station = *one;
     }
     LinkSetup setup;
-    if (auto usage = PrepareLink(parser, setup)) {
-        PrintError(*usage);
-        return kExitUsage;
-    }
-    for (const auto& w : setup.Warnings) PrintError(w);
+    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
 
     // An image the window would refuse is refused before anything is sent.
     firmware::FirmwareImage store;

@@ -23,11 +23,6 @@ namespace {
 
 using menus::MenuSequence;
 
-QStringList WithoutSubCommand(QStringList arguments) {
-    arguments.removeAt(2);
-    return arguments;
-}
-
 QString Help() {
     return "Usage: korvex-cli menu SUB [options]\n"
            "  read --station N -o FILE.m$s   read the 93 menu items of a KV7 into a menu file\n"
@@ -116,15 +111,6 @@ class MenuRun {
     std::function<void()> m_ready;
     bool m_started = false;
 };
-
-std::optional<int> PrepareLinkOrUsage(const QCommandLineParser& parser, LinkSetup& setup) {
-    if (auto usage = PrepareLink(parser, setup)) {
-        PrintError(*usage);
-        return kExitUsage;
-    }
-    for (const auto& w : setup.Warnings) PrintError(w);
-    return std::nullopt;
-}
 
 int RunMenuRead(const QStringList& arguments) {
     QCommandLineParser parser;

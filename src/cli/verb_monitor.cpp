@@ -192,11 +192,7 @@ int RunMonitor(const QStringList& arguments) {
     }
 
     LinkSetup setup;
-    if (auto usage = PrepareLink(parser, setup)) {
-        PrintError(*usage);
-        return kExitUsage;
-    }
-    for (const auto& w : setup.Warnings) PrintError(w);
+    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
     const bool json = parser.isSet("json");
 
     platform::QtScheduler scheduler;

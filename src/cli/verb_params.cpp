@@ -52,20 +52,14 @@ int RunParamsShow(const QStringList& arguments) {
     parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
     AddJsonOption(parser);
     AddLinkOptions(parser);
-    // The sub-command is not one of the options.
-    QStringList options = arguments;
-    options.removeAt(2);
+    const QStringList options = WithoutSubCommand(arguments);
     if (auto done = ParseVerbOptions(parser, options)) return *done;
 
     const std::optional<int> station = OneStationOption(parser);
     if (!station) return kExitUsage;
     const int address = *station;
     LinkSetup setup;
-    if (auto usage = PrepareLink(parser, setup)) {
-        PrintError(*usage);
-        return kExitUsage;
-    }
-    for (const auto& w : setup.Warnings) PrintError(w);
+    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
     const bool json = parser.isSet("json");
 
     platform::QtScheduler scheduler;

@@ -4,14 +4,10 @@
 // terminal) and is never printed.
 #include "cli/verb_params_password.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTimer>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -34,27 +30,13 @@ namespace {
 using params::PasswordAction;
 using params::PasswordOutcome;
 
-// One line of standard input; on a terminal asked for on standard error, not echoed.
+// The password from standard input, asked for on a terminal and not echoed; blanks and a
+// carriage return after it are dropped.
 std::optional<std::string> ReadPasswordLine() {
-    const bool terminal = ::isatty(STDIN_FILENO) != 0;
-    termios saved{};
-    const bool quiet = terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        std::fputs("密码 (4 位十六进制数字): ", stderr);
-        std::fflush(stderr);
-    }
-    if (quiet) {
-        termios silent = saved;
-        silent.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
-    }
-    std::string line;
-    const bool got = static_cast<bool>(std::getline(std::cin, line));
-    if (quiet) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    if (terminal) std::fputc('\n', stderr);
-    if (!got) return std::nullopt;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        line.pop_back();
+    std::optional<std::string> line = ReadHiddenLine("密码 (4 位十六进制数字): ");
+    while (line && !line->empty() &&
+           (line->back() == '\r' || line->back() == ' ' || line->back() == '\t'))
+        line->pop_back();
     return line;
 }
 
@@ -169,11 +151,7 @@ int RunParamsPassword(const QStringList& arguments) {
     }
 
     LinkSetup setup;
-    if (auto usage = PrepareLink(parser, setup)) {
-        PrintError(*usage);
-        return kExitUsage;
-    }
-    for (const auto& w : setup.Warnings) PrintError(w);
+    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
 
     std::optional<std::uint16_t> password;
     if (params::PasswordRequestNeedsPassword(request)) {

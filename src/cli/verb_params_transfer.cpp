@@ -45,12 +45,6 @@ QString Hex4(std::uint16_t v) { return "0x" + QString("%1").arg(v, 4, 16, QChar(
 
 QString ModelText(std::uint8_t model) { return FromStd(link::ModelName(model)); }
 
-// "korvex-cli params SUB ...": the sub-command is not one of the options.
-QStringList WithoutSubCommand(QStringList arguments) {
-    arguments.removeAt(2);
-    return arguments;
-}
-
 // The .par file named after the sub-command; reported when missing.
 std::optional<QString> FileOperand(const QCommandLineParser& parser, const QString& sub) {
     const QString file = parser.positionalArguments().value(1);
@@ -59,15 +53,6 @@ std::optional<QString> FileOperand(const QCommandLineParser& parser, const QStri
         return std::nullopt;
     }
     return file;
-}
-
-std::optional<int> PrepareLinkOrUsage(const QCommandLineParser& parser, LinkSetup& setup) {
-    if (auto usage = PrepareLink(parser, setup)) {
-        PrintError(*usage);
-        return kExitUsage;
-    }
-    for (const auto& w : setup.Warnings) PrintError(w);
-    return std::nullopt;
 }
 
 // What an open of a .par file that failed tells the operator.

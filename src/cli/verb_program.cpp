@@ -27,11 +27,6 @@ using programs::Family;
 using programs::ProgramSet;
 using programs::ProgramTransferEnd;
 
-QStringList WithoutSubCommand(QStringList arguments) {
-    arguments.removeAt(2);
-    return arguments;
-}
-
 // One station on the line with the window's engines; `ready` runs once the station is
 // identified and its parameter block read, outside the engine's handlers.
 class ProgramRun {

@@ -83,11 +83,7 @@ int RunReconfig(const QStringList& arguments) {
     if (!station) return kExitUsage;
 
     LinkSetup setup;
-    if (auto usage = PrepareLink(parser, setup)) {
-        PrintError(*usage);
-        return kExitUsage;
-    }
-    for (const auto& w : setup.Warnings) PrintError(w);
+    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
     link::ProgramState& state = setup.State;
 
     setup::ControllerLink current;

@@ -139,11 +139,7 @@ int RunSend(const QStringList& arguments) {
     if (auto done = ParseVerbOptions(parser, arguments)) return *done;
 
     LinkSetup setup;
-    if (auto usage = PrepareLink(parser, setup)) {
-        PrintError(*usage);
-        return kExitUsage;
-    }
-    for (const auto& w : setup.Warnings) PrintError(w);
+    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
     link::ProgramState& state = setup.State;
     const bool rtu = state.LinkSettings.Rtu;
     const bool json = parser.isSet("json");
