@@ -2,6 +2,10 @@
 
 namespace korvex::link {
 
+SerialPort::~SerialPort() {
+    if (m_tap) m_tap->Forget(*this);
+}
+
 const char* PortErrorKindName(PortErrorKind kind) {
     switch (kind) {
         case PortErrorKind::None:

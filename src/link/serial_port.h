@@ -7,24 +7,15 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "link/port_settings.h"
+#include "link/traffic.h"
 
 namespace korvex::link {
 
 // One tick of a reply timer: 55 ms, 18.2 ticks a second.
 inline constexpr int kTickMs = 55;
-
-enum class Parity { None, Even, Odd };
-
-struct PortSettings {
-    int ComNumber = 0;       // 1..12 through the COM table; 0 = none
-    std::string DevicePath;  // when set, used instead of the COM table
-    int Baud = 9600;
-    int DataBits = 8;
-    int StopBits = 1;
-    link::Parity Parity = link::Parity::None;
-
-    bool operator==(const PortSettings&) const = default;
-};
 
 enum class PortErrorKind {
     None,
@@ -49,7 +40,10 @@ class SerialPort {
     using TimerHandle = int;
     static constexpr TimerHandle kNoTimer = -1;
 
-    virtual ~SerialPort() = default;
+    SerialPort() = default;
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+    virtual ~SerialPort();
 
     const PortSettings& Settings() const { return m_settings; }
     // Stores the settings; an open port takes them at once (the firmware update switches
@@ -88,14 +82,49 @@ class SerialPort {
     std::function<void(TimerHandle)> OnTimerFired;
     std::function<void(const PortError&)> OnError;
 
-    // Discards stale input, then writes: the way every client sends a request.
-    void SendRequest(std::span<const std::uint8_t> bytes) {
+    // Discards stale input, then writes: the way every client sends a request. The traffic
+    // log sees the request with what `note` says of it.
+    void SendRequest(std::span<const std::uint8_t> bytes, const TrafficNote& note = {}) {
         DiscardInput();
+        if (m_tap && m_tap->Listening()) m_tap->Request(*this, bytes, note);
         Write(bytes);
     }
 
+    // The client's verdict on the exchange its last SendRequest began, for the traffic log.
+    void ReportTraffic(TrafficOutcome outcome, int ticks = 0, std::string_view detail = {}) {
+        if (m_tap && m_tap->Listening()) m_tap->Outcome(*this, outcome, ticks, detail);
+    }
+    // Whether the traffic log listens: a client builds a costly detail text only then.
+    bool TrafficListening() const { return m_tap && m_tap->Listening(); }
+    // The tap this port reports to (the program's one by default); null reports nowhere,
+    // for a port that only carries another port's traffic.
+    void AttachTraffic(TrafficTap* tap) { m_tap = tap; }
+
   protected:
+    // Implementations tell the traffic log what they hand out: the received bytes before
+    // OnCharactersWaiting, the loss before OnError, and a close.
+    void TapReceived(std::span<const std::uint8_t> bytes) {
+        if (m_tap && m_tap->Listening()) m_tap->Received(*this, bytes);
+    }
+    void TapLost(const PortError& error) {
+        if (m_tap && m_tap->Listening()) m_tap->Lost(*this, error.Message);
+    }
+    void TapClosed() {
+        if (m_tap && m_tap->Listening()) m_tap->Closed(*this);
+    }
+    void RaiseCharactersWaiting(std::span<const std::uint8_t> bytes) {
+        TapReceived(bytes);
+        if (OnCharactersWaiting) OnCharactersWaiting(bytes);
+    }
+    void RaiseError(const PortError& error) {
+        TapLost(error);
+        if (OnError) OnError(error);
+    }
+
     PortSettings m_settings;
+
+  private:
+    TrafficTap* m_tap = &Traffic();
 };
 
 }  // namespace korvex::link

@@ -229,6 +229,7 @@ bool QtSerialPort::ApplyLineSettings(const link::PortSettings& s) {
 
 void QtSerialPort::Close() {
     StopTimers();
+    TapClosed();
     if (Networked()) {
         OwnCall call(*this);
         m_serverOpen = false;
@@ -318,9 +319,10 @@ void QtSerialPort::HandleReadyRead() {
     if (!IsOpen()) return;
     const QByteArray data = Networked() ? m_socket->readAll() : m_port->readAll();
     if (data.isEmpty()) return;
-    Raise(OnCharactersWaiting,
-          std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                        static_cast<std::size_t>(data.size())));
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                              static_cast<std::size_t>(data.size()));
+    TapReceived(bytes);
+    Raise(OnCharactersWaiting, bytes);
 }
 
 void QtSerialPort::HandleError(QSerialPort::SerialPortError error) {
@@ -340,6 +342,7 @@ void QtSerialPort::HandleError(QSerialPort::SerialPortError error) {
     // dead descriptor ("Inappropriate ioctl for device"), which tells the operator nothing.
     const link::PortError lost = DeviceLost(LabelCom(m_settings), m_openPath);
     Close();
+    TapLost(lost);
     Raise(OnError, lost);
 }
 
@@ -349,6 +352,7 @@ void QtSerialPort::HandleSocketError() {
     if (m_ownCalls > 0 || !m_serverOpen) return;
     const link::PortError lost = DeviceLost(LabelCom(m_settings), m_openPath);
     Close();
+    TapLost(lost);
     Raise(OnError, lost);
 }
 

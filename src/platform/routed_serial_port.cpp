@@ -21,9 +21,11 @@ RoutedSerialPort::~RoutedSerialPort() {
 
 void RoutedSerialPort::Wire(link::SerialPort& inner) {
     link::SerialPort* source = &inner;
+    // This port speaks to the traffic log for both; the inner ones stay silent.
+    inner.AttachTraffic(nullptr);
     // Only the port that is carrying this component's traffic speaks for it.
     inner.OnCharactersWaiting = [this, source](std::span<const std::uint8_t> bytes) {
-        if (m_active == source && OnCharactersWaiting) OnCharactersWaiting(bytes);
+        if (m_active == source) RaiseCharactersWaiting(bytes);
     };
     inner.OnTimerFired = [this, source](TimerHandle innerTimer) {
         if (m_active != source || !OnTimerFired) return;
@@ -38,7 +40,7 @@ void RoutedSerialPort::Wire(link::SerialPort& inner) {
     inner.OnError = [this, source](const link::PortError& error) {
         if (m_active != source) return;
         m_active = nullptr;
-        if (OnError) OnError(error);
+        RaiseError(error);
     };
 }
 
@@ -91,6 +93,7 @@ bool RoutedSerialPort::Open(link::PortError* error) {
 }
 
 void RoutedSerialPort::Close() {
+    TapClosed();
     if (m_active) m_active->Close();
     m_active = nullptr;
 }

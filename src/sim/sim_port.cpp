@@ -34,6 +34,7 @@ bool SimPort::Open(link::PortError* error) {
 void SimPort::Close() {
     if (!m_open) return;
     m_open = false;
+    TapClosed();
     for (auto& t : m_timers) {
         m_scheduler.Cancel(t.Task);
         t.Task = link::Scheduler::kNoTask;
@@ -112,7 +113,7 @@ void SimPort::Flush() {
     if (!m_open || m_input.empty()) return;
     std::vector<std::uint8_t> bytes;
     bytes.swap(m_input);
-    if (OnCharactersWaiting) OnCharactersWaiting(bytes);
+    RaiseCharactersWaiting(bytes);
 }
 
 void SimPort::FailOpenWith(link::PortErrorKind kind) { m_openFailure = kind; }
@@ -120,13 +121,11 @@ void SimPort::FailOpenWith(link::PortErrorKind kind) { m_openFailure = kind; }
 void SimPort::Disconnect() {
     if (!m_open) return;
     Close();
-    if (OnError) {
-        link::PortError e;
-        e.Kind = link::PortErrorKind::DeviceLost;
-        e.Device = m_deviceName;
-        e.Message = m_deviceName + " 设备已断线";
-        OnError(e);
-    }
+    link::PortError e;
+    e.Kind = link::PortErrorKind::DeviceLost;
+    e.Device = m_deviceName;
+    e.Message = m_deviceName + " 设备已断线";
+    RaiseError(e);
 }
 
 }  // namespace korvex::sim

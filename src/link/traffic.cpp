@@ -1,0 +1,433 @@
+#include "link/traffic.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "link/frame_codec.h"
+#include "link/serial_port.h"
+
+namespace korvex::link {
+
+namespace {
+
+constexpr std::uint16_t kFirstPasswordRegister = 0x106B;
+constexpr std::uint16_t kLastPasswordRegister = 0x1070;
+
+bool IsPasswordRegister(unsigned reg) {
+    return reg >= kFirstPasswordRegister && reg <= kLastPasswordRegister;
+}
+
+std::int64_t MonoUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t WallMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The frame's body as bytes (ASCII: its hex pairs) with, for each byte, where it starts and
+// ends in the frame; nothing when the frame is not of the form.
+struct Body {
+    std::vector<std::uint8_t> Bytes;
+    std::vector<HiddenRange> At;  // the frame bytes each body byte occupies
+    HiddenRange Check;            // the frame's LRC or CRC
+};
+
+std::optional<Body> ReadBody(std::span<const std::uint8_t> frame, TrafficFraming framing) {
+    Body body;
+    if (framing == TrafficFraming::Ascii) {
+        // ":" pairs LRC CR LF; the LRC is the last pair before CR LF.
+        std::size_t end = frame.size();
+        while (end > 1 && (frame[end - 1] == '\r' || frame[end - 1] == '\n')) --end;
+        if (frame.empty() || frame[0] != ':' || end < 3 || (end - 1) % 2 != 0) return std::nullopt;
+        for (std::size_t i = 1; i + 1 < end; i += 2) {
+            const char hi = static_cast<char>(frame[i]);
+            const char lo = static_cast<char>(frame[i + 1]);
+            if (!IsUpperHexDigit(hi) || !IsUpperHexDigit(lo)) return std::nullopt;
+            body.Bytes.push_back(HexPairToByte(hi, lo));
+            body.At.push_back({i, i + 2});
+        }
+        body.Check = body.At.back();
+        body.Bytes.pop_back();
+        body.At.pop_back();
+        return body;
+    }
+    if (frame.size() < 4) return std::nullopt;
+    for (std::size_t i = 0; i + 2 < frame.size(); ++i) {
+        body.Bytes.push_back(frame[i]);
+        body.At.push_back({i, i + 1});
+    }
+    body.Check = {frame.size() - 2, frame.size()};
+    return body;
+}
+
+void HideBodyBytes(std::vector<HiddenRange>& out, const Body& body, std::size_t from,
+                   std::size_t to) {
+    to = std::min(to, body.At.size());
+    if (from >= to) return;
+    out.push_back({body.At[from].From, body.At[to - 1].To});
+}
+
+HiddenRange Clip(HiddenRange r, std::size_t size) {
+    return {std::min(r.From, size), std::min(r.To, size)};
+}
+
+TrafficFrame MakeFrame(std::span<const std::uint8_t> bytes, std::vector<HiddenRange> hidden) {
+    TrafficFrame f;
+    f.Bytes.assign(bytes.begin(), bytes.end());
+    for (HiddenRange& r : hidden) {
+        r = Clip(r, f.Bytes.size());
+        std::fill(f.Bytes.begin() + static_cast<std::ptrdiff_t>(r.From),
+                  f.Bytes.begin() + static_cast<std::ptrdiff_t>(r.To), 0);
+    }
+    std::erase_if(hidden, [](const HiddenRange& r) { return r.From >= r.To; });
+    f.Hidden = std::move(hidden);
+    return f;
+}
+
+// Password write echoes anywhere in received bytes, which may hold several frames or a part
+// of one: ASCII frames start at each ':'; an RTU echo is 8 bytes whose CRC holds.
+std::vector<HiddenRange> EchoedPasswordRanges(std::span<const std::uint8_t> bytes,
+                                              TrafficFraming framing) {
+    std::vector<HiddenRange> out;
+    if (framing == TrafficFraming::Ascii) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != ':') continue;
+            std::size_t end = i + 1;
+            while (end < bytes.size() && bytes[end] != ':' && bytes[end - 1] != '\n') ++end;
+            for (HiddenRange r : PasswordRanges(bytes.subspan(i, end - i), framing))
+                out.push_back({r.From + i, r.To + i});
+            i = end - 1;
+        }
+        return out;
+    }
+    for (std::size_t i = 0; i + 8 <= bytes.size(); ++i) {
+        const std::uint8_t function = bytes[i + 1];
+        if (function != fn::WriteRegister && function != fn::ControllerWrite) continue;
+        if (!IsPasswordRegister(static_cast<unsigned>(bytes[i + 2] << 8 | bytes[i + 3]))) continue;
+        const std::uint16_t crc = ComputeCrc16(bytes.subspan(i, 6));
+        if (bytes[i + 6] != (crc & 0xFF) || bytes[i + 7] != (crc >> 8)) continue;
+        out.push_back({i + 4, i + 8});
+        i += 7;
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* TrafficSourceCaption(TrafficSource source) {
+    switch (source) {
+        case TrafficSource::Unknown:
+            return "其它";
+        case TrafficSource::Tester:
+            return "单一指令测试";
+        case TrafficSource::LinkSetup:
+            return "通讯协议设定";
+        case TrafficSource::Monitor:
+            return "监控程序";
+        case TrafficSource::Parameters:
+            return "参数传输";
+        case TrafficSource::Programs:
+            return "程序规划";
+        case TrafficSource::Menus:
+            return "选单设定";
+        case TrafficSource::Recorder:
+            return "纪录程序";
+        case TrafficSource::Discovery:
+            return "机台搜寻";
+        case TrafficSource::Reconfig:
+            return "机台设定变更";
+        case TrafficSource::Firmware:
+            return "轫体更新程序";
+    }
+    return "其它";
+}
+
+const char* TrafficSourceKey(TrafficSource source) {
+    switch (source) {
+        case TrafficSource::Unknown:
+            return "other";
+        case TrafficSource::Tester:
+            return "tester";
+        case TrafficSource::LinkSetup:
+            return "link-setup";
+        case TrafficSource::Monitor:
+            return "monitor";
+        case TrafficSource::Parameters:
+            return "params";
+        case TrafficSource::Programs:
+            return "program";
+        case TrafficSource::Menus:
+            return "menu";
+        case TrafficSource::Recorder:
+            return "recorder";
+        case TrafficSource::Discovery:
+            return "scan";
+        case TrafficSource::Reconfig:
+            return "reconfig";
+        case TrafficSource::Firmware:
+            return "firmware";
+    }
+    return "other";
+}
+
+const char* TrafficFramingKey(TrafficFraming framing) {
+    switch (framing) {
+        case TrafficFraming::Ascii:
+            return "ascii";
+        case TrafficFraming::Rtu:
+            return "rtu";
+        case TrafficFraming::BootLoader:
+            return "boot";
+    }
+    return "rtu";
+}
+
+const char* TrafficOutcomeCaption(TrafficOutcome outcome) {
+    switch (outcome) {
+        case TrafficOutcome::Open:
+            return "进行中";
+        case TrafficOutcome::Good:
+            return "正常";
+        case TrafficOutcome::TimeOut:
+            return "逾时";
+        case TrafficOutcome::ChecksumError:
+            return "检查码错误";
+        case TrafficOutcome::FormatError:
+            return "格式错误";
+        case TrafficOutcome::Exception:
+            return "异常回应";
+        case TrafficOutcome::EchoMismatch:
+            return "回应不符";
+        case TrafficOutcome::WrongStation:
+            return "站号不符";
+        case TrafficOutcome::Broadcast:
+            return "广播";
+        case TrafficOutcome::Stale:
+            return "丢弃的资料";
+        case TrafficOutcome::Unfinished:
+            return "未完成";
+        case TrafficOutcome::PortLost:
+            return "设备断线";
+    }
+    return "未完成";
+}
+
+const char* TrafficOutcomeKey(TrafficOutcome outcome) {
+    switch (outcome) {
+        case TrafficOutcome::Open:
+            return "open";
+        case TrafficOutcome::Good:
+            return "good";
+        case TrafficOutcome::TimeOut:
+            return "timeout";
+        case TrafficOutcome::ChecksumError:
+            return "checksum";
+        case TrafficOutcome::FormatError:
+            return "format";
+        case TrafficOutcome::Exception:
+            return "exception";
+        case TrafficOutcome::EchoMismatch:
+            return "echo-mismatch";
+        case TrafficOutcome::WrongStation:
+            return "wrong-station";
+        case TrafficOutcome::Broadcast:
+            return "broadcast";
+        case TrafficOutcome::Stale:
+            return "stale";
+        case TrafficOutcome::Unfinished:
+            return "unfinished";
+        case TrafficOutcome::PortLost:
+            return "port-lost";
+    }
+    return "unfinished";
+}
+
+bool TrafficFrame::IsHidden(std::size_t index) const {
+    return std::any_of(Hidden.begin(), Hidden.end(),
+                       [index](const HiddenRange& r) { return index >= r.From && index < r.To; });
+}
+
+std::vector<HiddenRange> PasswordRanges(std::span<const std::uint8_t> frame,
+                                        TrafficFraming framing) {
+    std::vector<HiddenRange> out;
+    if (framing == TrafficFraming::BootLoader) return out;
+    const std::optional<Body> body = ReadBody(frame, framing);
+    if (!body || body->Bytes.size() < 6) return out;
+    const std::vector<std::uint8_t>& b = body->Bytes;
+    const std::uint8_t function = b[1];
+    const unsigned reg = static_cast<unsigned>(b[2] << 8 | b[3]);
+    if (function == fn::WriteRegister || function == fn::ControllerWrite) {
+        if (!IsPasswordRegister(reg)) return out;
+        HideBodyBytes(out, *body, 4, 6);
+    } else if (function == fn::WriteRegisters && b.size() >= 7) {
+        // station, function, register, count, byte count, words
+        bool any = false;
+        for (std::size_t at = 7; at + 1 < b.size(); at += 2) {
+            if (!IsPasswordRegister(reg + (at - 7) / 2)) continue;
+            HideBodyBytes(out, *body, at, at + 2);
+            any = true;
+        }
+        if (!any) return out;
+    } else {
+        return out;
+    }
+    out.push_back(body->Check);
+    return out;
+}
+
+TrafficTap::ListenerId TrafficTap::AddListener(Listener listener) {
+    const ListenerId id = m_nextId++;
+    m_listeners.emplace(id, std::move(listener));
+    m_listening = true;
+    return id;
+}
+
+void TrafficTap::RemoveListener(ListenerId id) {
+    m_listeners.erase(id);
+    m_listening = !m_listeners.empty();
+    if (!m_listening) m_ports.clear();
+}
+
+TrafficTap::PortTraffic& TrafficTap::For(const SerialPort& port) { return m_ports[&port]; }
+
+void TrafficTap::Begin(TrafficRecord& r, const SerialPort& port, TrafficSource source,
+                       TrafficFraming framing) {
+    r = TrafficRecord{};
+    r.Sequence = ++m_sequence;
+    r.MonoUs = MonoUs();
+    r.WallMs = WallMs();
+    r.Port = port.DeviceName();
+    r.Settings = port.Settings();
+    r.Source = source;
+    r.Framing = framing;
+}
+
+void TrafficTap::Request(const SerialPort& port, std::span<const std::uint8_t> bytes,
+                         const TrafficNote& note) {
+    PortTraffic& t = For(port);
+    EndStale(t);
+    if (t.Running) {
+        t.Current.Outcome = TrafficOutcome::Unfinished;
+        t.Running = false;
+        Emit(t.Current);
+    }
+    const TrafficFraming framing =
+        note.Framing.value_or(!bytes.empty() && bytes[0] == ':' ? TrafficFraming::Ascii
+                                                                : TrafficFraming::Rtu);
+    TrafficRecord& r = t.Current;
+    Begin(r, port, note.Source, framing);
+    std::vector<HiddenRange> hidden = PasswordRanges(bytes, framing);
+    if (note.Hide) hidden.push_back(*note.Hide);
+    r.Request = MakeFrame(bytes, std::move(hidden));
+    t.Running = true;
+}
+
+void TrafficTap::Received(const SerialPort& port, std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return;
+    PortTraffic& t = For(port);
+    if (t.Running) {
+        TrafficRecord& r = t.Current;
+        if (r.ReplyMonoUs < 0) r.ReplyMonoUs = MonoUs();
+        r.Reply.Bytes.insert(r.Reply.Bytes.end(), bytes.begin(), bytes.end());
+        return;
+    }
+    if (!t.HasStale) {
+        Begin(t.Stale, port, TrafficSource::Unknown,
+              !bytes.empty() && bytes[0] == ':' ? TrafficFraming::Ascii : TrafficFraming::Rtu);
+        t.Stale.Outcome = TrafficOutcome::Stale;
+        t.HasStale = true;
+    }
+    t.Stale.Reply.Bytes.insert(t.Stale.Reply.Bytes.end(), bytes.begin(), bytes.end());
+}
+
+void TrafficTap::Outcome(const SerialPort& port, TrafficOutcome outcome, int ticks,
+                         std::string_view detail) {
+    PortTraffic& t = For(port);
+    if (!t.Running) return;
+    TrafficRecord& r = t.Current;
+    r.Outcome = outcome;
+    r.Ticks = ticks;
+    r.Detail.assign(detail);
+    t.Running = false;
+    Emit(r);
+}
+
+void TrafficTap::Lost(const SerialPort& port, std::string_view message) {
+    PortTraffic& t = For(port);
+    EndStale(t);
+    if (t.Running) {
+        t.Current.Outcome = TrafficOutcome::Unfinished;
+        t.Running = false;
+        Emit(t.Current);
+    }
+    TrafficRecord r;
+    Begin(r, port, TrafficSource::Unknown, TrafficFraming::Rtu);
+    r.Outcome = TrafficOutcome::PortLost;
+    r.Detail.assign(message);
+    Emit(r);
+}
+
+void TrafficTap::Closed(const SerialPort& port) {
+    auto it = m_ports.find(&port);
+    if (it == m_ports.end()) return;
+    PortTraffic& t = it->second;
+    EndStale(t);
+    if (t.Running) {
+        t.Current.Outcome = TrafficOutcome::Unfinished;
+        t.Running = false;
+        Emit(t.Current);
+    }
+    m_ports.erase(it);
+}
+
+void TrafficTap::Forget(const SerialPort& port) {
+    if (m_listening) {
+        Closed(port);
+    } else {
+        m_ports.erase(&port);
+    }
+}
+
+void TrafficTap::Flush() {
+    std::vector<const SerialPort*> ports;
+    for (const auto& [port, t] : m_ports) ports.push_back(port);
+    for (const SerialPort* port : ports) Closed(*port);
+}
+
+void TrafficTap::EndStale(PortTraffic& t) {
+    if (!t.HasStale) return;
+    t.HasStale = false;
+    Emit(t.Stale);
+}
+
+void TrafficTap::Emit(TrafficRecord& r) {
+    r.EndMonoUs = MonoUs();
+    // The echo of a password write carries the password too, also when it comes late.
+    if (!r.Reply.Bytes.empty() && r.Framing != TrafficFraming::BootLoader) {
+        std::vector<HiddenRange> hidden = EchoedPasswordRanges(r.Reply.Bytes, r.Framing);
+        if (!hidden.empty()) {
+            TrafficFrame masked = MakeFrame(r.Reply.Bytes, std::move(hidden));
+            r.Reply = std::move(masked);
+        }
+    }
+    // A listener may add or remove listeners; the copy keeps the walk valid.
+    const std::vector<Listener> listeners = [this] {
+        std::vector<Listener> v;
+        v.reserve(m_listeners.size());
+        for (const auto& [id, l] : m_listeners) v.push_back(l);
+        return v;
+    }();
+    for (const Listener& l : listeners) l(r);
+}
+
+TrafficTap& Traffic() {
+    static TrafficTap tap;
+    return tap;
+}
+
+}  // namespace korvex::link
