@@ -283,7 +283,19 @@ void UpdateEngine::SendUpdateStep() {
     if (StageSent) StageSent(m_stage);
     m_router.Firmware.Stage = m_stage;
     m_router.Firmware.Ticks = ticks;
-    m_router.SendFirmwareRequest(m_request);
+    link::TrafficNote note;
+    note.Source = link::TrafficSource::Firmware;
+    note.Framing = m_stage < stage::OptionBytes ? link::TrafficFraming::Ascii
+                                                : link::TrafficFraming::BootLoader;
+    // A record's data, and the frame's sum, would give the image away (and with the image
+    // file its password): the log keeps the frame's head, the record length and header word.
+    if (m_stage >= stage::FirstRecord && m_stage < stage::Verify)
+        note.Hide = link::HiddenRange{kBootRecordShownBytes, m_request.size()};
+    m_router.SendFirmwareRequest(m_request, note);
+}
+
+void UpdateEngine::ReportTraffic(link::TrafficOutcome outcome, std::string_view detail) {
+    m_router.Port().ReportTraffic(outcome, m_router.Firmware.Ticks, detail);
 }
 
 // --- replies ---------------------------------------------------------------------------------
@@ -292,6 +304,7 @@ void UpdateEngine::HandleUpdateReply() {
     if (!m_running) return;
     const auto& buffer = m_router.Buffer;
     if (buffer.Status == link::kReplyTimeOut) {
+        ReportTraffic(link::TrafficOutcome::TimeOut, link::msg::ReceiveTimeOut);
         // A KVN that does not answer may already run its boot loader.
         if (m_stage == stage::Unlock || m_stage == stage::EnterLoader) {
             m_stage = stage::SwitchToLoader;
@@ -304,9 +317,11 @@ void UpdateEngine::HandleUpdateReply() {
     if (m_stage == stage::Unlock || m_stage == stage::EnterLoader) {
         const auto reply = buffer.Received();
         if (!std::equal(reply.begin(), reply.end(), m_request.begin(), m_request.end())) {
+            ReportTraffic(link::TrafficOutcome::EchoMismatch, FirmwareError(2));
             Abort(std::string(FirmwareError(2)));
             return;
         }
+        ReportTraffic(link::TrafficOutcome::Good);
         ++m_stage;
         SendUpdateStep();
         return;
@@ -319,6 +334,7 @@ void UpdateEngine::HandleBootReply() {
     if (reply.size() < 5 ||
         static_cast<std::uint8_t>(std::accumulate(reply.begin(), reply.end() - 1, 0u) & 0xFF) !=
             reply.back()) {
+        ReportTraffic(link::TrafficOutcome::ChecksumError, link::msg::ReceivedChecksumError);
         Abort(std::string(link::msg::ReceivedChecksumError));
         return;
     }
@@ -328,6 +344,7 @@ void UpdateEngine::HandleBootReply() {
             const auto expected = m_programState.ControllerWords.OptionBytes;
             const std::array<std::uint8_t, 2> got = {reply[3], reply[4]};
             if (reply.size() < 6 || got != expected) {
+                ReportTraffic(link::TrafficOutcome::Exception, FirmwareError(3));
                 Abort(std::string(FirmwareError(3)) + std::string(own::OptionBytesAnswered) +
                       HexPair(got) + std::string(own::OptionBytesSetting) + HexPair(expected) +
                       std::string(own::OptionBytesNotErased));
@@ -336,19 +353,26 @@ void UpdateEngine::HandleBootReply() {
             break;
         }
         case stage::Erase:
-            if (d >= kFirstRefusal) return Abort(std::string(FirmwareError(4)));
+            if (d >= kFirstRefusal) return Refused(FirmwareError(4));
             break;
         case stage::Prepare:
             break;
         case stage::Verify:
-            if (d == kVerifyFailed) return Abort(std::string(link::msg::MemoryChecksumError));
+            if (d == kVerifyFailed) return Refused(link::msg::MemoryChecksumError);
+            ReportTraffic(link::TrafficOutcome::Good);
             Complete();
             return;
         default:
-            if (d >= kFirstRefusal) return Abort(std::string(FirmwareError(5)));
+            if (d >= kFirstRefusal) return Refused(FirmwareError(5));
             break;
     }
+    ReportTraffic(link::TrafficOutcome::Good);
     GoOn();
+}
+
+void UpdateEngine::Refused(std::string_view text) {
+    ReportTraffic(link::TrafficOutcome::Exception, text);
+    Abort(std::string(text));
 }
 
 void UpdateEngine::GoOn() {

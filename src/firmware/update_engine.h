@@ -48,6 +48,9 @@ inline constexpr int Aborted = 0xFFFF;
 }  // namespace stage
 
 inline constexpr std::uint16_t kUnlockRegister = 0x472A;
+// Of a boot loader write frame the traffic log shows 0x01, the command, the length, the
+// record's length byte and its header word.
+inline constexpr std::size_t kBootRecordShownBytes = 6;
 inline constexpr std::uint16_t kBootLoaderEntryRegister = 0x474F;
 
 // Reply timer ticks (55 ms) by stage.
@@ -141,6 +144,9 @@ class UpdateEngine {
     void HandleUpdateReply();
     void HandleBootReply();
     void GoOn();
+    void ReportTraffic(link::TrafficOutcome outcome, std::string_view detail = {});
+    // The boot loader refused the step: the traffic log hears it, then the update aborts.
+    void Refused(std::string_view text);
     void Abort(const std::string& text);
     void Complete();
     void EndRun();

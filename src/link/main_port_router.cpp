@@ -49,10 +49,34 @@ void MainPortRouter::BeginReply() {
     m_replyLength = 0;
 }
 
-void MainPortRouter::SendRequest(std::span<const std::uint8_t> bytes, int ticks) {
+TrafficNote MainPortRouter::Note() const {
+    TrafficNote note;
+    const bool tester = m_state.MainPortClient == MainPortClientKind::Tester;
+    note.Source = tester ? TrafficSource::Tester : LinkSetupSource;
+    note.Framing = m_state.LinkSettings.Rtu ? TrafficFraming::Rtu : TrafficFraming::Ascii;
+    return note;
+}
+
+void MainPortRouter::ReportEnd(bool tooLong) {
+    if (!m_port.TrafficListening()) return;
+    if (tooLong) {
+        m_port.ReportTraffic(TrafficOutcome::FormatError, 0,
+                             m_state.LinkSettings.Rtu ? own::ReplyTooLongRtu
+                                                      : own::ReplyTooLongAscii);
+        return;
+    }
+    Traffic().OutcomeChecked(m_port, m_state.LinkSettings.Rtu, m_requestTicks);
+}
+
+void MainPortRouter::SendUnarmed(std::span<const std::uint8_t> bytes, int ticks) {
     AddTimers();
     BeginReply();
-    m_port.SendRequest(bytes);
+    m_requestTicks = ticks;
+    m_port.SendRequest(bytes, m_port.TrafficListening() ? Note() : TrafficNote{});
+}
+
+void MainPortRouter::SendRequest(std::span<const std::uint8_t> bytes, int ticks) {
+    SendUnarmed(bytes, ticks);
     const bool tester = m_state.MainPortClient == MainPortClientKind::Tester;
     m_port.ArmTimer(tester ? m_testerTimer : m_linkSetupTimer, ticks);
 }
@@ -121,6 +145,7 @@ void MainPortRouter::EndReply(bool tester, bool tooLong) {
     m_replyOpen = false;
     TesterWaiting = false;
     m_port.DisarmTimer(tester ? m_testerTimer : m_linkSetupTimer);
+    ReportEnd(tooLong);
     if (!tester) {
         if (HandleLinkSetupReply) HandleLinkSetupReply();
         return;
@@ -141,6 +166,7 @@ void MainPortRouter::TimerFired(SerialPort::TimerHandle timer) {
     if (timer == m_linkSetupTimer) {
         m_port.DisarmTimer(m_linkSetupTimer);
         m_replyOpen = false;
+        ReportEnd(false);
         if (HandleLinkSetupReply) HandleLinkSetupReply();
         return;
     }
@@ -148,6 +174,7 @@ void MainPortRouter::TimerFired(SerialPort::TimerHandle timer) {
     m_port.DisarmTimer(m_testerTimer);
     m_replyOpen = false;
     TesterWaiting = false;
+    ReportEnd(false);
     const bool complete = m_state.LinkSettings.Rtu && !m_state.ReceiveText.empty();
     if (ShowReceive)
         ShowReceive(complete ? m_state.ReceiveText : std::string(msg::TesterReceiveTimeOut));

@@ -52,7 +52,10 @@ class MainPortRouter {
     // collected from now on, stale input dropped, the bytes written and the current client's
     // timer armed with `ticks`.
     void SendRequest(std::span<const std::uint8_t> bytes, int ticks);
-    // The first half of SendRequest, for a client that writes by itself.
+    // SendRequest without arming a timer, for a client that arms it itself; `ticks` is what
+    // it will arm, for the traffic log.
+    void SendUnarmed(std::span<const std::uint8_t> bytes, int ticks);
+    // The first half of SendRequest.
     void BeginReply();
     // Whether bytes that arrive now belong to a reply (false once it is complete or ended).
     bool ReplyOpen() const { return m_replyOpen; }
@@ -65,6 +68,8 @@ class MainPortRouter {
     // Tester state the link reads and clears.
     bool TesterWaiting = false;
     bool TesterRepeating = false;
+    // Who the link setup client is, for the traffic log (discovery, re-configuration).
+    TrafficSource LinkSetupSource = TrafficSource::LinkSetup;
     // The last character the link read.
     std::uint8_t LastCharacter = 0;
     // Bytes that came when no reply was open: after an ASCII reply's LF, after a time-out,
@@ -87,6 +92,9 @@ class MainPortRouter {
     bool TakeByte(std::uint8_t c, bool rtu, bool& tooLong);
     void EndReply(bool tester, bool tooLong);
     void EndTesterExchange(TesterOutcome outcome);
+    TrafficNote Note() const;
+    // The traffic log's verdict on the exchange that just ended.
+    void ReportEnd(bool tooLong);
 
     ProgramState& m_state;
     SerialPort& m_port;
@@ -94,6 +102,7 @@ class MainPortRouter {
     SerialPort::TimerHandle m_linkSetupTimer = SerialPort::kNoTimer;
     bool m_replyOpen = false;
     std::size_t m_replyLength = 0;  // bytes of the open reply, CR and LF included
+    int m_requestTicks = 0;         // the reply timer of the request on the wire
 };
 
 }  // namespace korvex::link

@@ -38,15 +38,18 @@ void Port1Router::SendRecorderRequest(std::span<const std::uint8_t> bytes) {
     ResetReceive();
     AddRecorderTimer();
     m_port.ArmTimer(Recorder.Timer, Recorder.Ticks);
-    m_port.SendRequest(bytes);
+    TrafficNote note;
+    note.Source = TrafficSource::Recorder;
+    m_port.SendRequest(bytes, note);
     Recorder.Waiting = true;
 }
 
-void Port1Router::SendFirmwareRequest(std::span<const std::uint8_t> bytes) {
+void Port1Router::SendFirmwareRequest(std::span<const std::uint8_t> bytes,
+                                     const TrafficNote& note) {
     ResetReceive();
     AddFirmwareTimer();
     m_port.ArmTimer(Firmware.Timer, Firmware.Ticks);
-    m_port.SendRequest(bytes);
+    m_port.SendRequest(bytes, note);
     Firmware.Waiting = true;
 }
 

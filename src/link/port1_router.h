@@ -74,8 +74,9 @@ class Port1Router {
     // Count 0, buffer zeroed; done before every request.
     void ResetReceive();
     // ResetReceive, arm the client's timer with its ticks, send; the recorder is then waiting.
+    // The note tells the traffic log about the request (the recorder's needs none).
     void SendRecorderRequest(std::span<const std::uint8_t> bytes);
-    void SendFirmwareRequest(std::span<const std::uint8_t> bytes);
+    void SendFirmwareRequest(std::span<const std::uint8_t> bytes, const TrafficNote& note = {});
 
     void CharactersWaiting(std::span<const std::uint8_t> bytes);
     void TimerFired(SerialPort::TimerHandle timer);

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "link/frame_codec.h"
+#include "link/catalogue.h"
 #include "link/serial_port.h"
 
 namespace korvex::link {
@@ -324,6 +325,7 @@ void TrafficTap::Request(const SerialPort& port, std::span<const std::uint8_t> b
     std::vector<HiddenRange> hidden = PasswordRanges(bytes, framing);
     if (note.Hide) hidden.push_back(*note.Hide);
     r.Request = MakeFrame(bytes, std::move(hidden));
+    t.Sent.assign(bytes.begin(), bytes.end());
     t.Running = true;
 }
 
@@ -355,6 +357,59 @@ void TrafficTap::Outcome(const SerialPort& port, TrafficOutcome outcome, int tic
     r.Detail.assign(detail);
     t.Running = false;
     Emit(r);
+}
+
+void TrafficTap::OutcomeChecked(const SerialPort& port, bool rtu, int ticks) {
+    PortTraffic& t = For(port);
+    if (!t.Running) return;
+    const std::vector<std::uint8_t>& reply = t.Current.Reply.Bytes;
+    if (reply.empty()) {
+        Outcome(port, TrafficOutcome::TimeOut, ticks, msg::ReceiveTimeOut);
+        return;
+    }
+    // The request's body, without its check.
+    std::vector<std::uint8_t> body;
+    if (rtu) {
+        if (t.Sent.size() >= 2) body.assign(t.Sent.begin(), t.Sent.end() - 2);
+    } else {
+        std::string_view text(reinterpret_cast<const char*>(t.Sent.data()), t.Sent.size());
+        while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+        if (text.size() >= 3 && text.front() == ':')
+            body = HexBodyToBytes(text.substr(0, text.size() - 2));
+    }
+    // An ASCII reply ends at its line feed; what follows is not part of it.
+    std::span<const std::uint8_t> raw(reply);
+    if (!rtu) {
+        const auto lf = std::find(reply.begin(), reply.end(), '\n');
+        if (lf != reply.end()) raw = raw.first(static_cast<std::size_t>(lf - reply.begin()) + 1);
+    }
+    const ReplyCheck check = CheckReply(rtu, raw, body);
+    TrafficOutcome outcome = TrafficOutcome::Good;
+    switch (check.Result) {
+        case ExchangeResult::Good:
+            break;
+        case ExchangeResult::FormatError:
+            outcome = check.StationMismatch ? TrafficOutcome::WrongStation
+                                            : TrafficOutcome::FormatError;
+            break;
+        case ExchangeResult::ChecksumError:
+            outcome = TrafficOutcome::ChecksumError;
+            break;
+        case ExchangeResult::ExceptionReply:
+            outcome = TrafficOutcome::Exception;
+            break;
+        case ExchangeResult::TimeOut:
+            outcome = TrafficOutcome::TimeOut;
+            break;
+        case ExchangeResult::EchoMismatch:
+            outcome = TrafficOutcome::EchoMismatch;
+            break;
+    }
+    const std::string detail =
+        check.Message.empty() && outcome != TrafficOutcome::Good
+            ? ExchangeResultText(check.Result)
+            : check.Message;
+    Outcome(port, outcome, outcome == TrafficOutcome::TimeOut ? ticks : 0, detail);
 }
 
 void TrafficTap::Lost(const SerialPort& port, std::string_view message) {

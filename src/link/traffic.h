@@ -135,6 +135,9 @@ class TrafficTap {
     void Received(const SerialPort& port, std::span<const std::uint8_t> bytes);
     void Outcome(const SerialPort& port, TrafficOutcome outcome, int ticks,
                  std::string_view detail);
+    // For a client that takes any reply: the tap checks the reply it saw against the request
+    // (framing, check, station, exception, echo), or calls it a time-out when none came.
+    void OutcomeChecked(const SerialPort& port, bool rtu, int ticks);
     void Lost(const SerialPort& port, std::string_view message);
     void Closed(const SerialPort& port);
     // A port is destroyed: what it still holds is handed out.
@@ -147,6 +150,7 @@ class TrafficTap {
     struct PortTraffic {
         TrafficRecord Current;      // Outcome Open while an exchange runs
         bool Running = false;
+        std::vector<std::uint8_t> Sent;  // the request as written, passwords and all
         TrafficRecord Stale;        // bytes outside any exchange, not yet handed out
         bool HasStale = false;
     };

@@ -310,7 +310,49 @@ Colour MonitorEngine::GoodLampColour(int slot) const {
 
 // The slot charged is the one the request went to: its poll slot for the status steps, the
 // selected slot for the parameter block and every companion's request.
+link::TrafficSource MonitorEngine::TrafficSourceNow() const {
+    if (m_state.BulkDownload) return link::TrafficSource::Parameters;
+    if (m_state.ProgramDownloadInProgress) return link::TrafficSource::Programs;
+    switch (m_requestKind) {
+        case RequestKind::ParameterUpload:
+            return link::TrafficSource::Parameters;
+        case RequestKind::ProgramUpload:
+            return link::TrafficSource::Programs;
+        case RequestKind::Menu:
+            return link::TrafficSource::Menus;
+        default:
+            return link::TrafficSource::Monitor;
+    }
+}
+
+void MonitorEngine::ReportTraffic() {
+    using link::ExchangeResult;
+    using link::TrafficOutcome;
+    TrafficOutcome outcome = TrafficOutcome::Good;
+    switch (m_state.ExchangeResult) {
+        case ExchangeResult::Good:
+            break;
+        case ExchangeResult::FormatError:
+            outcome = m_wrongStation ? TrafficOutcome::WrongStation : TrafficOutcome::FormatError;
+            break;
+        case ExchangeResult::ChecksumError:
+            outcome = TrafficOutcome::ChecksumError;
+            break;
+        case ExchangeResult::ExceptionReply:
+            outcome = TrafficOutcome::Exception;
+            break;
+        case ExchangeResult::TimeOut:
+            outcome = TrafficOutcome::TimeOut;
+            break;
+        case ExchangeResult::EchoMismatch:
+            outcome = TrafficOutcome::EchoMismatch;
+            break;
+    }
+    m_port.ReportTraffic(outcome, m_state.TimeOutTicks, ErrorText());
+}
+
 void MonitorEngine::ReportExchangeResult() {
+    if (m_port.TrafficListening()) ReportTraffic();
     const int slot = m_requestSlot;
     MonitorStation& station = m_stations[Index(slot)];
     if (m_state.ExchangeResult == link::ExchangeResult::Good) {

@@ -352,6 +352,9 @@ class MonitorEngine {
     void WalkSlots();
     bool EndOfStatusSteps();
     void RestartStatusSteps();
+    // The traffic log's view of the request on the wire and of its end.
+    link::TrafficSource TrafficSourceNow() const;
+    void ReportTraffic();
     void ReportExchangeResult();
     void DropSlot(int slot);
     void AbandonOnExceptions(int slot);

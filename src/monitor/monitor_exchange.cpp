@@ -167,7 +167,13 @@ void MonitorEngine::WriteRequest() {
     // One millisecond of slack for the clock's resolution at both ends.
     x.EarliestReplyMs = static_cast<double>(x.SentAtMs) + WireMs(x.RequestFrame.size()) - 1.0;
     m_port.ArmTimer(m_timer, m_state.TimeOutTicks);
-    m_port.SendRequest(x.RequestFrame);
+    link::TrafficNote note;
+    if (m_port.TrafficListening()) {
+        note.Source = TrafficSourceNow();
+        note.Framing = m_programState.LinkSettings.Rtu ? link::TrafficFraming::Rtu
+                                                       : link::TrafficFraming::Ascii;
+    }
+    m_port.SendRequest(x.RequestFrame, note);
 }
 
 // A read's request can never be its own reply. A write's good echo is the request itself, but
@@ -300,6 +306,7 @@ void MonitorEngine::OnTimerFired(link::SerialPort::TimerHandle timer) {
     }
     m_state.RequestOutstanding = false;
     if (m_state.Broadcast) {
+        m_port.ReportTraffic(link::TrafficOutcome::Broadcast, m_state.TimeOutTicks);
         // Nothing answers a broadcast: its time-out is its end. The guard's time-out stands
         // for its echo, so that the guarded item follows it; only an item's moves on.
         if (m_requestKind == RequestKind::GuardedWrite) {

@@ -360,6 +360,7 @@ void RecordingEngine::HandleSampleReply() {
     else
         m_status = CheckSampleReply(m_router.Recorder.Rtu, m_router.Buffer.Received(),
                                     m_slots[slot].Address, &value);
+    if (m_router.Port().TrafficListening()) ReportTraffic();
     if (m_status != status::Good) {
         HandleSampleError();
         Publish();
@@ -372,6 +373,30 @@ void RecordingEngine::HandleSampleReply() {
     m_view.PV[slot] = RecordValueText(value);
     AdvanceAfterReply(handledAt);
     Publish();
+}
+
+void RecordingEngine::ReportTraffic() {
+    using link::TrafficOutcome;
+    TrafficOutcome outcome = TrafficOutcome::Exception;
+    switch (m_status) {
+        case status::Good:
+        case status::MeasurementError:  // a good reply that carries the controller's error
+            outcome = TrafficOutcome::Good;
+            break;
+        case status::TimeOut:
+            outcome = TrafficOutcome::TimeOut;
+            break;
+        case status::Format:
+            outcome = TrafficOutcome::FormatError;
+            break;
+        case status::Checksum:
+            outcome = TrafficOutcome::ChecksumError;
+            break;
+        default:
+            break;
+    }
+    const std::string detail = m_status == status::Good ? std::string() : std::string(StatusText(m_status));
+    m_router.Port().ReportTraffic(outcome, m_router.Recorder.Ticks, detail);
 }
 
 void RecordingEngine::AdvanceAfterReply(std::int64_t handledAtMs) {

@@ -238,6 +238,8 @@ class RecordingEngine {
     int NextActiveSlot(int from) const;
     void SendSampleRequest();
     void HandleSampleReply();
+    // Tells the traffic log how the last exchange ended.
+    void ReportTraffic();
     void HandleSampleError();
     void AdvanceAfterReply(std::int64_t handledAtMs);
     // `deviceGone`: the slots not asked yet in this cycle get the no-value mark.

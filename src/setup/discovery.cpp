@@ -317,9 +317,8 @@ void Discovery::SendProbe() {
 
 void Discovery::Send(const std::vector<std::uint8_t>& bytes, std::size_t replyCharacters) {
     link::SerialPort& port = m_router.Port();
-    m_router.AddTimers();
-    m_router.BeginReply();
-    port.SendRequest(bytes);
+    m_router.LinkSetupSource = link::TrafficSource::Discovery;
+    m_router.SendUnarmed(bytes, kProbeWindowTicks);
     // The reply window opens when the request has left the wire: at 2400 baud a probe's own
     // characters take most of two ticks.
     const double wire = port.TakesWireTime() ? WireMs(m_c, bytes.size() + replyCharacters) : 0.0;

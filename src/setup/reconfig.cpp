@@ -141,6 +141,7 @@ bool Reconfiguration::Send(const std::vector<std::uint8_t>& bytes) {
                error.Message.empty() ? m_router.Port().DeviceName() : error.Message);
         return false;
     }
+    m_router.LinkSetupSource = link::TrafficSource::Reconfig;
     m_router.SendRequest(bytes, kReconfigFirstWaitTicks);
     return true;
 }
