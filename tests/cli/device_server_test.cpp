@@ -139,6 +139,18 @@ TEST_F(DeviceServerTest, AServerThatIsNotThereIsACleanFailure) {
     }
 }
 
+TEST_F(DeviceServerTest, ARawServerNamedAsRfc2217IsAClearFailure) {
+    // The raw server passes the offers to the line as noise and never answers them.
+    const std::string raw = m_ports[1];
+    const std::string misnamed = "rfc2217://" + raw.substr(raw.find("://") + 3);
+    const CliRun r = Run({"send", "--port", misnamed, "--station", "01", "--function", "03",
+                          "--register", "4701", "--count", "1"});
+    EXPECT_NE(r.Exit, 0);
+    EXPECT_NE(r.Err.find("无法连线到串口服务器: 没有回应 RFC 2217 串口控制的协商"),
+              std::string::npos)
+        << r.Err;
+}
+
 TEST_F(DeviceServerTest, TheServerGoingAwayMidMonitorIsReportedOnceAndTheLineComesBack) {
     for (std::size_t i = 0; i < kServers.size(); ++i) {
         const std::string address = m_ports[i + 1];
@@ -161,11 +173,11 @@ TEST_F(DeviceServerTest, TheServerGoingAwayMidMonitorIsReportedOnceAndTheLineCom
     }
 }
 
-using Rfc2217ScanTest = CliFixture;
+using Rfc2217LineTest = CliFixture;
 
 // A pseudo-terminal shows the simulator no parity or data bits, so a 7E1 controller answers
 // under all of them there; over rfc2217 the program's settings reach the line in full.
-TEST_F(Rfc2217ScanTest, AControllerIsFoundOnlyWithItsOwnFormat) {
+TEST_F(Rfc2217LineTest, AControllerIsFoundOnlyWithItsOwnFormat) {
     korvex::testing::SimulatorChild server;
     const std::string address =
         server.StartTcp(KORVEX_CLI_PATH, true, 0, {"1:KVM", "2:KV7:rtu:9600:8N1"}, "rfc2217");
@@ -189,6 +201,20 @@ TEST_F(Rfc2217ScanTest, AControllerIsFoundOnlyWithItsOwnFormat) {
     const CliRun at8N1 = send("8", "none");
     EXPECT_NE(at8N1.Exit, 0);
     EXPECT_NE((at8N1.Out + at8N1.Err).find("接收资料愈时"), std::string::npos) << at8N1.Out;
+}
+
+TEST_F(Rfc2217LineTest, ByteFFCrossesBothWays) {
+    // Register FFFF puts two bytes 0xFF into the request; station 52's exception reply ends in
+    // a CRC of D0 FF.
+    korvex::testing::SimulatorChild server;
+    const std::string address =
+        server.StartTcp(KORVEX_CLI_PATH, true, 0, {"52:KV7:rtu:9600:8N1"}, "rfc2217");
+    ASSERT_FALSE(address.empty());
+    const CliRun r =
+        Run({"send", "--port", address, "--framing", "rtu", "--data-bits", "8", "--parity", "none",
+             "--station", "34", "--function", "03", "--register", "FFFF", "--count", "1"});
+    EXPECT_NE(r.Out.find("sent: 3403FFFF0001"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("reply: 348302D0FF\n"), std::string::npos) << r.Out << r.Err;
 }
 
 using SimServerArgumentsTest = CliFixture;
