@@ -1,7 +1,8 @@
 // korvex-cli against the simulator served as a serial device server on localhost, raw
 // (tcp://) and with Telnet COM-port control (rfc2217://): the same verbs give the same results
 // as over the simulator's pseudo-terminal; over rfc2217 the simulator also sees the parity
-// and data bits of the program, which a pseudo-terminal cannot carry.
+// and data bits of the program, which a pseudo-terminal cannot carry, and follows the
+// firmware update's switch of an open port.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "firmware/image_builder.h"
 #include "simulator_child.h"
 
 namespace {
@@ -215,6 +217,32 @@ TEST_F(Rfc2217LineTest, ByteFFCrossesBothWays) {
              "--station", "34", "--function", "03", "--register", "FFFF", "--count", "1"});
     EXPECT_NE(r.Out.find("sent: 3403FFFF0001"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("reply: 348302D0FF\n"), std::string::npos) << r.Out << r.Err;
+}
+
+// The firmware update switches its open port to the boot loader's 38400 8N1 and back: over
+// rfc2217 the server's line follows, so the KVN's boot loader hears every record.
+TEST_F(Rfc2217LineTest, AFirmwareUpdateSwitchesTheServersLine) {
+    const std::string scenario = (m_config / "scenario").string();
+    const std::string dump = (m_config / "dump.bin").string();
+    std::ofstream(scenario) << "[line]\nerase-time = 200\n";
+    korvex::testing::SimulatorChild server;
+    const std::string address =
+        server.StartTcp(KORVEX_CLI_PATH, true, 0,
+                        {"--scenario", scenario, "--firmware-dump", dump, "4:KVN"}, "rfc2217");
+    ASSERT_FALSE(address.empty());
+    korvex::firmware::testing::ImageBuilder image;
+    image.ModelCode = 12;
+    image.Records = korvex::firmware::testing::CountingRecords(5, 25);
+    const std::string file = (m_config / "image.kvc").string();
+    image.WriteTo(file);
+    const CliRun r = Run({"firmware", "update", file, "--port", address, "--station", "4"});
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_NE(r.Err.find("软件成功更新"), std::string::npos) << r.Err;
+    std::vector<std::uint8_t> data;
+    for (const auto& record : image.Records)
+        data.insert(data.end(), record.Data.begin(), record.Data.end());
+    const std::string stored = FileText(dump);
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), data);
 }
 
 using SimServerArgumentsTest = CliFixture;
