@@ -33,6 +33,8 @@ Bytes Join(std::initializer_list<Bytes> parts) {
     return all;
 }
 
+// How many sub-negotiations the program has ended (IAC SE); none of the values and line bytes
+// these tests send holds a byte 0xF0.
 std::size_t Ends(const Bytes& received) {
     return static_cast<std::size_t>(std::count(received.begin(), received.end(), kTelnetSe));
 }
