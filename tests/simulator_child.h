@@ -42,13 +42,14 @@ class SimulatorChild {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         return std::filesystem::exists(link);
     }
-    // Starts `PROGRAM [sim] --tcp PORT ARGS...` ("sim" when PROGRAM is korvex-cli) and returns
-    // the address it serves, "tcp://127.0.0.1:N" (PORT 0 takes a free one); empty on failure.
+    // Starts `PROGRAM [sim] --SCHEME PORT ARGS...` ("sim" when PROGRAM is korvex-cli; SCHEME tcp
+    // or rfc2217) and returns the address it serves, "SCHEME://127.0.0.1:N" (PORT 0 takes a
+    // free one); empty on failure.
     std::string StartTcp(const std::string& program, bool viaCli, int port,
-                         const std::vector<std::string>& args) {
+                         const std::vector<std::string>& args, const std::string& scheme = "tcp") {
         std::vector<std::string> all = {program};
         if (viaCli) all.push_back("sim");
-        all.insert(all.end(), {"--tcp", std::to_string(port)});
+        all.insert(all.end(), {"--" + scheme, std::to_string(port)});
         all.insert(all.end(), args.begin(), args.end());
         int out[2];
         if (::pipe(out) != 0) return {};
@@ -72,7 +73,7 @@ class SimulatorChild {
         // Kept open while the simulator runs: what it prints after the address must not meet
         // a closed pipe.
         m_out = out[0];
-        return line.rfind("tcp://", 0) == 0 ? line : std::string();
+        return line.rfind(scheme + "://", 0) == 0 ? line : std::string();
     }
     void Stop() {
         if (m_pid <= 0) return;

@@ -43,8 +43,10 @@ void PrintJson(const QJsonObject& object) {
 }
 
 void AddLinkOptions(QCommandLineParser& parser) {
-    parser.addOption(
-        {"port", "COM1..COM12 (through the COM table), a device path or tcp://HOST:PORT.", "port"});
+    parser.addOption({"port",
+                      "COM1..COM12 (through the COM table), a device path, tcp://HOST:PORT or "
+                      "rfc2217://HOST:PORT.",
+                      "port"});
     parser.addOption({"baud", "2400, 4800, 9600, 19200 or 38400.", "baud"});
     parser.addOption({"parity", "none, even or odd.", "parity"});
     parser.addOption({"data-bits", "7 or 8.", "bits"});
@@ -136,7 +138,9 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
         } else if (port.startsWith('/') || platform::ParseNetworkPath(port.toStdString())) {
             setup.DevicePath = port.toStdString();
         } else {
-            return QString("--port: '%1' is neither COM1..COM12, a device path nor tcp://HOST:PORT")
+            return QString(
+                       "--port: '%1' is neither COM1..COM12, a device path, tcp://HOST:PORT "
+                       "nor rfc2217://HOST:PORT")
                 .arg(port);
         }
     }

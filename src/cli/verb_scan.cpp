@@ -76,7 +76,10 @@ int RunScan(const QStringList& arguments) {
         "nothing.");
     parser.addHelpOption();
     parser.addPositionalArgument("scan", "The verb.");
-    parser.addOption({"port", "COM1..COM12 (through the COM table) or a device path.", "port"});
+    parser.addOption({"port",
+                      "COM1..COM12 (through the COM table), a device path, tcp://HOST:PORT or "
+                      "rfc2217://HOST:PORT.",
+                      "port"});
     parser.addOption({"stations", "Station range A-B (default 1-247).", "A-B"});
     parser.addOption({"baud", "Baud rates, comma separated (default all five).", "list"});
     parser.addOption({"parity", "none, even, odd, comma separated.", "list"});

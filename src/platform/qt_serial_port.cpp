@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QMetaObject>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
@@ -57,6 +59,17 @@ link::PortError OpenFailure(const QSerialPort& port, int com, const std::string&
         default:
             return NotASerialPort(com, path, port.errorString().toStdString());
     }
+}
+
+// The server of an rfc2217 port does not take COM-port control: it cannot be given the line
+// settings, and a raw server is named with tcp://.
+link::PortError ComPortRefused(int com, const std::string& path, const NetworkAddress& server) {
+    const std::string where = server.Host + ":" + std::to_string(server.Port);
+    return {link::PortErrorKind::Other, path,
+            PortLabel(com, path) + " 的串口服务器 " + where +
+                " 拒绝 RFC 2217 串口控制 (COM-PORT-OPTION), 无法设定通讯参数; "
+                "不接受参数的原始串口服务器请用 tcp://" +
+                where};
 }
 
 }  // namespace
@@ -176,7 +189,8 @@ bool QtSerialPort::OpenDevice(link::PortError& failure) {
 bool QtSerialPort::OpenServer(const std::string& path, link::PortError& failure) {
     const auto address = ParseNetworkPath(path);
     if (!address) {
-        failure = ServerUnreachable(LabelCom(m_settings), path, "地址应为 tcp://主机:端口");
+        failure = ServerUnreachable(LabelCom(m_settings), path,
+                                    "地址应为 tcp://主机:端口 或 rfc2217://主机:端口");
         return false;
     }
     OwnCall call(*this);
@@ -192,9 +206,110 @@ bool QtSerialPort::OpenServer(const std::string& path, link::PortError& failure)
     }
     // Requests are a few bytes each and wait for their reply: they must not wait for more.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (address->ComPortControl && !NegotiateComPort(path, failure)) {
+        m_comPort.reset();
+        m_socket->abort();
+        return false;
+    }
+    // What the server sent before the port was open is not for the program, as on a line.
+    m_heldLine.clear();
     m_serverOpen = true;
     m_openPath = path;
     return true;
+}
+
+bool QtSerialPort::NegotiateComPort(const std::string& path, link::PortError& failure) {
+    const NetworkAddress address = *ParseNetworkPath(path);
+    const int com = LabelCom(m_settings);
+    m_comPort = std::make_unique<ComPortClient>();
+    WriteServer(m_comPort->Start());
+    if (!WaitForServer([this] { return m_comPort->State() != ComPortClient::Control::Waiting; })) {
+        failure = ServerUnreachable(com, path,
+                                    m_socket->state() == QAbstractSocket::ConnectedState
+                                        ? "没有回应 RFC 2217 串口控制的协商"
+                                        : "连线中断");
+        return false;
+    }
+    if (m_comPort->State() == ComPortClient::Control::Refused) {
+        failure = ComPortRefused(com, path, address);
+        return false;
+    }
+    WriteServer(m_comPort->SendSettings(m_settings));
+    if (!WaitForServer([this] { return m_comPort->SettingsAnswered(); })) {
+        failure = ServerUnreachable(com, path,
+                                    m_socket->state() == QAbstractSocket::ConnectedState
+                                        ? "没有回应通讯参数的设定"
+                                        : "连线中断");
+        return false;
+    }
+    if (!m_comPort->SettingsTaken()) {
+        failure = SettingsRefused(com, path, m_settings);
+        return false;
+    }
+    return true;
+}
+
+bool QtSerialPort::SendServerSettings(const link::PortSettings& settings) {
+    OwnCall call(*this);
+    WriteServer(m_comPort->SendSettings(settings));
+    const bool answered = WaitForServer([this] { return m_comPort->SettingsAnswered(); });
+    FollowUpWait();
+    return answered && m_comPort->SettingsTaken();
+}
+
+bool QtSerialPort::WaitForServer(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(kNegotiationTimeoutMs);
+    m_awaitingServer = true;
+    bool ok = true;
+    while (!done()) {
+        if (m_socket->state() != QAbstractSocket::ConnectedState ||
+            (m_socket->bytesAvailable() == 0 &&
+             !m_socket->waitForReadyRead(static_cast<int>(deadline.remainingTime())))) {
+            ok = false;
+            break;
+        }
+        const QByteArray line = ServerLineBytes();
+        m_heldLine.assign(line.begin(), line.end());
+    }
+    m_awaitingServer = false;
+    return ok;
+}
+
+void QtSerialPort::WriteServer(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return;
+    m_socket->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+QByteArray QtSerialPort::ServerLineBytes() {
+    const QByteArray data = m_socket->readAll();
+    if (!m_comPort) return data;
+    std::vector<std::uint8_t> line = std::move(m_heldLine);
+    m_heldLine.clear();
+    std::vector<std::uint8_t> reply;
+    m_comPort->Receive(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                      static_cast<std::size_t>(data.size())),
+        line, reply);
+    WriteServer(reply);
+    return QByteArray(reinterpret_cast<const char*>(line.data()),
+                      static_cast<qsizetype>(line.size()));
+}
+
+void QtSerialPort::FollowUpWait() {
+    const bool lost = m_socket->state() != QAbstractSocket::ConnectedState;
+    if (!lost && m_heldLine.empty()) return;
+    const std::weak_ptr<bool> alive = m_alive;
+    QMetaObject::invokeMethod(
+        m_host.get(),
+        [this, alive, lost] {
+            const auto living = alive.lock();
+            if (!living || !*living) return;
+            if (lost)
+                HandleSocketError();
+            else
+                HandleReadyRead();
+        },
+        Qt::QueuedConnection);
 }
 
 std::string QtSerialPort::ResolvePath(link::PortError& failure) const {
@@ -209,8 +324,9 @@ std::string QtSerialPort::ResolvePath(link::PortError& failure) const {
 }
 
 bool QtSerialPort::ApplyLineSettings(const link::PortSettings& s) {
-    // A raw device server keeps the line settings it was given by its own set-up.
-    if (Networked()) return true;
+    // A raw device server keeps the line settings it was given by its own set-up; an rfc2217
+    // server is told them.
+    if (Networked()) return !m_comPort || SendServerSettings(s);
     OwnCall call(*this);
     const QSerialPort::Parity parity = s.Parity == link::Parity::Even  ? QSerialPort::EvenParity
                                        : s.Parity == link::Parity::Odd ? QSerialPort::OddParity
@@ -234,6 +350,8 @@ void QtSerialPort::Close() {
         OwnCall call(*this);
         m_serverOpen = false;
         m_socket->abort();
+        m_comPort.reset();
+        m_heldLine.clear();
         return;
     }
     if (!m_port->isOpen()) return;
@@ -256,6 +374,7 @@ void QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
     // Qt keeps what the device cannot take yet and sends it from the event loop; a write
     // that fails there arrives as an error event and closes the port.
     OwnCall call(*this);
+    if (m_comPort) return WriteServer(EscapeLineBytes(bytes));
     QIODevice* device = Networked() ? static_cast<QIODevice*>(m_socket) : m_port;
     device->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
@@ -265,7 +384,8 @@ void QtSerialPort::DiscardInput() {
     OwnCall call(*this);
     if (Networked()) {
         // What the socket has received so far; bytes still on the way cannot be told apart.
-        m_socket->readAll();
+        // The server's Telnet among them is still answered.
+        ServerLineBytes();
         return;
     }
     // Both Qt's buffer and what the kernel holds for the device.
@@ -316,8 +436,9 @@ void QtSerialPort::HandleTimer(int timerId) {
 }
 
 void QtSerialPort::HandleReadyRead() {
-    if (!IsOpen()) return;
-    const QByteArray data = Networked() ? m_socket->readAll() : m_port->readAll();
+    // While Open or Configure waits for the server, the waiting call reads the socket.
+    if (!IsOpen() || m_awaitingServer) return;
+    const QByteArray data = Networked() ? ServerLineBytes() : m_port->readAll();
     if (data.isEmpty()) return;
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data.constData()),
                                               static_cast<std::size_t>(data.size()));

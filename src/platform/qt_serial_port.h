@@ -10,11 +10,18 @@
 // it, the bytes go over the connection, the server keeps its own line settings, and a
 // connection that ends is a device lost. Whether a second program may connect is the
 // server's to decide.
+//
+// A path "rfc2217://HOST:PORT" names a server with Telnet COM-port control: Open connects,
+// waits for the server to take COM-PORT-OPTION and to acknowledge the line settings, and a
+// Configure of the open port sends the new settings and waits for their acknowledgement
+// again; a server that refuses the option, or does not answer, leaves the port closed. The
+// line bytes travel as Telnet data; what else the server says never reaches the program.
 #pragma once
 
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,6 +29,7 @@
 
 #include "link/com_port_table.h"
 #include "link/serial_port.h"
+#include "platform/rfc2217.h"
 
 namespace korvex::platform {
 
@@ -65,7 +73,19 @@ class QtSerialPort final : public link::SerialPort {
     class OwnCall;
     bool OpenDevice(link::PortError& failure);
     bool OpenServer(const std::string& path, link::PortError& failure);
+    bool NegotiateComPort(const std::string& path, link::PortError& failure);
+    // Sends line settings to an rfc2217 server and waits for its acknowledgement; true when
+    // it took them all.
+    bool SendServerSettings(const link::PortSettings& settings);
+    // Reads the server until `done` or the negotiation time runs out; line bytes are held.
+    bool WaitForServer(const std::function<bool()>& done);
+    void WriteServer(const std::vector<std::uint8_t>& bytes);
+    // What the socket holds, as line bytes (held ones first); the server's Telnet is answered.
+    QByteArray ServerLineBytes();
     void HandleSocketError();
+    // After a wait that met a lost connection or left line bytes held: the event loop
+    // reports them, outside the call that waited.
+    void FollowUpWait();
     bool Networked() const { return m_serverOpen; }
     std::string ResolvePath(link::PortError& failure) const;
     std::string ResolveForMessage(const link::PortSettings& settings) const;
@@ -82,6 +102,11 @@ class QtSerialPort final : public link::SerialPort {
     QSerialPort* m_port = nullptr;
     QTcpSocket* m_socket = nullptr;  // child of m_host
     bool m_serverOpen = false;       // the port is open on m_socket
+    // The Telnet COM-port control of an rfc2217 connection (none on a raw one).
+    std::unique_ptr<ComPortClient> m_comPort;
+    // Line bytes that came while Open or Configure waited for the server.
+    std::vector<std::uint8_t> m_heldLine;
+    bool m_awaitingServer = false;
     std::string m_openPath;
     // The last settings refused by Configure, reported by Open until others are taken.
     link::PortError m_refusal;

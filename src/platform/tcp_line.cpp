@@ -1,21 +1,33 @@
 #include "platform/tcp_line.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace korvex::platform {
 
 namespace {
-constexpr const char* kTcpScheme = "tcp://";
+
+constexpr std::string_view kTcpScheme = "tcp://";
+constexpr std::string_view kComPortScheme = "rfc2217://";
+
+bool StartsWith(const std::string& path, std::string_view prefix) {
+    return path.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool IsNetworkPath(const std::string& path) { return path.rfind(kTcpScheme, 0) == 0; }
+}  // namespace
+
+bool IsNetworkPath(const std::string& path) {
+    return StartsWith(path, kTcpScheme) || StartsWith(path, kComPortScheme);
+}
 
 std::optional<NetworkAddress> ParseNetworkPath(const std::string& path) {
-    if (!IsNetworkPath(path)) return std::nullopt;
-    const std::string rest = path.substr(std::char_traits<char>::length(kTcpScheme));
+    NetworkAddress address;
+    address.ComPortControl = StartsWith(path, kComPortScheme);
+    if (!address.ComPortControl && !StartsWith(path, kTcpScheme)) return std::nullopt;
+    const std::string rest =
+        path.substr((address.ComPortControl ? kComPortScheme : kTcpScheme).size());
     const auto colon = rest.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 >= rest.size()) return std::nullopt;
-    NetworkAddress address;
     address.Host = rest.substr(0, colon);
     // An IPv6 literal comes in brackets: tcp://[::1]:4001.
     if (address.Host.front() == '[') {

@@ -136,11 +136,11 @@ std::optional<SimOptions> ParseSimArguments(const std::vector<std::string>& argu
                 o.WireTime = false;
             else
                 return fail("--wire-time takes on or off");
-        } else if (arg == "--tcp") {
+        } else if (arg == "--tcp" || arg == "--rfc2217") {
             auto v = value();
             const auto n = v ? ParseDecimal(*v) : std::nullopt;
-            if (!n || *n < 0 || *n > 65535) return fail("--tcp needs a TCP port from 0 to 65535");
-            o.TcpPort = static_cast<int>(*n);
+            if (!n || *n < 0 || *n > 65535) return fail(arg + " needs a TCP port from 0 to 65535");
+            (arg == "--tcp" ? o.TcpPort : o.Rfc2217Port) = static_cast<int>(*n);
         } else if (arg == "--turnaround") {
             auto v = value();
             const auto n = v ? ParseDecimal(*v) : std::nullopt;
@@ -159,8 +159,11 @@ std::optional<SimOptions> ParseSimArguments(const std::vector<std::string>& argu
     }
     if (!o.Help && o.Controllers.empty())
         return fail("name at least one controller, such as 1:KVM");
-    if (o.TcpPort && !o.LinkPath.empty())
-        return fail("--link publishes a pseudo-terminal; it does not go with --tcp");
+    if (o.TcpPort && o.Rfc2217Port)
+        return fail("--tcp and --rfc2217 are two kinds of server; name one");
+    if ((o.TcpPort || o.Rfc2217Port) && !o.LinkPath.empty())
+        return fail(std::string("--link publishes a pseudo-terminal; it does not go with ") +
+                    (o.TcpPort ? "--tcp" : "--rfc2217"));
     return o;
 }
 
@@ -187,6 +190,10 @@ std::string SimUsage(std::string_view program) {
            "  --tcp PORT        serve the line as a raw serial device server on 127.0.0.1:PORT\n"
            "                    (0 takes a free port) at the first controller's line settings;\n"
            "                    the address is the first line printed\n"
+           "  --rfc2217 PORT    serve the line as a serial device server with Telnet COM-port\n"
+           "                    control (RFC 2217) on 127.0.0.1:PORT: the line runs at the baud\n"
+           "                    rate, data bits, parity and stop bits the program sends;\n"
+           "                    the address is the first line printed\n"
            "  --scenario FILE   faults, timing and process values from FILE (see the README)\n"
            "  --seed N          seed of the fault probabilities\n"
            "  --wire-time on|off  characters take their time at the baud (default on)\n"
@@ -197,7 +204,9 @@ std::string SimUsage(std::string_view program) {
            "  --help            this text\n\n"
            "The pseudo-terminal shows the simulator the baud rate and stop bits the program set, "
            "but\n"
-           "not its parity or data bits: a controller answers whenever those two match.\n"
+           "not its parity or data bits: a controller answers whenever those two match. Over\n"
+           "--rfc2217 all four are seen; over --tcp none (the line keeps the first controller's).\n"
+           "One program at a time is served over --tcp and --rfc2217; a second is closed at once.\n"
            "Exit status: 0 ended by a signal, 1 the device could not be made, 2 bad arguments or\n"
            "a bad scenario file.\n";
 }
@@ -213,22 +222,25 @@ void PrintControllers(SimLine& line, std::ostream& out) {
 
 int ServeTcp(const SimOptions& options, RealtimeLoop& loop, SimLine& line, const std::string& name,
              std::ostream& out, std::ostream& err) {
+    const bool comPort = options.Rfc2217Port.has_value();
     const LineFormat& first = options.Controllers.front().Format;
     link::PortSettings serial;
     serial.Baud = first.Baud;
     serial.DataBits = first.DataBits;
     serial.Parity = first.Parity;
     serial.StopBits = first.StopBits;
-    TcpServer server(loop, line, serial);
+    TcpServer server(loop, line, serial,
+                     comPort ? TcpServer::Protocol::ComPortControl : TcpServer::Protocol::Raw);
     std::string error;
-    if (!server.Open(*options.TcpPort, &error) || !loop.StopOnSignals(&error)) {
+    if (!server.Open(comPort ? *options.Rfc2217Port : *options.TcpPort, &error) ||
+        !loop.StopOnSignals(&error)) {
         err << name << ": " << error << std::endl;
         return kSimExitFailure;
     }
     out << server.Address() << std::endl;
     PrintControllers(line, out);
-    err << name << ": serving " << server.Address() << " at " << first.Text() << "; Ctrl+C ends"
-        << std::endl;
+    err << name << ": serving " << server.Address() << " at " << first.Text()
+        << (comPort ? " until the program sets its own" : "") << "; Ctrl+C ends" << std::endl;
     const bool ran = loop.Run(&error);
     if (!ran || !server.Failure().empty()) {
         err << name << ": " << (ran ? server.Failure() : error) << std::endl;
@@ -299,7 +311,8 @@ int RunSim(const std::vector<std::string>& arguments, std::string_view program, 
         };
     }
 
-    if (options->TcpPort) return ServeTcp(*options, loop, line, name, out, err);
+    if (options->TcpPort || options->Rfc2217Port)
+        return ServeTcp(*options, loop, line, name, out, err);
 
     PtyServer server(loop, line);
     if (!server.Open(&error) || !loop.StopOnSignals(&error)) {

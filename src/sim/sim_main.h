@@ -32,6 +32,8 @@ struct SimOptions {
     std::string LinkPath;
     // --tcp PORT: served as a raw serial device server on the loopback interface instead.
     std::optional<int> TcpPort;
+    // --rfc2217 PORT: served as a device server with Telnet COM-port control instead.
+    std::optional<int> Rfc2217Port;
     std::string ScenarioPath;
     std::string FirmwareDumpPath;  // --firmware-dump
     std::optional<std::uint32_t> Seed;
@@ -48,8 +50,8 @@ std::string SimUsage(std::string_view program);
 
 // Parses, serves the line and returns the exit status: 0 stopped by a signal (or --help),
 // 1 the pseudo-terminal or the link could not be made or failed, 2 bad arguments or a bad
-// scenario file. The slave path is the first line of `out`, alone; a line per controller
-// follows. Problems and the trace go to `err`.
+// scenario file. The slave path (or the server's address) is the first line of `out`, alone;
+// a line per controller follows. Problems and the trace go to `err`.
 int RunSim(const std::vector<std::string>& arguments, std::string_view program, std::ostream& out,
            std::ostream& err);
 

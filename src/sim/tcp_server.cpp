@@ -20,6 +20,20 @@ constexpr std::size_t kMaxPending = 64 * 1024;
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+bool SameLine(const link::PortSettings& a, const link::PortSettings& b) {
+    return a.Baud == b.Baud && a.DataBits == b.DataBits && a.Parity == b.Parity &&
+           a.StopBits == b.StopBits;
+}
+
+// "19200 8N1".
+std::string Describe(const link::PortSettings& s) {
+    const char parity = s.Parity == link::Parity::Even  ? 'E'
+                        : s.Parity == link::Parity::Odd ? 'O'
+                                                        : 'N';
+    return std::to_string(s.Baud) + " " + std::to_string(s.DataBits) + parity +
+           std::to_string(s.StopBits);
+}
+
 void MakeNonBlocking(int fd) {
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -27,8 +41,9 @@ void MakeNonBlocking(int fd) {
 
 }  // namespace
 
-TcpServer::TcpServer(RealtimeLoop& loop, SimLine& line, const link::PortSettings& serial)
-    : m_loop(loop), m_line(line), m_serial(serial) {
+TcpServer::TcpServer(RealtimeLoop& loop, SimLine& line, const link::PortSettings& serial,
+                     Protocol protocol)
+    : m_loop(loop), m_line(line), m_serial(serial), m_protocol(protocol) {
     m_line.SeesCharacterFormat = true;
     std::weak_ptr<bool> alive = m_alive;
     m_line.TransmitAt = [this, alive](std::vector<std::uint8_t> bytes, std::int64_t atUs) {
@@ -74,7 +89,10 @@ bool TcpServer::Open(int port, std::string* error) {
     return true;
 }
 
-std::string TcpServer::Address() const { return "tcp://127.0.0.1:" + std::to_string(m_port); }
+std::string TcpServer::Address() const {
+    return (m_protocol == Protocol::ComPortControl ? "rfc2217://127.0.0.1:" : "tcp://127.0.0.1:") +
+           std::to_string(m_port);
+}
 
 void TcpServer::OnListenEvents(short revents) {
     if (revents & (POLLERR | POLLNVAL)) {
@@ -96,6 +114,10 @@ void TcpServer::OnListenEvents(short revents) {
         m_client = fd;
         m_out.clear();
         m_loop.Watch(m_client, POLLIN, [this](short events) { OnClientEvents(events); });
+        if (m_protocol == Protocol::ComPortControl) {
+            m_telnet = std::make_unique<platform::ComPortServer>(m_serial);
+            SendRaw(m_telnet->Start());
+        }
     }
 }
 
@@ -105,7 +127,7 @@ void TcpServer::OnClientEvents(short revents) {
         for (;;) {
             const ssize_t n = ::read(m_client, buf, sizeof buf);
             if (n > 0) {
-                m_line.Receive({buf, static_cast<std::size_t>(n)}, m_serial);
+                Receive({buf, static_cast<std::size_t>(n)});
                 if (m_client < 0) return;
                 continue;
             }
@@ -126,11 +148,37 @@ void TcpServer::DropClient() {
     ::close(m_client);
     m_client = -1;
     m_out.clear();
+    m_telnet.reset();
+}
+
+void TcpServer::Receive(std::span<const std::uint8_t> bytes) {
+    if (!m_telnet) return m_line.Receive(bytes, m_serial);
+    const auto take = [this](const link::PortSettings& settings) {
+        if (SameLine(settings, m_serial)) return;
+        m_serial = settings;
+        if (m_line.Trace) m_line.Trace("line settings from the program: " + Describe(m_serial));
+    };
+    std::vector<std::uint8_t> reply;
+    m_telnet->Receive(
+        bytes,
+        [&](std::span<const std::uint8_t> run, const link::PortSettings& settings) {
+            take(settings);
+            m_line.Receive(run, m_serial);
+        },
+        reply);
+    // Settings that came last, with no line bytes after them.
+    take(m_telnet->Line());
+    SendRaw(reply);
 }
 
 void TcpServer::Send(std::vector<std::uint8_t> bytes) {
+    if (m_telnet) bytes = platform::EscapeLineBytes(bytes);
+    SendRaw(bytes);
+}
+
+void TcpServer::SendRaw(const std::vector<std::uint8_t>& bytes) {
     // A reply with no program connected goes nowhere, like one on a line nobody listens to.
-    if (m_client < 0) return;
+    if (m_client < 0 || bytes.empty()) return;
     if (m_out.size() + bytes.size() > kMaxPending) m_out.clear();
     m_out.insert(m_out.end(), bytes.begin(), bytes.end());
     Flush();

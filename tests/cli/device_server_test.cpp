@@ -1,13 +1,21 @@
-// korvex-cli against the simulator served as a raw serial device server on localhost: the
-// same verbs give the same results as over the simulator's pseudo-terminal.
+// korvex-cli against the simulator served as a serial device server on localhost, raw
+// (tcp://) and with Telnet COM-port control (rfc2217://): the same verbs give the same results
+// as over the simulator's pseudo-terminal; over rfc2217 the simulator also sees the parity
+// and data bits of the program, which a pseudo-terminal cannot carry, and follows the
+// firmware update's switch of an open port.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_fixture.h"
+#include "firmware/image_builder.h"
 #include "simulator_child.h"
 
 namespace {
@@ -16,34 +24,74 @@ using korvex::testing::CliFixture;
 using korvex::testing::CliRun;
 
 const std::vector<std::string> kControllers = {"1:KVM", "5:KVL"};
+const std::vector<std::string> kServers = {"tcp", "rfc2217"};
 
-// The output without the lines that name the port, which differ by design.
-std::string WithoutPort(const std::string& text, const std::string& port) {
+// The output without the lines that name the port or the file, which differ by design, and
+// with the live values, clock times and cycle times masked: the three simulators run apart,
+// and their processes have warmed for different times.
+std::string Comparable(const std::string& text, const std::string& port) {
     std::istringstream in(text);
     std::string line, kept;
     while (std::getline(in, line))
         if (line.find(port) == std::string::npos) kept += line + "\n";
-    return kept;
+    kept = std::regex_replace(kept, std::regex(R"(\d\d:\d\d:\d\d)"), "HH:MM:SS");
+    kept = std::regex_replace(kept, std::regex(R"(-?\d+\.\d+)"), "#");
+    return std::regex_replace(kept, std::regex(R"(cycle-time \d+ ms)"), "cycle-time # ms");
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class DeviceServerTest : public CliFixture {
   protected:
     void SetUp() override {
         CliFixture::SetUp();
-        m_link = (m_config / "line").string();
-        ASSERT_TRUE(m_pty.Start(m_link, kControllers)) << "the simulator published no link";
-        m_address = m_tcp.StartTcp(KORVEX_CLI_PATH, true, 0, kControllers);
-        ASSERT_FALSE(m_address.empty()) << "the simulator serves no TCP port";
+        m_ports.push_back((m_config / "line").string());
+        ASSERT_TRUE(m_pty.Start(m_ports[0], kControllers)) << "the simulator published no link";
+        for (std::size_t i = 0; i < kServers.size(); ++i) {
+            m_ports.push_back(
+                m_servers[i].StartTcp(KORVEX_CLI_PATH, true, 0, kControllers, kServers[i]));
+            ASSERT_FALSE(m_ports.back().empty())
+                << "the simulator serves no " << kServers[i] << " port";
+        }
     }
     void TearDown() override {
         m_pty.Stop();
-        m_tcp.Stop();
+        for (auto& server : m_servers) server.Stop();
         CliFixture::TearDown();
     }
-    std::string m_link;
-    std::string m_address;
+    // The verb with `--port PORT` in front of `fields`, over the pseudo-terminal and each
+    // server: every run must match the first in exit status, output and messages.
+    void ExpectSameEverywhere(const std::vector<std::string>& verb,
+                              const std::vector<std::string>& fields,
+                              const std::function<std::string(std::size_t)>& file = {}) {
+        std::vector<CliRun> runs;
+        for (std::size_t i = 0; i < m_ports.size(); ++i) {
+            std::vector<std::string> args = verb;
+            args.insert(args.end(), {"--port", m_ports[i]});
+            args.insert(args.end(), fields.begin(), fields.end());
+            if (file) args.insert(args.end(), {"-o", file(i)});
+            runs.push_back(Run(args));
+        }
+        EXPECT_FALSE(Comparable(runs[0].Out, m_ports[0]).empty());
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            SCOPED_TRACE(m_ports[i]);
+            EXPECT_EQ(runs[i].Exit, runs[0].Exit) << runs[i].Err;
+            EXPECT_EQ(Comparable(runs[i].Out, m_ports[i]), Comparable(runs[0].Out, m_ports[0]));
+            EXPECT_EQ(runs[i].Err, runs[0].Err);
+        }
+    }
+    std::vector<std::string> m_ports;  // the link, then the address of each server
     korvex::testing::SimulatorChild m_pty;
-    korvex::testing::SimulatorChild m_tcp;
+    korvex::testing::SimulatorChild m_servers[2];
 };
 
 TEST_F(DeviceServerTest, SendGivesWhatThePseudoTerminalGives) {
@@ -56,63 +104,164 @@ TEST_F(DeviceServerTest, SendGivesWhatThePseudoTerminalGives) {
         {"--station", "03", "--function", "03", "--register", "4701", "--count", "1"},
     };
     for (const auto& fields : requests) {
-        std::vector<std::string> viaPty = {"send", "--port", m_link};
-        std::vector<std::string> viaTcp = {"send", "--port", m_address};
-        viaPty.insert(viaPty.end(), fields.begin(), fields.end());
-        viaTcp.insert(viaTcp.end(), fields.begin(), fields.end());
-        const CliRun a = Run(viaPty);
-        const CliRun b = Run(viaTcp);
         SCOPED_TRACE(fields[1] + " " + fields[3] + " " + fields[5]);
-        EXPECT_EQ(a.Exit, b.Exit) << b.Err;
-        EXPECT_FALSE(WithoutPort(a.Out, m_link).empty());
-        EXPECT_EQ(WithoutPort(a.Out, m_link), WithoutPort(b.Out, m_address));
+        ExpectSameEverywhere({"send"}, fields);
     }
 }
 
 TEST_F(DeviceServerTest, MonitorReadsTheSameControllers) {
-    const auto monitor = [&](const std::string& port) {
-        return Run({"monitor", "--port", port, "--station", "1", "--station", "5", "--count", "2",
-                    "--json"});
+    ExpectSameEverywhere({"monitor"}, {"--station", "1", "--station", "5", "--count", "2"});
+}
+
+TEST_F(DeviceServerTest, RecordWritesTheSameRecords) {
+    // Station 3 is not on the line: its time-outs are the same messages everywhere.
+    const auto file = [&](std::size_t i) {
+        return (m_config / ("run" + std::to_string(i))).string();
     };
-    const CliRun a = monitor(m_link);
-    const CliRun b = monitor(m_address);
-    ASSERT_EQ(a.Exit, 0) << a.Err;
-    ASSERT_EQ(b.Exit, 0) << b.Err;
-    for (const std::string piece :
-         {"\"model\":\"KVM\"", "\"model\":\"KVL\"", "\"cycle\":2", "\"sv\":\""}) {
-        EXPECT_NE(a.Out.find(piece), std::string::npos) << a.Out;
-        EXPECT_NE(b.Out.find(piece), std::string::npos) << b.Out;
+    ExpectSameEverywhere(
+        {"record"},
+        {"--station", "1", "--station", "5", "--station", "3", "--interval", "0.5", "--count", "3"},
+        file);
+    const std::string first = FileText(file(0) + ".rec");
+    ASSERT_EQ(first.size(), 12u + 3 * 25);
+    for (std::size_t i = 1; i < m_ports.size(); ++i) {
+        const std::string other = FileText(file(i) + ".rec");
+        EXPECT_EQ(other.size(), first.size()) << m_ports[i];
+        EXPECT_EQ(other.substr(0, 12), first.substr(0, 12)) << m_ports[i];
     }
-    EXPECT_EQ(b.Out.find("\"error\":\""), std::string::npos) << b.Out;
 }
 
 TEST_F(DeviceServerTest, AServerThatIsNotThereIsACleanFailure) {
-    m_tcp.Stop();
-    const CliRun r = Run({"send", "--port", m_address, "--station", "01", "--function", "03",
+    for (auto& server : m_servers) server.Stop();
+    for (std::size_t i = 1; i < m_ports.size(); ++i) {
+        const CliRun r = Run({"send", "--port", m_ports[i], "--station", "01", "--function", "03",
+                              "--register", "4701", "--count", "1"});
+        EXPECT_NE(r.Exit, 0);
+        EXPECT_NE(r.Err.find("无法连线到串口服务器"), std::string::npos) << r.Err;
+    }
+}
+
+TEST_F(DeviceServerTest, ARawServerNamedAsRfc2217IsAClearFailure) {
+    // The raw server passes the offers to the line as noise and never answers them.
+    const std::string raw = m_ports[1];
+    const std::string misnamed = "rfc2217://" + raw.substr(raw.find("://") + 3);
+    const CliRun r = Run({"send", "--port", misnamed, "--station", "01", "--function", "03",
                           "--register", "4701", "--count", "1"});
     EXPECT_NE(r.Exit, 0);
-    EXPECT_NE(r.Err.find("无法连线到串口服务器"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("无法连线到串口服务器: 没有回应 RFC 2217 串口控制的协商"),
+              std::string::npos)
+        << r.Err;
 }
 
 TEST_F(DeviceServerTest, TheServerGoingAwayMidMonitorIsReportedOnceAndTheLineComesBack) {
-    const int port = std::stoi(m_address.substr(m_address.rfind(':') + 1));
+    for (std::size_t i = 0; i < kServers.size(); ++i) {
+        const std::string address = m_ports[i + 1];
+        SCOPED_TRACE(address);
+        const int port = std::stoi(address.substr(address.rfind(':') + 1));
+        const CliRun r = Run({"monitor", "--port", address, "--station", "1", "--count", "4"},
+                             [&](const korvex::testing::Pty&, pid_t) {
+                                 // Let the monitor get going, take the server away, bring it
+                                 // back on the same port.
+                                 ::usleep(600 * 1000);
+                                 m_servers[i].Stop();
+                                 ::usleep(600 * 1000);
+                                 EXPECT_EQ(m_servers[i].StartTcp(KORVEX_CLI_PATH, true, port,
+                                                                 kControllers, kServers[i]),
+                                           address);
+                             });
+        EXPECT_EQ(r.Exit, 0) << r.Err;
+        EXPECT_EQ(Count(r.Err, "设备已断线"), 1u) << r.Err;
+        EXPECT_NE(r.Out.find("cycle 4 "), std::string::npos) << r.Out;
+    }
+}
+
+using Rfc2217LineTest = CliFixture;
+
+// A pseudo-terminal shows the simulator no parity or data bits, so a 7E1 controller answers
+// under all of them there; over rfc2217 the program's settings reach the line in full.
+TEST_F(Rfc2217LineTest, AControllerIsFoundOnlyWithItsOwnFormat) {
+    korvex::testing::SimulatorChild server;
+    const std::string address =
+        server.StartTcp(KORVEX_CLI_PATH, true, 0, {"1:KVM", "2:KV7:rtu:9600:8N1"}, "rfc2217");
+    ASSERT_FALSE(address.empty());
+    const std::vector<std::string> narrow = {"--stations",  "1-2",       "--baud",      "9600",
+                                             "--parity",    "none,even", "--data-bits", "7,8",
+                                             "--stop-bits", "1"};
+    std::vector<std::string> args = {"scan", "--port", address};
+    args.insert(args.end(), narrow.begin(), narrow.end());
+    const CliRun scan = Run(args);
+    ASSERT_EQ(scan.Exit, 0) << scan.Err;
+    EXPECT_EQ(scan.Out,
+              "station 1  9600 7E1 ASCII  KVM\n"
+              "station 2  9600 8N1 RTU  KV7\n");
+
+    const auto send = [&](const std::string& dataBits, const std::string& parity) {
+        return Run({"send", "--port", address, "--data-bits", dataBits, "--parity", parity,
+                    "--station", "01", "--function", "03", "--register", "4701", "--count", "1"});
+    };
+    EXPECT_EQ(send("7", "even").Exit, 0);
+    const CliRun at8N1 = send("8", "none");
+    EXPECT_NE(at8N1.Exit, 0);
+    EXPECT_NE((at8N1.Out + at8N1.Err).find("接收资料愈时"), std::string::npos) << at8N1.Out;
+}
+
+TEST_F(Rfc2217LineTest, ByteFFCrossesBothWays) {
+    // Register FFFF puts two bytes 0xFF into the request; station 52's exception reply ends in
+    // a CRC of D0 FF.
+    korvex::testing::SimulatorChild server;
+    const std::string address =
+        server.StartTcp(KORVEX_CLI_PATH, true, 0, {"52:KV7:rtu:9600:8N1"}, "rfc2217");
+    ASSERT_FALSE(address.empty());
     const CliRun r =
-        Run({"monitor", "--port", m_address, "--station", "1", "--count", "4"},
-            [&](const korvex::testing::Pty&, pid_t) {
-                // Let the monitor get going, take the server away, bring it back
-                // on the same port.
-                ::usleep(600 * 1000);
-                m_tcp.Stop();
-                ::usleep(600 * 1000);
-                EXPECT_EQ(m_tcp.StartTcp(KORVEX_CLI_PATH, true, port, kControllers), m_address);
-            });
-    EXPECT_EQ(r.Exit, 0) << r.Err;
-    std::size_t reports = 0;
-    for (std::size_t at = r.Err.find("设备已断线"); at != std::string::npos;
-         at = r.Err.find("设备已断线", at + 1))
-        ++reports;
-    EXPECT_EQ(reports, 1u) << r.Err;
-    EXPECT_NE(r.Out.find("cycle 4 "), std::string::npos) << r.Out;
+        Run({"send", "--port", address, "--framing", "rtu", "--data-bits", "8", "--parity", "none",
+             "--station", "34", "--function", "03", "--register", "FFFF", "--count", "1"});
+    EXPECT_NE(r.Out.find("sent: 3403FFFF0001"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("reply: 348302D0FF\n"), std::string::npos) << r.Out << r.Err;
+}
+
+// The firmware update switches its open port to the boot loader's 38400 8N1 and back: over
+// rfc2217 the server's line follows, so the KVN's boot loader hears every record.
+TEST_F(Rfc2217LineTest, AFirmwareUpdateSwitchesTheServersLine) {
+    const std::string scenario = (m_config / "scenario").string();
+    const std::string dump = (m_config / "dump.bin").string();
+    std::ofstream(scenario) << "[line]\nerase-time = 200\n";
+    korvex::testing::SimulatorChild server;
+    const std::string address =
+        server.StartTcp(KORVEX_CLI_PATH, true, 0,
+                        {"--scenario", scenario, "--firmware-dump", dump, "4:KVN"}, "rfc2217");
+    ASSERT_FALSE(address.empty());
+    korvex::firmware::testing::ImageBuilder image;
+    image.ModelCode = 12;
+    image.Records = korvex::firmware::testing::CountingRecords(5, 25);
+    const std::string file = (m_config / "image.kvc").string();
+    image.WriteTo(file);
+    const CliRun r = Run({"firmware", "update", file, "--port", address, "--station", "4"});
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_NE(r.Err.find("软件成功更新"), std::string::npos) << r.Err;
+    std::vector<std::uint8_t> data;
+    for (const auto& record : image.Records)
+        data.insert(data.end(), record.Data.begin(), record.Data.end());
+    const std::string stored = FileText(dump);
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), data);
+}
+
+using SimServerArgumentsTest = CliFixture;
+
+TEST_F(SimServerArgumentsTest, OneKindOfLineAtATime) {
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {{"sim", "--tcp", "0", "--rfc2217", "0", "1:KVM"}, "--tcp and --rfc2217"},
+        {{"sim", "--rfc2217", "0", "--link", "/tmp/x", "1:KVM"}, "does not go with --rfc2217"},
+        {{"sim", "--rfc2217", "65536", "1:KVM"}, "--rfc2217 needs a TCP port"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = Run(c.Args);
+        EXPECT_EQ(r.Exit, 2) << c.Message;
+        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    }
 }
 
 }  // namespace
