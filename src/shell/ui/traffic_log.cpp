@@ -35,8 +35,8 @@ constexpr const char* kAll = "全部";
 constexpr int kHighestStation = 247;
 
 // The design widths of the columns, in pixels at the design height.
-constexpr int kColumnWidths[kTrafficColumnCount] = {60, 90,  100, 170, 45,  110, 70,
-                                                    70, 130, 200, 260, 170, 70};
+constexpr int kColumnWidths[kTrafficColumnCount] = {50, 80,  80,  120, 40,  90, 60,
+                                                    60, 100, 150, 170, 120, 60};
 
 QLabel* Caption(const char* text, QWidget* parent) {
     return new QLabel(QString::fromUtf8(text), parent);
@@ -120,6 +120,14 @@ TTrafficLog::TTrafficLog(link::TrafficTap& tap, platform::FileDialog* saveDialog
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_grid, 1);
+    // The table follows the newest records until the operator scrolls up to read, and again
+    // once scrolled back to the end.
+    QScrollBar* scroll = m_grid->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, this,
+            [this, scroll](int value) { m_follow = value == scroll->maximum(); });
+    connect(scroll, &QScrollBar::rangeChanged, this, [this, scroll](int, int maximum) {
+        if (m_follow) scroll->setValue(maximum);
+    });
 
     m_statusLb = new QLabel(this);
     m_statusLb->setObjectName("StatusLB");
@@ -193,11 +201,7 @@ void TTrafficLog::MoveTimerTimer() {
         UpdateStatus();
         return;
     }
-    QScrollBar* scroll = m_grid->verticalScrollBar();
-    const bool atEnd = scroll->value() == scroll->maximum();
     m_dropped += m_model->Append(std::exchange(m_pending, {}));
-    // Following the newest records, unless the operator has scrolled up to read.
-    if (atEnd) m_grid->scrollToBottom();
     UpdateStatus();
 }
 

@@ -73,6 +73,7 @@ class TTrafficLog final : public QWidget {
     std::vector<link::TrafficRecord> m_pending;
     std::size_t m_dropped = 0;  // old records let go since the last clear
     bool m_sized = false;
+    bool m_follow = true;  // the table shows the newest records
     double m_scale = 1.0;
 
     TrafficLogModel* m_model = nullptr;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -248,6 +249,29 @@ TEST(TrafficLog, PauseHoldsTheTableWhileRecordsWaitAndClearEmptiesIt) {
     rig.GoodRead(5);
     rig.log.MoveTimerTimer();
     EXPECT_EQ(rig.ShownSequences(), (std::vector<int>{5}));
+}
+
+TEST(TrafficLog, FollowsTheNewestRecordsUntilTheOperatorScrollsUp) {
+    LogRig rig;
+    rig.log.resize(800, 300);
+    rig.log.show();
+    QScrollBar* scroll = rig.log.Grid().verticalScrollBar();
+    auto more = [&](int n) {
+        for (int i = 0; i < n; ++i) rig.GoodRead(1);
+        rig.log.MoveTimerTimer();
+        QApplication::processEvents();
+    };
+    more(100);
+    ASSERT_GT(scroll->maximum(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    more(50);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    scroll->setValue(10);
+    more(50);
+    EXPECT_EQ(scroll->value(), 10);
+    scroll->setValue(scroll->maximum());
+    more(50);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
 }
 
 TEST(TrafficLog, KeepsTheNewestRecordsUpToItsLimitAndSaysSo) {
