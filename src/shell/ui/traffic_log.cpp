@@ -1,6 +1,7 @@
 #include "shell/ui/traffic_log.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,9 +35,20 @@ constexpr const char* kSaveFilter = "通讯记录档 (*.txt)|*.TXT";
 constexpr const char* kAll = "全部";
 constexpr int kHighestStation = 247;
 
-// The design widths of the columns, in pixels at the design height.
-constexpr int kColumnWidths[kTrafficColumnCount] = {50, 80,  80,  120, 40,  90, 60,
-                                                    60, 100, 150, 170, 120, 60};
+// What each column must show whole (besides its header); the widths follow the font.
+constexpr const char* kColumnSamples[kTrafficColumnCount] = {"0000000",
+                                                             "00:00:00.000",
+                                                             "机台设定变更",
+                                                             "/dev/ttyUSB0 19200-8N1",
+                                                             "247",
+                                                             "10 多笔写入",
+                                                             "0x0000",
+                                                             "0x0000",
+                                                             "0x0000 0x0000 0x0000",
+                                                             ":010310010002E9\\r\\n",
+                                                             ":01030400FA0000FE\\r\\n",
+                                                             "逾时 (18 × 55 ms)",
+                                                             "0000.0"};
 
 QLabel* Caption(const char* text, QWidget* parent) {
     return new QLabel(QString::fromUtf8(text), parent);
@@ -148,8 +160,14 @@ void TTrafficLog::ScaleTo(int height) {
     m_scale = platform::ScaleFactor(height);
     platform::ScaleFont(*this, m_scale);
     m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    for (int c = 0; c < kTrafficColumnCount; ++c)
-        m_grid->setColumnWidth(c, platform::Scaled(kColumnWidths[c], m_scale));
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    const int padding = metrics.horizontalAdvance("00");
+    for (int c = 0; c < kTrafficColumnCount; ++c) {
+        const QString header = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int text = std::max(metrics.horizontalAdvance(QString::fromUtf8(kColumnSamples[c])),
+                                  metrics.horizontalAdvance(header));
+        m_grid->setColumnWidth(c, text + padding);
+    }
 }
 
 void TTrafficLog::showEvent(QShowEvent* event) {
@@ -157,7 +175,9 @@ void TTrafficLog::showEvent(QShowEvent* event) {
     if (!m_sized) {
         // The first showing: wide enough for the columns, within the screen.
         m_sized = true;
-        QSize size(platform::Scaled(1100, m_scale), platform::Scaled(420, m_scale));
+        int columns = 0;
+        for (int c = 0; c < kTrafficColumnCount; ++c) columns += m_grid->columnWidth(c);
+        QSize size(columns + platform::Scaled(40, m_scale), platform::Scaled(420, m_scale));
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             size = size.boundedTo(screen->availableGeometry().size());
         resize(size);
