@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "link/frame_codec.h"
@@ -340,6 +342,24 @@ TEST(TrafficLog, SavesWhatTheFiltersShowWholeAndNeverShowsAPassword) {
     rig.Choose("OutcomeCB", "全部");
     rig.log.findChild<QPushButton*>("SaveBt")->click();
     EXPECT_EQ(ReadText(path), saved);
+}
+
+TEST_F(MainFormFixture, TheTrafficLogScalesWithTheMainWindow) {
+    WriteSettings(256 + 36);
+    MakeForm();
+    form->show();
+    form->TRAFFICLOG1Click();
+    shell::TTrafficLog& log = form->TrafficLog();
+    std::map<int, int> pixels;
+    for (int height : {658, 1080}) {
+        form->resize(height * 16 / 9, height);
+        QTest::qWait(10);
+        pixels[height] = QFontInfo(log.Grid().font()).pixelSize();
+        // The columns keep room for their texts at every size.
+        EXPECT_GE(log.Grid().columnWidth(static_cast<int>(TrafficColumn::Time)),
+                  log.Grid().fontMetrics().horizontalAdvance("00:00:00.000"));
+    }
+    EXPECT_NEAR(pixels[1080], pixels[658] * 1080.0 / 658, 1.0);
 }
 
 // The log stays usable while the main window runs one of its windows, a message box or a file
