@@ -87,8 +87,9 @@ TTrafficLog::TTrafficLog(link::TrafficTap& tap, platform::FileDialog* saveDialog
     m_outcomeCb->addItem(QString::fromUtf8(kAll));
     m_outcomeCb->addItem(QString::fromUtf8("正常"));
     m_outcomeCb->addItem(QString::fromUtf8("异常"));
-    // Every outcome a record can have (an open exchange is never handed out).
-    for (int o = 1; o < link::kTrafficOutcomeCount; ++o)
+    // Every other outcome a record can have (an open exchange is never handed out, a good one
+    // is "正常" above).
+    for (int o = static_cast<int>(TrafficOutcome::Good) + 1; o < link::kTrafficOutcomeCount; ++o)
         m_outcomeCb->addItem(ToQt(link::TrafficOutcomeCaption(static_cast<TrafficOutcome>(o))), o);
     for (QComboBox* cb : {m_stationCb, m_sourceCb, m_outcomeCb}) {
         cb->setMaxVisibleItems(16);

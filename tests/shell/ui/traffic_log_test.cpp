@@ -223,6 +223,12 @@ TEST(TrafficLog, FiltersByStationWindowAndOutcome) {
     }
     EXPECT_EQ(rig.log.findChild<QComboBox*>("StationCB")->count(), 1 + 248);
     EXPECT_EQ(rig.log.findChild<QComboBox*>("SourceCB")->count(), 1 + link::kTrafficSourceCount);
+    QStringList outcomes;
+    auto* outcomeCb = rig.log.findChild<QComboBox*>("OutcomeCB");
+    for (int i = 0; i < outcomeCb->count(); ++i) outcomes << outcomeCb->itemText(i);
+    EXPECT_EQ(outcomes,
+              (QStringList{"全部", "正常", "异常", "逾时", "检查码错误", "格式错误", "异常回应",
+                           "回应不符", "站号不符", "广播", "丢弃的资料", "未完成", "设备断线"}));
 }
 
 TEST(TrafficLog, PauseHoldsTheTableWhileRecordsWaitAndClearEmptiesIt) {
