@@ -19,7 +19,7 @@ TDISPUPDATE::TDISPUPDATE(NoticeKind kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_kind(kind) {
     setObjectName("DISPUPDATE");
     setWindowTitle(QString::fromUtf8("讯息提醒"));
-    setModal(true);
+    setWindowModality(Qt::WindowModal);  // blocks the update window, not the traffic log
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(2);

@@ -14,7 +14,7 @@ namespace korvex::firmware {
 TPASSWORD::TPASSWORD(QWidget* parent) : QDialog(parent) {
     setObjectName("PASSWORD");
     setWindowTitle(QString::fromUtf8("密码"));
-    setModal(true);
+    setWindowModality(Qt::WindowModal);  // blocks the update window, not the traffic log
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromUtf8("更新程序有密码保护,请输入密码"), this));
     auto* row = new QHBoxLayout;

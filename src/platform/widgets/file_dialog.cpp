@@ -47,6 +47,8 @@ std::string QtFileDialog::Execute(QWidget* parent, std::string_view filter,
     dialog.setFileMode(m_kind == Kind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDefaultSuffix(ToQt(defaultExtension));
+    // Modal to its window only: the traffic log beside it stays usable.
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return {};

@@ -1,7 +1,7 @@
 #include "platform/widgets/message_sink.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <utility>
 
@@ -15,10 +15,19 @@ namespace {
 // The buttons speak the windows' language whatever the system's locale is.
 void ChineseButtons(QMessageBox& box) {
     const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
-        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"},
-        {QMessageBox::Yes, "是"},  {QMessageBox::No, "否"}};
+        {QMessageBox::Ok, "确定"},
+        {QMessageBox::Cancel, "取消"},
+        {QMessageBox::Yes, "是"},
+        {QMessageBox::No, "否"}};
     for (const auto& [which, text] : texts)
         if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
+}
+
+// Modal to the window it belongs to (and that window's parents) only, so that a window of
+// its own beside them (the traffic log) stays usable; without a window, to the program.
+int Run(QMessageBox& box, QWidget* parent) {
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    return box.exec();
 }
 
 }  // namespace
@@ -27,7 +36,7 @@ void QtMessageSink::Show(QWidget* parent, std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, ToQt(kApplicationTitle), ToQt(text), QMessageBox::Ok,
                     parent);
     ChineseButtons(box);
-    box.exec();
+    Run(box, parent);
 }
 
 bool QtMessageSink::Confirm(QWidget* parent, std::string_view question) {
@@ -35,7 +44,7 @@ bool QtMessageSink::Confirm(QWidget* parent, std::string_view question) {
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Cancel);
     ChineseButtons(box);
-    return box.exec() == QMessageBox::Ok;
+    return Run(box, parent) == QMessageBox::Ok;
 }
 
 void QtMessageSink::ShowWithCaption(QWidget* parent, std::string_view text,
@@ -43,7 +52,7 @@ void QtMessageSink::ShowWithCaption(QWidget* parent, std::string_view text,
     QMessageBox box(QMessageBox::NoIcon, ToQt(caption.empty() ? kApplicationTitle : caption),
                     ToQt(text), QMessageBox::Ok, parent);
     ChineseButtons(box);
-    box.exec();
+    Run(box, parent);
 }
 
 bool QtMessageSink::AskYesNo(QWidget* parent, std::string_view question, std::string_view caption) {
@@ -51,7 +60,7 @@ bool QtMessageSink::AskYesNo(QWidget* parent, std::string_view question, std::st
                     ToQt(question), QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     ChineseButtons(box);
-    return box.exec() == QMessageBox::Yes;
+    return Run(box, parent) == QMessageBox::Yes;
 }
 
 }  // namespace korvex::platform

@@ -22,6 +22,7 @@
 #include "setup/ui/protocol_window.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/tester_panel.h"
+#include "shell/ui/traffic_log.h"
 #include "shell/ui/window_shells.h"
 
 namespace korvex::shell {
@@ -58,6 +59,7 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
     layout->addWidget(m_testPanel, 0, Qt::AlignHCenter | Qt::AlignTop);
     layout->addStretch();
     setCentralWidget(central);
+    m_trafficLog = std::make_unique<TTrafficLog>(link::Traffic(), &m_saveDialog1, m_messages);
     BuildMenus();
 
     Timer1.SetInterval(kRepeatIntervalMs);
@@ -162,6 +164,11 @@ void TMainForm::BuildMenus() {
         connect(button, &QAction::triggered, this, e.handler);
         m_toolBar->addAction(button);
     }
+    // The traffic log talks to no controller: no tool button, no port-ownership rule.
+    auto* log = new QAction(QString::fromUtf8("通讯记录"), settings);
+    log->setObjectName("TRAFFICLOG1");
+    connect(log, &QAction::triggered, this, &TMainForm::TRAFFICLOG1Click);
+    settings->addAction(log);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
@@ -175,6 +182,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
         const int margin = platform::Scaled(9, k);
         m_central->layout()->setContentsMargins(margin, margin, margin, margin);
     }
+    m_trafficLog->ScaleTo(height());
     if (ScaleHeightChanged) ScaleHeightChanged(height());
 }
 
@@ -223,6 +231,8 @@ void TMainForm::changeEvent(QEvent* event) {
 void TMainForm::FormActivate() { m_rules.FormActivate(); }
 
 void TMainForm::RunModal(QDialog& window) {
+    // Modal to this window only: the traffic log beside it stays usable.
+    window.setWindowModality(Qt::WindowModal);
     window.exec();
     // This window is the active one again once a modal window it opened has closed; not every
     // platform says so (offscreen never does), so the activation is run here. Inside a
@@ -293,6 +303,8 @@ void TMainForm::ABOUT1Click() {
     TABOUT about(this);
     RunModal(about);
 }
+
+void TMainForm::TRAFFICLOG1Click() { platform::BringToFront(*m_trafficLog); }
 
 void TMainForm::Timer1Timer() {
     // The firmware update and the controller re-configuration use Timer1 as the display time

@@ -27,6 +27,7 @@ class QToolBar;
 namespace korvex::shell {
 
 class TesterPanel;
+class TTrafficLog;
 
 // What the main window is built on; main() makes the real ones, tests their own.
 struct MainFormContext {
@@ -60,6 +61,7 @@ class TMainForm final : public QMainWindow {
     void FWUPDATE1Click();
     void EXIT1Click();
     void ABOUT1Click();
+    void TRAFFICLOG1Click();
     void Timer1Timer();
 
     // Runs the handler of the entry (menu entry or tool button).
@@ -70,6 +72,7 @@ class TMainForm final : public QMainWindow {
     link::MainPortRouter& MainPortRouter() { return m_mainRouter; }
     link::Port1Router& Port1Router() { return m_port1Router; }
     TesterPanel& TESTPL() { return *m_testPanel; }
+    TTrafficLog& TrafficLog() { return *m_trafficLog; }
     // The open and save dialogs of the parameter files, which the monitor runs.
     platform::QtFileDialog& OpenDialog1() { return m_openDialog1; }
     platform::QtFileDialog& SaveDialog1() { return m_saveDialog1; }
@@ -98,6 +101,8 @@ class TMainForm final : public QMainWindow {
     platform::QtFileDialog m_openDialog1;
     platform::QtFileDialog m_saveDialog1;
     TesterPanel* m_testPanel = nullptr;
+    // Without a parent, so that the windows shown modally here never block it.
+    std::unique_ptr<TTrafficLog> m_trafficLog;
     QToolBar* m_toolBar = nullptr;
     QWidget* m_monitor = nullptr;
     QWidget* m_central = nullptr;

@@ -127,7 +127,8 @@ TEST_F(MainFormFixture, CarriesItsCaptionMenusAndToolBar) {
         for (QAction* a : form->findChild<QMenu*>(menu)->actions()) l << a->text();
         return l;
     };
-    EXPECT_EQ(entries("N1"), (QStringList{"计算机通讯协议", "KVN通讯协议"}));
+    EXPECT_EQ(entries("N1"), (QStringList{"计算机通讯协议", "KVN通讯协议", "通讯记录"}));
+    EXPECT_EQ(form->findChild<QMenu*>("N1")->actions().back()->objectName(), "TRAFFICLOG1");
     EXPECT_EQ(entries("N2"), (QStringList{"监控程序", "纪录程序", "单一指令测试", "轫体更新程序"}));
 
     QStringList hints;
