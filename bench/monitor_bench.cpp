@@ -4,16 +4,22 @@
 // stations, the pause between their requests at that baud (the third argument, RtuGapMs). A
 // ratio far above 1 means the engine never holds the line up; the line, not the program, sets
 // the pace.
+//
+// The fourth argument puts the traffic log on the line: 0 nobody listens (the tap's cost is one
+// flag test per request and event), 1 a listener that keeps every record as the log window does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "link/clock.h"
 #include "link/program_state.h"
 #include "link/rtu_gap.h"
+#include "link/traffic.h"
 #include "monitor/monitor_engine.h"
 #include "sim/line.h"
 #include "sim/sim_port.h"
@@ -91,8 +97,24 @@ struct Bench {
     std::uint64_t requests = 0;
 };
 
-// Arguments: framing (0 ASCII, 1 RTU), number of stations, RTU gap in milliseconds.
+// A listener that keeps the records, at most as many as the log window does.
+struct LogListener {
+    LogListener() {
+        id = link::Traffic().AddListener([this](const link::TrafficRecord& r) {
+            records.push_back(r);
+            if (records.size() > 100'000) records.pop_front();
+        });
+    }
+    ~LogListener() { link::Traffic().RemoveListener(id); }
+    std::deque<link::TrafficRecord> records;
+    link::TrafficTap::ListenerId id = 0;
+};
+
+// Arguments: framing (0 ASCII, 1 RTU), number of stations, RTU gap in milliseconds, traffic
+// log (0 nobody listens, 1 a listener keeps the records).
 void BM_PollCycles(benchmark::State& st) {
+    std::optional<LogListener> log;
+    if (st.range(3) != 0) log.emplace();
     Bench bench(st.range(0) != 0, static_cast<int>(st.range(1)), static_cast<int>(st.range(2)));
     const std::uint64_t cyclesBefore = bench.cycles;
     const std::uint64_t bytesBefore = bench.LineBytes();
@@ -123,12 +145,14 @@ void BM_PollCycles(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_PollCycles)
-    ->ArgNames({"rtu", "stations", "gap_ms"})
-    ->Args({0, 1, link::kDefaultRtuGapMs})
-    ->Args({0, 4, link::kDefaultRtuGapMs})
-    ->Args({1, 1, link::kDefaultRtuGapMs})
-    ->Args({1, 4, link::kDefaultRtuGapMs})
-    ->Args({1, 4, 0})
+    ->ArgNames({"rtu", "stations", "gap_ms", "log"})
+    ->Args({0, 1, link::kDefaultRtuGapMs, 0})
+    ->Args({0, 4, link::kDefaultRtuGapMs, 0})
+    ->Args({0, 4, link::kDefaultRtuGapMs, 1})
+    ->Args({1, 1, link::kDefaultRtuGapMs, 0})
+    ->Args({1, 4, link::kDefaultRtuGapMs, 0})
+    ->Args({1, 4, link::kDefaultRtuGapMs, 1})
+    ->Args({1, 4, 0, 0})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "link/config_file.h"
 #include "link/controller_words.h"
 #include "link/link_settings.h"
+#include "link/traffic.h"
+#include "link/traffic_format.h"
 #include "menus/ui/level_and_hide.h"
 #include "monitor/ui/tp_monitor.h"
 #include "platform/com_ports.h"
@@ -171,6 +173,15 @@ int main(int argc, char** argv) {
         "Adds a simulated line of controllers as a COM port of its own, with settings kept "
         "apart from the real ones.");
     parser.addOption(demo);
+    const QCommandLineOption trace(
+        "trace",
+        "Writes every frame on the line (time, port, sender, outcome) to FILE, one line each; "
+        "- is standard error.",
+        "FILE");
+    parser.addOption(trace);
+    const QCommandLineOption traceJson(
+        "trace-json", "Writes the frames as JSON lines (to standard error without --trace).");
+    parser.addOption(traceJson);
     QCommandLineOption screenshots("screenshots", "Renders every window into DIR and ends.", "DIR");
     screenshots.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(screenshots);
@@ -223,6 +234,20 @@ int main(int argc, char** argv) {
             }
             qputenv("QT_QPA_PLATFORM", platform.toUtf8());
         }
+    }
+
+    // The trace is opened before any window can send: a file that cannot be written stops
+    // the program here, with its reason, rather than losing the frames.
+    std::unique_ptr<link::TraceWriter> traceWriter;
+    if (parser.isSet(trace) || parser.isSet(traceJson)) {
+        std::string error;
+        const std::string path = parser.isSet(trace) ? parser.value(trace).toStdString() : "-";
+        traceWriter = link::TraceWriter::Open(path, parser.isSet(traceJson), &error);
+        if (!traceWriter) {
+            std::fprintf(stderr, "korvex: %s\n", error.c_str());
+            return 1;
+        }
+        traceWriter->Attach(link::Traffic());
     }
 
     KorvexApplication app(argc, argv);

@@ -1,7 +1,11 @@
 #include <QCoreApplication>
+#include <memory>
+#include <optional>
 
 #include "cli/cli_common.h"
 #include "cli/verbs.h"
+#include "link/traffic.h"
+#include "link/traffic_format.h"
 
 namespace korvex::cli {
 
@@ -25,14 +29,83 @@ QString GeneralHelp() {
            "  sim     simulate a line of controllers on a pseudo-terminal (as korvex-sim)\n\n"
            "Link options (every verb that talks to a line): --port COMn|PATH, --baud, --parity,\n"
            "--data-bits, --stop-bits, --framing; each defaults to the settings file SETKV.$$$.\n"
-           "--json prints one JSON object per line.\n\n"
+           "--json prints one JSON object per line.\n"
+           "--trace FILE writes every frame on the line, with its time, port, sender and\n"
+           "outcome, one line each (FILE - is standard error); --trace-json writes them as JSON\n"
+           "lines (to standard error unless --trace names a file).\n\n"
            "korvex-cli VERB --help tells more; korvex-cli --version prints the version.\n"
            "Exit status: 0 done, 1 failure on the line or in a file, 2 bad usage.";
 }
 
+struct TraceRequest {
+    bool Wanted = false;
+    QString Path = "-";
+    bool Json = false;
+};
+
+// Takes --trace FILE, --trace=FILE and --trace-json out of the verb's arguments. The simulator
+// keeps them: its own --trace prints the frames it hears.
+std::optional<QStringList> TakeTraceOptions(const QStringList& arguments, TraceRequest& trace,
+                                            QString* error) {
+    if (arguments.size() > 1 && arguments[1] == "sim") return arguments;
+    QStringList rest;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--trace-json") {
+            trace.Wanted = true;
+            trace.Json = true;
+        } else if (a == "--trace") {
+            if (i + 1 >= arguments.size()) {
+                *error = "--trace needs a file (- for standard error)";
+                return std::nullopt;
+            }
+            trace.Wanted = true;
+            trace.Path = arguments[++i];
+        } else if (a.startsWith("--trace=")) {
+            trace.Wanted = true;
+            trace.Path = a.mid(8);
+            if (trace.Path.isEmpty()) {
+                *error = "--trace needs a file (- for standard error)";
+                return std::nullopt;
+            }
+        } else {
+            rest << a;
+        }
+    }
+    return rest;
+}
+
+int RunVerb(const QStringList& arguments);
+
 }  // namespace
 
-int RunCli(const QStringList& arguments) {
+int RunCli(const QStringList& given) {
+    TraceRequest trace;
+    QString problem;
+    const std::optional<QStringList> taken = TakeTraceOptions(given, trace, &problem);
+    if (!taken) {
+        PrintError(problem);
+        return kExitUsage;
+    }
+    std::unique_ptr<link::TraceWriter> writer;
+    if (trace.Wanted) {
+        std::string error;
+        writer = link::TraceWriter::Open(trace.Path.toStdString(), trace.Json, &error);
+        if (!writer) {
+            PrintError(QString::fromStdString(error));
+            return kExitFailure;
+        }
+        writer->Attach(link::Traffic());
+    }
+    const int status = RunVerb(*taken);
+    // What is still on the wire when the verb ends is written as unfinished.
+    link::Traffic().Flush();
+    return status;
+}
+
+namespace {
+
+int RunVerb(const QStringList& arguments) {
     if (arguments.size() < 2 || arguments[1] == "--help" || arguments[1] == "-h" ||
         arguments[1] == "help") {
         PrintLine(GeneralHelp());
@@ -58,5 +131,7 @@ int RunCli(const QStringList& arguments) {
     PrintError("unknown verb '" + verb + "'; korvex-cli --help lists the verbs");
     return kExitUsage;
 }
+
+}  // namespace
 
 }  // namespace korvex::cli
