@@ -348,7 +348,8 @@ void MonitorEngine::ReportTraffic() {
             outcome = TrafficOutcome::EchoMismatch;
             break;
     }
-    m_port.ReportTraffic(outcome, m_state.TimeOutTicks, ErrorText());
+    m_port.ReportTraffic(outcome, outcome == TrafficOutcome::TimeOut ? m_state.TimeOutTicks : 0,
+                         ErrorText());
 }
 
 void MonitorEngine::ReportExchangeResult() {

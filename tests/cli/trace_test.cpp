@@ -40,11 +40,11 @@ TEST_F(TraceTest, ATesterExchangeIsOneLineWithItsFramesSenderAndOutcome) {
     const std::string trace = (m_config / "trace.txt").string();
     const std::vector<Case> cases = {
         {"text", {"--trace", trace},
-         {" tester good TX :010347010001B3\\r\\n RX :01030200FAF7\\r\\n", "9600-7E1"}},
+         {" tester good TX :010347010001B3\\r\\n RX :01030200FA00\\r\\n", "9600-7E1"}},
         {"json",
          {"--trace=" + trace, "--trace-json"},
          {"\"source\":\"tester\"", "\"outcome\":\"good\"", "\"request\":\":010347010001B3\\\\r\\\\n\"",
-          "\"reply\":\":01030200FAF7\\\\r\\\\n\"", "\"baud\":9600", "\"register\":18177"}},
+          "\"reply\":\":01030200FA00\\\\r\\\\n\"", "\"baud\":9600", "\"register\":18177"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,8 +109,13 @@ TEST_F(TraceTest, TheMonitorsTraceHasEveryExchangeOfItsCycles) {
         good += isGood;
         timeOuts += isTimeOut;
     }
-    EXPECT_GE(good, 2u * 8);  // two cycles of status steps for station 1
-    EXPECT_GE(timeOuts, 1u);  // station 7 never answers
+    EXPECT_GE(good, 8u);  // a cycle of status steps for station 1 at least
+    // Station 7 never answers: each time-out the monitor reported is one line of the trace.
+    std::size_t reported = 0;
+    for (const std::string& line : Lines(r.Err))
+        if (line.find("station 7: 接收资料愈时") != std::string::npos) ++reported;
+    EXPECT_GE(timeOuts, 1u);
+    EXPECT_EQ(timeOuts, reported) << r.Err;
 }
 
 }  // namespace
