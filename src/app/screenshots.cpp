@@ -19,6 +19,7 @@
 #include "setup/ui/protocol_window.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/tester_panel.h"
+#include "shell/ui/traffic_log.h"
 
 namespace korvex::app {
 
@@ -127,6 +128,24 @@ bool MenuShot(const QDir& folder, shell::TMainForm& mainForm, monitor::TPMonitor
     return ok;
 }
 
+// The traffic log while the monitor polls a KVM, a KV7 and an address where nobody answers.
+bool TrafficLogShot(const QDir& folder, shell::TMainForm& mainForm, monitor::TPMonitor& monitor,
+                    link::ProgramState& state) {
+    mainForm.TRAFFICLOG1Click();
+    shell::TTrafficLog& log = mainForm.TrafficLog();
+    log.resize(1900, 520);
+    const std::pair<int, int> watched[] = {{0, 3}, {1, 7}, {2, 9}};
+    for (const auto& [slot, station] : watched) StartSlot(monitor, slot, station);
+    RunUntil([] { return false; }, 5000);
+    const bool ok = Save(log, folder, "traffic-log.png");
+    for (const auto& [slot, station] : watched)
+        if (auto* run = monitor.findChild<QPushButton*>("RunBt" + QString::number(slot)))
+            run->click();
+    RunUntil([&] { return state.PortOwner == link::owner::None; }, 2000);
+    log.hide();
+    return ok;
+}
+
 }  // namespace
 
 int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm,
@@ -199,6 +218,7 @@ int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm,
         }
         ok &= TransferShots(folder, monitor, state, line);
         ok &= MenuShot(folder, mainForm, monitor, state);
+        ok &= TrafficLogShot(folder, mainForm, monitor, state);
         monitor.hide();
     }
     {

@@ -132,6 +132,9 @@ TTrafficLog::TTrafficLog(link::TrafficTap& tap, platform::FileDialog* saveDialog
     // Fixed row heights: a table of 100 000 rows never measures them.
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // How an exchange ended is what a technician looks for first: right after who sent it.
+    m_grid->horizontalHeader()->moveSection(static_cast<int>(TrafficColumn::Result),
+                                            static_cast<int>(TrafficColumn::Port));
     layout->addWidget(m_grid, 1);
     // The table follows the newest records until the operator scrolls up to read, and again
     // once scrolled back to the end.
