@@ -30,7 +30,6 @@
 #include "programs/program_texts.h"
 #include "programs/ui/t_ramp_soak.h"
 #include "shell/ui/main_form.h"
-#include "shell/ui/window_shells.h"
 
 namespace {
 
@@ -94,7 +93,6 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     };
 
     shell::TMainForm mainForm(context);
-    shell::TKVNPassword password(&mainForm);
     monitor::TPMonitor monitor(state, monitorPort, scheduler, &messages, &mainForm);
     programs::TRampSoak rampSoak(monitor.Engine(), state, monitor.Panel(), messages,
                                  &mainForm.OpenDialog1(), &mainForm.SaveDialog1(), &mainForm);

@@ -7,9 +7,6 @@ class QWidget;
 
 namespace korvex::platform {
 
-// What a window or an entry whose feature is still to come tells the operator.
-inline constexpr std::string_view kNotYetText = "此功能尚未提供, 将在后续版本中加入。";
-
 // The application's title: the caption of its message boxes.
 inline constexpr std::string_view kApplicationTitle = "Korvex温控器通讯程序";
 

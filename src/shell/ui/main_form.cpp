@@ -23,7 +23,6 @@
 #include "shell/ui/about_box.h"
 #include "shell/ui/tester_panel.h"
 #include "shell/ui/traffic_log.h"
-#include "shell/ui/window_shells.h"
 
 namespace korvex::shell {
 

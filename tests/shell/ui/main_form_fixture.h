@@ -14,7 +14,6 @@
 #include "link/link_settings.h"
 #include "link/program_state.h"
 #include "shell/ui/main_form.h"
-#include "shell/ui/window_shells.h"
 #include "sim/sim_port.h"
 #include "ui_support.h"
 
