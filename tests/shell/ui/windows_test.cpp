@@ -184,8 +184,9 @@ TEST(Screenshots, TheOutputIsThePicturesWritten) {
     env.remove("XDG_RUNTIME_DIR");
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     program.setProcessEnvironment(env);
-    program.start(KORVEX_PROGRAM, {"--screenshots", folder.path()});
-    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString trace = folder.filePath("trace.txt");
+    program.start(KORVEX_PROGRAM, {"--screenshots", folder.path(), "--trace", trace});
+    ASSERT_TRUE(program.waitForFinished(120000));
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()), QString());
     const QStringList lines =
@@ -195,6 +196,14 @@ TEST(Screenshots, TheOutputIsThePicturesWritten) {
         EXPECT_TRUE(line.startsWith(folder.path()) && line.endsWith(".png")) << line.toStdString();
         EXPECT_TRUE(QFileInfo(line).size() > 0) << line.toStdString();
     }
+    // The run drives the tester, the monitor, a parameter transfer and the menu settings on
+    // the demo line: --trace has each of them, and the station that never answers.
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString frames = QString::fromUtf8(file.readAll());
+    for (const char* seen : {" tester good TX :", " monitor good TX :", " params good TX :",
+                             " menu good TX :", " monitor timeout TX :09"})
+        EXPECT_TRUE(frames.contains(seen)) << seen;
 }
 
 }  // namespace
