@@ -4,6 +4,7 @@
 
 #include "firmware/update_texts.h"
 #include "link/catalogue.h"
+#include "link/traffic.h"
 #include "update_rig.h"
 
 namespace korvex::firmware::testing {
@@ -52,6 +53,41 @@ TEST(UpdateSequence, KvmInItsBootLoaderTakesEveryRecordAndVerifies) {
     EXPECT_TRUE(v.OpenBtEnabled);
     EXPECT_FALSE(rig.port.IsOpen());
     EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+}
+
+// The traffic log of a KVN update: the Modbus steps in ASCII, then the boot loader's frames,
+// each ended by the engine's verdict; a record write shows its head (length and header word)
+// and nothing of its data or of the sum that would give the data away.
+TEST(UpdateSequence, TheTrafficLogShowsEveryStepButNoRecordData) {
+    UpdateRig rig;
+    rig.Add(sim::Family::KVN);
+    std::vector<link::TrafficRecord> records;
+    const auto id = link::Traffic().AddListener(
+        [&](const link::TrafficRecord& r) { records.push_back(r); });
+    const UpdateImage image = MakeImage(ImageModel::Kvn, 3);
+    ASSERT_TRUE(rig.Start(image));
+    ASSERT_TRUE(rig.RunToEnd());
+    link::Traffic().RemoveListener(id);
+
+    // Unlock, boot-loader entry, option bytes, erase, prepare, three records, verify.
+    ASSERT_EQ(records.size(), 9u);
+    for (const auto& r : records) {
+        EXPECT_EQ(r.Source, link::TrafficSource::Firmware);
+        EXPECT_EQ(r.Outcome, link::TrafficOutcome::Good);
+    }
+    EXPECT_EQ(records[0].Framing, link::TrafficFraming::Ascii);
+    EXPECT_EQ(records[2].Framing, link::TrafficFraming::BootLoader);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const link::TrafficFrame& f = records[5 + i].Request;
+        ASSERT_EQ(f.Bytes.size(), 3 + image.Records[i].size() + 1);
+        EXPECT_EQ(Bytes(f.Bytes.begin() + 3, f.Bytes.begin() + 6),
+                  Bytes(image.Records[i].begin(), image.Records[i].begin() + 3));
+        for (std::size_t b = 0; b < f.Bytes.size(); ++b) {
+            EXPECT_EQ(f.IsHidden(b), b >= 6) << "record " << i << " byte " << b;
+            if (b >= 6) EXPECT_EQ(f.Bytes[b], 0);
+        }
+    }
+    EXPECT_TRUE(records[8].Request.Hidden.empty());  // the verify frame is shown whole
 }
 
 TEST(UpdateSequence, KvnIsTalkedIntoItsBootLoaderInAsciiAndRunsAgainAfterwards) {
