@@ -118,4 +118,36 @@ TEST_F(TraceTest, TheMonitorsTraceHasEveryExchangeOfItsCycles) {
     EXPECT_EQ(timeOuts, reported) << r.Err;
 }
 
+// The recorder and the search tell the log who they are and how each exchange ended.
+TEST_F(TraceTest, TheRecorderAndTheSearchAreSeenWithTheirOutcomes) {
+    const std::string link = (m_config / "line").string();
+    korvex::testing::SimulatorChild sim;
+    ASSERT_TRUE(sim.Start(link, {"1:KVM"}));
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases = {
+        {"record",
+         {"record", "--port", link, "--station", "1", "--station", "4", "--interval", "0.5",
+          "--count", "2", "-o", (m_config / "run.rec").string()},
+         {" recorder good TX :0103", " recorder timeout TX :0403"}},
+        {"scan",
+         {"scan", "--port", link, "--stations", "1-2", "--quick"},
+         {" scan good TX :01", " scan timeout TX :02"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string trace = (m_config / (std::string(c.what) + ".trace")).string();
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--trace", trace});
+        const CliRun r = Run(args);
+        ASSERT_EQ(r.Exit, 0) << r.Err;
+        const std::string frames = Slurp(trace);
+        for (const std::string& part : c.seen)
+            EXPECT_NE(frames.find(part), std::string::npos) << part << "\n" << frames;
+    }
+}
+
 }  // namespace
