@@ -14,6 +14,11 @@ namespace {
 constexpr std::uint16_t kFirstPasswordRegister = 0x106B;
 constexpr std::uint16_t kLastPasswordRegister = 0x1070;
 
+// Stale bytes are handed out once this many have gathered.
+constexpr std::size_t kMaxStaleBytes = 4096;
+// An RTU write echo: station, function, register, value, CRC.
+constexpr std::size_t kRtuEchoBytes = 8;
+
 bool IsPasswordRegister(unsigned reg) {
     return reg >= kFirstPasswordRegister && reg <= kLastPasswordRegister;
 }
@@ -326,6 +331,7 @@ void TrafficTap::Request(const SerialPort& port, std::span<const std::uint8_t> b
     if (note.Hide) hidden.push_back(*note.Hide);
     r.Request = MakeFrame(bytes, std::move(hidden));
     t.Sent.assign(bytes.begin(), bytes.end());
+    t.Framing = framing;
     t.Running = true;
 }
 
@@ -340,11 +346,33 @@ void TrafficTap::Received(const SerialPort& port, std::span<const std::uint8_t> 
     }
     if (!t.HasStale) {
         Begin(t.Stale, port, TrafficSource::Unknown,
-              !bytes.empty() && bytes[0] == ':' ? TrafficFraming::Ascii : TrafficFraming::Rtu);
+              t.Framing.value_or(bytes[0] == ':' ? TrafficFraming::Ascii : TrafficFraming::Rtu));
         t.Stale.Outcome = TrafficOutcome::Stale;
         t.HasStale = true;
     }
     t.Stale.Reply.Bytes.insert(t.Stale.Reply.Bytes.end(), bytes.begin(), bytes.end());
+    // A line that babbles while nothing is asked is handed out in pieces, not kept whole. A
+    // frame that may still be coming in goes into the next piece whole, so that a password
+    // echo is never cut where it could not be recognised.
+    std::vector<std::uint8_t>& held = t.Stale.Reply.Bytes;
+    if (held.size() < kMaxStaleBytes) return;
+    std::size_t keep = 0;
+    if (t.Stale.Framing == TrafficFraming::Ascii) {
+        const auto colon = std::find(held.rbegin(), held.rend(), ':');
+        if (colon != held.rend() && std::find(held.rbegin(), colon, '\n') == colon)
+            keep = static_cast<std::size_t>(colon - held.rbegin()) + 1;
+    } else {
+        keep = kRtuEchoBytes - 1;
+    }
+    if (keep >= held.size()) keep = 0;
+    const std::vector<std::uint8_t> tail(held.end() - static_cast<std::ptrdiff_t>(keep), held.end());
+    held.resize(held.size() - keep);
+    EndStale(t);
+    if (tail.empty()) return;
+    Begin(t.Stale, port, TrafficSource::Unknown, t.Stale.Framing);
+    t.Stale.Outcome = TrafficOutcome::Stale;
+    t.Stale.Reply.Bytes = tail;
+    t.HasStale = true;
 }
 
 void TrafficTap::Outcome(const SerialPort& port, TrafficOutcome outcome, int ticks,

@@ -151,6 +151,7 @@ class TrafficTap {
         TrafficRecord Current;      // Outcome Open while an exchange runs
         bool Running = false;
         std::vector<std::uint8_t> Sent;  // the request as written, passwords and all
+        std::optional<TrafficFraming> Framing;  // of the last request: what stale bytes are
         TrafficRecord Stale;        // bytes outside any exchange, not yet handed out
         bool HasStale = false;
     };

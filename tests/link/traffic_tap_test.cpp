@@ -100,6 +100,38 @@ TEST(TrafficTap, StaleBytesUnfinishedExchangesAndALostDeviceAreRecordsOfTheirOwn
     EXPECT_LT(rig.records[2].Sequence, rig.records[3].Sequence);
 }
 
+TEST(TrafficTap, ALineBabblingWhileNothingIsAskedIsHandedOutInPieces) {
+    TapRig rig;
+    // The port speaks ASCII: what comes outside an exchange is taken as ASCII too.
+    rig.port.SendRequest(Bytes(MakeAsciiFrame(":010347000001")));
+    rig.port.ReportTraffic(TrafficOutcome::TimeOut, 9);
+    rig.records.clear();
+    const std::string noise(1000, 'x');
+    for (int i = 0; i < 14; ++i) rig.Answer(noise);
+    // A record as soon as 4 kB have gathered; the rest waits for the next request or the close.
+    ASSERT_EQ(rig.records.size(), 2u);
+    for (const auto& r : rig.records) {
+        EXPECT_EQ(r.Outcome, TrafficOutcome::Stale);
+        EXPECT_EQ(r.Reply.Bytes.size(), 5000u);
+    }
+    rig.port.Close();
+    ASSERT_EQ(rig.records.size(), 3u);
+    EXPECT_EQ(rig.records[2].Reply.Bytes.size(), 4000u);
+
+    // A late password echo arriving just at the cut goes whole into the next piece, hidden.
+    TapRig late;
+    const std::string echo = MakeAsciiFrame(":0106106BA5C3");
+    late.port.SendRequest(Bytes(echo));
+    late.port.ReportTraffic(TrafficOutcome::TimeOut, 9);
+    late.records.clear();
+    late.Answer(std::string(4090, 'x') + echo.substr(0, 10));
+    late.Answer(echo.substr(10));
+    late.port.Close();
+    ASSERT_EQ(late.records.size(), 2u);
+    EXPECT_EQ(Visible(late.records[0].Reply), std::string(4090, 'x'));
+    EXPECT_EQ(Visible(late.records[1].Reply), ":0106106B******\r\n");
+}
+
 TEST(TrafficTap, NothingIsKeptWhileNobodyListensAndAnInnerPortStaysSilent) {
     ManualClock clock;
     TrafficTap tap;
