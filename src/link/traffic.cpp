@@ -78,8 +78,10 @@ void HideBodyBytes(std::vector<HiddenRange>& out, const Body& body, std::size_t 
     out.push_back({body.At[from].From, body.At[to - 1].To});
 }
 
+// Within the frame; a range that ends before it starts hides nothing.
 HiddenRange Clip(HiddenRange r, std::size_t size) {
-    return {std::min(r.From, size), std::min(r.To, size)};
+    const std::size_t from = std::min(r.From, size);
+    return {from, std::max(from, std::min(r.To, size))};
 }
 
 TrafficFrame MakeFrame(std::span<const std::uint8_t> bytes, std::vector<HiddenRange> hidden) {

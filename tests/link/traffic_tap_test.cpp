@@ -261,6 +261,14 @@ TEST(TrafficTap, AClientsHiddenRangeKeepsTheHeadOfTheFrame) {
     ASSERT_EQ(f.Hidden.size(), 1u);
     EXPECT_EQ(f.Hidden[0], (HiddenRange{6, 10}));  // clipped to the frame
     EXPECT_EQ(rig.records[0].Framing, TrafficFraming::BootLoader);
+
+    // A range that ends before it starts hides nothing.
+    note.Hide = HiddenRange{8, 2};
+    rig.port.SendRequest(write, note);
+    rig.port.ReportTraffic(TrafficOutcome::Good);
+    ASSERT_EQ(rig.records.size(), 2u);
+    EXPECT_EQ(rig.records[1].Request.Bytes, write);
+    EXPECT_TRUE(rig.records[1].Request.Hidden.empty());
 }
 
 }  // namespace
