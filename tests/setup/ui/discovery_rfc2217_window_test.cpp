@@ -4,7 +4,8 @@
 // (the one the program uses) sends every combination's baud, parity, data bits and stop bits
 // to the server, and the simulated controllers hear only their own character format there,
 // as on a wire; a pseudo-terminal carries no parity or data bits, so a 7E1 controller would
-// answer every ASCII probe of its baud rate.
+// answer every ASCII probe of its baud rate. A server that goes away mid-search ends it with
+// one message and leaves the panel ready for the next.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -32,15 +33,17 @@ namespace korvex::setup {
 namespace {
 
 constexpr int kCom = 3;
+// Two ASCII controllers apart only in their data bits, an RTU one at the same parity, and one
+// apart from it only in its parity.
+const std::vector<std::string> kControllers = {"1:KVM:ascii:9600:7E1", "2:KVN:ascii:9600:8E1",
+                                               "3:KV7:rtu:9600:8E1", "4:KV7:rtu:9600:8N1"};
+// The search of the tests: stations 01H to 10H at 9600, even parity and one stop bit, data
+// bits and framing open: 7E1 and 8E1 ASCII, 8E1 RTU (RTU has no 7 data bits).
+constexpr int kNarrowSearch[6] = {1, 1, 2, 0, 1, 0};
 
 struct Rfc2217DetectRig : ::testing::Test {
     void SetUp() override {
-        // Two ASCII controllers apart only in their data bits, an RTU one at the same parity,
-        // and one apart from it only in its parity.
-        const std::string address = server.StartTcp(KORVEX_CLI_PATH, true, 0,
-                                                    {"1:KVM:ascii:9600:7E1", "2:KVN:ascii:9600:8E1",
-                                                     "3:KV7:rtu:9600:8E1", "4:KV7:rtu:9600:8N1"},
-                                                    "rfc2217");
+        address = Serve(0);
         ASSERT_FALSE(address.empty()) << "the simulator serves no rfc2217 port";
         const platform::ComPortListing listing = platform::ListComPorts(link::ConfigFile::Parse(
             "[ports]\nCOM" + std::to_string(kCom) + " = " + address + "\n"));
@@ -52,6 +55,22 @@ struct Rfc2217DetectRig : ::testing::Test {
         state.MainPortClient = link::MainPortClientKind::LinkSetup;
         window = std::make_unique<TProtocol>(state, router, File(), LinkSetupMode::Pc, messages);
         window->show();
+    }
+    // The simulator on TCP port `port` (0: a free one); its address, empty on failure.
+    std::string Serve(int port) {
+        return server.StartTcp(KORVEX_CLI_PATH, true, port, kControllers, "rfc2217");
+    }
+    // The filter items in the order of the lists, then "开始".
+    void StartSearch(const int (&items)[6]) {
+        const char* lists[] = {"AddrPreSet",   "BaudPreSet", "ParityPreSet",
+                               "LengthPreSet", "StopPreSet", "ProtocolPreSet"};
+        for (std::size_t i = 0; i < std::size(lists); ++i)
+            Find<QComboBox>(lists[i])->setCurrentIndex(items[i]);
+        Find<QPushButton>("SetStartBt")->click();
+    }
+    bool Searching() { return window->Detect().Engine().Searching(); }
+    bool WaitUntilIdle() {
+        return QTest::qWaitFor([&] { return !Searching(); }, 120'000);
     }
     void TearDown() override {
         window.reset();
@@ -73,6 +92,7 @@ struct Rfc2217DetectRig : ::testing::Test {
 
     QTemporaryDir folder;
     testing::SimulatorChild server;
+    std::string address;
     link::ProgramState state;
     platform::RoutedSerialPort port{state.ComPorts, nullptr};
     link::MainPortRouter router{state, port};
@@ -82,18 +102,9 @@ struct Rfc2217DetectRig : ::testing::Test {
 
 TEST_F(Rfc2217DetectRig, EachControllerIsFoundWithItsOwnFormatAndGoesIntoTheDialog) {
     Find<QPushButton>("AutoDetectBt")->click();
-    // Stations 01H to 10H at 9600, even parity and one stop bit, data bits and framing open:
-    // 7E1 and 8E1 ASCII, 8E1 RTU (RTU has no 7 data bits).
-    for (const auto& [list, item] : {std::pair{"AddrPreSet", 1},
-                                     {"BaudPreSet", 1},
-                                     {"ParityPreSet", 2},
-                                     {"LengthPreSet", 0},
-                                     {"StopPreSet", 1},
-                                     {"ProtocolPreSet", 0}})
-        Find<QComboBox>(list)->setCurrentIndex(item);
-    Find<QPushButton>("SetStartBt")->click();
-    ASSERT_TRUE(window->Detect().Engine().Searching()) << StatusLine();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Detect().Engine().Searching(); }, 300'000));
+    StartSearch(kNarrowSearch);
+    ASSERT_TRUE(Searching()) << StatusLine();
+    ASSERT_TRUE(WaitUntilIdle());
     // The 8N1 controller hears none of these probes.
     EXPECT_EQ(StatusLine(), "搜寻完毕,发现 3 笔资料");
     EXPECT_EQ(CellText(4, 1), "");
@@ -144,6 +155,33 @@ TEST_F(Rfc2217DetectRig, EachControllerIsFoundWithItsOwnFormatAndGoesIntoTheDial
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), std::to_string(kCom * 256 + 2 * 16 + 1 * 4 + 2 + 128));
+}
+
+TEST_F(Rfc2217DetectRig, TheServerGoingAwayEndsTheSearchOnceAndKeepsWhatWasFound) {
+    Find<QPushButton>("AutoDetectBt")->click();
+    StartSearch(kNarrowSearch);
+    const auto& hits = window->Detect().Engine().Hits();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hits.empty() || !Searching(); }, 120'000));
+    ASSERT_TRUE(Searching()) << StatusLine();
+    server.Stop();
+    ASSERT_TRUE(WaitUntilIdle());
+    const std::string lost = "COM3 (" + address + ") 设备已断线";
+    EXPECT_EQ(messages.Texts, std::vector<std::string>{lost});
+    EXPECT_EQ(StatusLine(), lost);
+    EXPECT_EQ(Find<QPushButton>("SetStartBt")->text(), QString("开始"));
+    EXPECT_EQ(state.PortOwner, link::owner::None);
+    EXPECT_EQ(CellText(1, 1), "01H");
+    EXPECT_EQ(CellText(1, 2), " 9600,7,E,1,ASCII");
+
+    // The server back on its port: the next search runs on it (every filter fixed, 8E1 RTU).
+    const int tcpPort = std::stoi(address.substr(address.rfind(':') + 1));
+    ASSERT_EQ(Serve(tcpPort), address);
+    StartSearch({1, 1, 2, 2, 1, 2});
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(StatusLine(), "搜寻完毕,发现 1 笔资料");
+    EXPECT_EQ(CellText(1, 1), "03H");
+    EXPECT_EQ(CellText(2, 1), "");
+    EXPECT_EQ(messages.Texts.size(), 1u);
 }
 
 }  // namespace
