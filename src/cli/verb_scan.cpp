@@ -183,6 +183,17 @@ int RunScan(const QStringList& arguments) {
                        .arg(discovery.ExpectedTotal())
                        .arg(FromStd(discovery.RemainingLine)));
     };
+    discovery.CombinationRefused = [&](int combination) {
+        const link::PortSettings s = setup::PortSettingsOf(combination);
+        PrintError(QString("the port refused %1 %2%3%4 %5: not searched at these settings")
+                       .arg(s.Baud)
+                       .arg(s.DataBits)
+                       .arg(s.Parity == link::Parity::None   ? 'N'
+                            : s.Parity == link::Parity::Even ? 'E'
+                                                             : 'O')
+                       .arg(s.StopBits)
+                       .arg(setup::IsRtuCombination(combination) ? "RTU" : "ASCII"));
+    };
     bool portFailed = false;
     discovery.PortMessage = [&](const std::string& m) {
         portFailed = true;

@@ -126,13 +126,17 @@ void Discovery::Start() {
         Finish(Count(link::msg::SearchFinishedFound, 0));
         return;
     }
-    m_c = m_plan.front();
     m_station = m_firstStation;
     m_rtuText = "  RTU";
+    m_refused.clear();
+    TakeUsableCombination(true);
+    if (m_c >= kCombinationEnd) {
+        Finish(Count(link::msg::SearchFinishedFound, 0));
+        return;
+    }
     m_description = SettingsDescription(m_state.LinkSettings.ComNumber, m_c, m_rtuText);
     StatusLine = m_description;
 
-    ConfigurePort();
     link::PortError error;
     if (!m_router.OpenFor(link::owner::LinkSetup, &error)) {
         // Nothing runs: the panel is idle again, with the reason.
@@ -149,12 +153,34 @@ void Discovery::Start() {
     SendProbe();
 }
 
-void Discovery::ConfigurePort() {
+bool Discovery::ConfigurePort() {
     link::PortSettings s = PortSettingsOf(m_c);
     s.ComNumber = m_state.LinkSettings.ComNumber;
     s.DevicePath = DevicePath;
-    m_router.Port().Configure(s);
+    if (!m_router.Port().Configure(s)) return false;
     m_state.LinkSettings.Rtu = IsRtuCombination(m_c);
+    return true;
+}
+
+// From m_planIndex on, the first combination the port takes becomes the current one. A port
+// that cannot make a combination's format (an adapter without 7 data bits, a device server
+// that keeps its own) would go on probing at the settings it had, and a controller answering
+// those would be listed under settings it does not use: such a combination is passed over,
+// its probes counted as done.
+void Discovery::TakeUsableCombination(bool atStart) {
+    const int stations = m_lastStation - m_firstStation + 1;
+    for (; m_planIndex < m_plan.size(); ++m_planIndex) {
+        m_c = m_plan[m_planIndex];
+        const bool wasRtu = m_state.LinkSettings.Rtu;
+        if (ConfigurePort()) {
+            if (!atStart && IsRtuCombination(m_c) && !wasRtu) m_rtuText = "RTU  ";
+            return;
+        }
+        m_refused.push_back(m_c);
+        if (CombinationRefused) CombinationRefused(m_c);
+        m_probes += stations;
+    }
+    m_c = kCombinationEnd;
 }
 
 void Discovery::Abandon() {
@@ -293,10 +319,8 @@ void Discovery::SendNextProbe() {
     } else {
         ++m_planIndex;
         m_station = m_firstStation;
-        m_c = m_planIndex < m_plan.size() ? m_plan[m_planIndex] : kCombinationEnd;
+        TakeUsableCombination(false);
         if (m_c < kCombinationEnd) {
-            if (IsRtuCombination(m_c) && !m_state.LinkSettings.Rtu) m_rtuText = "RTU  ";
-            ConfigurePort();
             m_description = SettingsDescription(m_state.LinkSettings.ComNumber, m_c, m_rtuText);
             StatusLine = m_description;
         }

@@ -119,6 +119,10 @@ class Discovery {
     std::function<void()> Ended;
     // The port could not be opened or went away: the operator's message.
     std::function<void(const std::string& message)> PortMessage;
+    // The port refused a combination's settings: it is not searched.
+    std::function<void(int combination)> CombinationRefused;
+    // The combinations of the last search that the port refused.
+    const std::vector<int>& RefusedCombinations() const { return m_refused; }
 
   private:
     void Start();
@@ -131,7 +135,8 @@ class Discovery {
     void Send(const std::vector<std::uint8_t>& bytes, std::size_t replyCharacters);
     void ArmWindow();
     void CancelArm();
-    void ConfigurePort();
+    bool ConfigurePort();
+    void TakeUsableCombination(bool atStart);
     void UpdateRemaining();
     void Notify() {
         if (Changed) Changed();
@@ -149,6 +154,7 @@ class Discovery {
     int m_station = 1;
     int m_c = 0;
     int m_probes = 0;
+    std::vector<int> m_refused;
     int m_total = 0;
     int m_hitsFound = 0;
     int m_selected = -1;

@@ -31,6 +31,11 @@ bool SimPort::Open(link::PortError* error) {
     return true;
 }
 
+bool SimPort::Configure(const link::PortSettings& settings) {
+    if (RefuseSettings && RefuseSettings(settings)) return false;
+    return SerialPort::Configure(settings);
+}
+
 void SimPort::Close() {
     if (!m_open) return;
     m_open = false;

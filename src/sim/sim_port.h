@@ -22,6 +22,9 @@ class SimPort : public link::SerialPort {
     explicit SimPort(link::Scheduler& scheduler, std::string deviceName = "sim:line");
     ~SimPort() override;
 
+    // Refuses (and keeps the settings it had) what RefuseSettings names, as an adapter that
+    // cannot make a character format does.
+    bool Configure(const link::PortSettings& settings) override;
     bool Open(link::PortError* error) override;
     void Close() override;
     bool IsOpen() const override { return m_open; }
@@ -52,6 +55,8 @@ class SimPort : public link::SerialPort {
     // --- faults ---------------------------------------------------------------------------
     // Open fails with this error while it is set (Kind None: opens normally).
     void FailOpenWith(link::PortErrorKind kind);
+    // Configure refuses the settings this names (none: every setting is taken).
+    std::function<bool(const link::PortSettings&)> RefuseSettings;
     // The device goes away while open: the port closes and raises OnError once.
     void Disconnect();
 

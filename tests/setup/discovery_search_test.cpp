@@ -129,6 +129,39 @@ TEST(DiscoverySearch, PortThatCannotOpenLeavesThePanelIdle) {
     EXPECT_EQ(rig.discovery.ProbesSent(), 7);
 }
 
+// An adapter that cannot make 8 data bits keeps 7E1 when asked for 8E1: a KVM at 7E1 would
+// answer those probes too and be listed under 8E1. The refused settings are passed over.
+TEST(DiscoverySearch, SettingsThePortRefusesAreNotSearched) {
+    const int sevenBits = CombinationOf({0, 1, 0, 0, 0});  // 9600 7E1 ASCII
+    const int eightBits = CombinationOf({0, 1, 1, 0, 0});  // 9600 8E1 ASCII
+    DiscoveryRig rig;
+    rig.line.Add(sim::Family::KVM, 1, FormatOfCombination(sevenBits));
+    rig.port.RefuseSettings = [](const link::PortSettings& s) { return s.DataBits == 8; };
+    rig.discovery.Filters = OnlyCombination(sevenBits, 1);
+    rig.discovery.Filters.LengthPreSet = 0;  // 7 and 8 data bits
+    rig.discovery.QuickFirst = false;
+    rig.discovery.IdentifyHits = false;
+    std::vector<int> refused;
+    rig.discovery.CombinationRefused = [&](int c) { refused.push_back(c); };
+    ASSERT_TRUE(rig.Search());
+    ASSERT_EQ(rig.discovery.Hits().size(), 1u);
+    EXPECT_EQ(rig.discovery.Hits()[0].Combination, sevenBits);
+    EXPECT_EQ(refused, std::vector<int>{eightBits});
+    EXPECT_EQ(rig.discovery.RefusedCombinations(), refused);
+    for (const auto& p : rig.Probes()) EXPECT_EQ(p.Combination, sevenBits);
+    // The progress still reaches its end.
+    EXPECT_EQ(rig.discovery.ProbesSent(), rig.discovery.ExpectedTotal());
+    EXPECT_EQ(rig.discovery.StatusLine, "搜寻完毕,发现 1 笔资料");
+
+    // Nothing the port takes: the search ends at once with nothing sent.
+    rig.port.RefuseSettings = [](const link::PortSettings&) { return true; };
+    rig.port.Writes.clear();
+    ASSERT_TRUE(rig.Search());
+    EXPECT_TRUE(rig.port.Writes.empty());
+    EXPECT_TRUE(rig.discovery.Hits().empty());
+    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+}
+
 TEST(DiscoverySearch, TwentyNinthHitIsNotRecorded) {
     DiscoveryRig rig;
     for (int s = 1; s <= 30; ++s)
