@@ -23,6 +23,7 @@ constexpr std::string_view kExportCaption = "导出CSV";
 constexpr std::string_view kCsvFilter = "CSV 档案 (*.csv)|*.csv";
 constexpr std::string_view kCloseCaption = "关闭";
 constexpr std::string_view kSetCaption = "设定";
+constexpr std::string_view kRefusedText = "通讯埠无法设定, 未搜寻: ";
 }  // namespace
 
 DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router,
@@ -69,6 +70,12 @@ DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router
     m_status = new QLabel(this);
     m_status->setObjectName("AutoDetectLb");
     outer->addWidget(m_status);
+    m_refused = new QLabel(this);
+    m_refused->setObjectName("RefusedLb");
+    m_refused->setWordWrap(true);
+    m_refused->setStyleSheet("color: #a00000");
+    m_refused->hide();
+    outer->addWidget(m_refused);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName("DetectBar");
     m_bar->setTextVisible(false);
@@ -203,6 +210,12 @@ void DetectPanel::Render() {
     m_bar->setRange(0, std::max(1, e.ProgressMax));
     m_bar->setValue(std::min(e.ProgressPosition, std::max(1, e.ProgressMax)));
     m_timeStamp->setText(ToQt(e.RemainingLine));
+    // What the port would not take was not searched: a controller set so cannot be in the grid.
+    std::string refused;
+    for (int c : e.RefusedCombinations())
+        refused += (refused.empty() ? "" : "; ") + DescriptionColumn(SettingsDescription(0, c));
+    m_refused->setVisible(!refused.empty());
+    if (!refused.empty()) m_refused->setText(ToQt(std::string(kRefusedText) + refused));
     m_rendering = false;
 }
 

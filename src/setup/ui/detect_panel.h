@@ -67,6 +67,7 @@ class DetectPanel final : public QWidget {
     QLabel* m_status = nullptr;
     QProgressBar* m_bar = nullptr;
     QLabel* m_timeStamp = nullptr;
+    QLabel* m_refused = nullptr;  // the settings the port would not take, not searched
     bool m_rendering = false;
     // What the router did before the panel took its events; given back when the panel goes.
     bool m_routed = false;

@@ -105,6 +105,24 @@ TEST_F(DetectWindowRig, FoundSettingsGoIntoTheDialog) {
     EXPECT_EQ(text.str(), std::to_string(256 + 3 * 16 + 2 * 4 + 1));
 }
 
+TEST_F(DetectWindowRig, SettingsThePortRefusesAreNamedAsNotSearched) {
+    line.Add(sim::Family::KVN, 7, sim::LineFormat::ProgramDefault());
+    port.RefuseSettings = [](const link::PortSettings& s) { return s.DataBits == 8; };
+    Find<QPushButton>("AutoDetectBt")->click();
+    EXPECT_FALSE(Find<QLabel>("RefusedLb")->isVisible());
+    Choose("AddrPreSet", 1);
+    Choose("BaudPreSet", 1);
+    Choose("ParityPreSet", 2);
+    Choose("StopPreSet", 1);
+    Choose("ProtocolPreSet", 1);
+    RunSearch();
+    EXPECT_EQ(Find<QLabel>("AutoDetectLb")->text(), QString("搜寻完毕,发现 1 笔资料"));
+    EXPECT_EQ(CellText(1, 2), QString(" 9600,7,E,1,ASCII"));
+    ASSERT_TRUE(Find<QLabel>("RefusedLb")->isVisible());
+    EXPECT_EQ(Find<QLabel>("RefusedLb")->text(),
+              QString("通讯埠无法设定, 未搜寻:  9600,8,E,1,ASCII"));
+}
+
 TEST_F(DetectWindowRig, CancelAbandonsTheSearch) {
     Find<QPushButton>("AutoDetectBt")->click();
     Find<QPushButton>("SetStartBt")->click();
