@@ -295,8 +295,7 @@ void UpdateEngine::SendUpdateStep() {
 }
 
 void UpdateEngine::ReportTraffic(link::TrafficOutcome outcome, std::string_view detail) {
-    m_router.Port().ReportTraffic(
-        outcome, outcome == link::TrafficOutcome::TimeOut ? m_router.Firmware.Ticks : 0, detail);
+    m_router.Port().ReportTraffic(outcome, m_router.Firmware.Ticks, detail);
 }
 
 // --- replies ---------------------------------------------------------------------------------

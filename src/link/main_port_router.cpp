@@ -65,7 +65,7 @@ void MainPortRouter::ReportEnd(bool tooLong) {
                                                       : own::ReplyTooLongAscii);
         return;
     }
-    Traffic().OutcomeChecked(m_port, m_state.LinkSettings.Rtu, m_requestTicks);
+    m_port.ReportTrafficChecked(m_state.LinkSettings.Rtu, m_requestTicks);
 }
 
 void MainPortRouter::SendUnarmed(std::span<const std::uint8_t> bytes, int ticks) {

@@ -94,6 +94,11 @@ class SerialPort {
     void ReportTraffic(TrafficOutcome outcome, int ticks = 0, std::string_view detail = {}) {
         if (m_tap && m_tap->Listening()) m_tap->Outcome(*this, outcome, ticks, detail);
     }
+    // The same for a client that takes any reply: the log checks the reply it saw against the
+    // request (see TrafficTap::OutcomeChecked).
+    void ReportTrafficChecked(bool rtu, int ticks) {
+        if (m_tap && m_tap->Listening()) m_tap->OutcomeChecked(*this, rtu, ticks);
+    }
     // Whether the traffic log listens: a client builds a costly detail text only then.
     bool TrafficListening() const { return m_tap && m_tap->Listening(); }
     // The tap this port reports to (the program's one by default); null reports nowhere,

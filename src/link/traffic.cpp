@@ -79,6 +79,11 @@ void HideBodyBytes(std::vector<HiddenRange>& out, const Body& body, std::size_t 
 }
 
 // Within the frame; a range that ends before it starts hides nothing.
+// What a client that does not say uses: ASCII frames start with ':'.
+TrafficFraming FramingOf(std::span<const std::uint8_t> bytes) {
+    return !bytes.empty() && bytes[0] == ':' ? TrafficFraming::Ascii : TrafficFraming::Rtu;
+}
+
 HiddenRange Clip(HiddenRange r, std::size_t size) {
     const std::size_t from = std::min(r.From, size);
     return {from, std::max(from, std::min(r.To, size))};
@@ -127,61 +132,49 @@ std::vector<HiddenRange> EchoedPasswordRanges(std::span<const std::uint8_t> byte
 
 }  // namespace
 
-const char* TrafficSourceCaption(TrafficSource source) {
-    switch (source) {
-        case TrafficSource::Unknown:
-            return "其它";
-        case TrafficSource::Tester:
-            return "单一指令测试";
-        case TrafficSource::LinkSetup:
-            return "通讯协议设定";
-        case TrafficSource::Monitor:
-            return "监控程序";
-        case TrafficSource::Parameters:
-            return "参数传输";
-        case TrafficSource::Programs:
-            return "程序规划";
-        case TrafficSource::Menus:
-            return "选单设定";
-        case TrafficSource::Recorder:
-            return "纪录程序";
-        case TrafficSource::Discovery:
-            return "机台搜寻";
-        case TrafficSource::Reconfig:
-            return "机台设定变更";
-        case TrafficSource::Firmware:
-            return "轫体更新程序";
-    }
-    return "其它";
+namespace {
+
+struct Names {
+    const char* Caption;
+    const char* Key;
+};
+
+// In the order of TrafficSource.
+constexpr Names kSourceNames[kTrafficSourceCount] = {
+    {"其它", "other"},           {"单一指令测试", "tester"},   {"通讯协议设定", "link-setup"},
+    {"监控程序", "monitor"},     {"参数传输", "params"},       {"程序规划", "program"},
+    {"选单设定", "menu"},        {"纪录程序", "recorder"},     {"机台搜寻", "scan"},
+    {"机台设定变更", "reconfig"}, {"轫体更新程序", "firmware"},
+};
+
+// In the order of TrafficOutcome.
+constexpr Names kOutcomeNames[kTrafficOutcomeCount] = {
+    {"进行中", "open"},          {"正常", "good"},
+    {"逾时", "timeout"},         {"检查码错误", "checksum"},
+    {"格式错误", "format"},      {"异常回应", "exception"},
+    {"回应不符", "echo-mismatch"}, {"站号不符", "wrong-station"},
+    {"广播", "broadcast"},       {"丢弃的资料", "stale"},
+    {"未完成", "unfinished"},    {"设备断线", "port-lost"},
+};
+
+const Names& Of(TrafficSource source) {
+    const auto i = static_cast<std::size_t>(source);
+    return kSourceNames[i < std::size(kSourceNames) ? i : 0];
 }
 
-const char* TrafficSourceKey(TrafficSource source) {
-    switch (source) {
-        case TrafficSource::Unknown:
-            return "other";
-        case TrafficSource::Tester:
-            return "tester";
-        case TrafficSource::LinkSetup:
-            return "link-setup";
-        case TrafficSource::Monitor:
-            return "monitor";
-        case TrafficSource::Parameters:
-            return "params";
-        case TrafficSource::Programs:
-            return "program";
-        case TrafficSource::Menus:
-            return "menu";
-        case TrafficSource::Recorder:
-            return "recorder";
-        case TrafficSource::Discovery:
-            return "scan";
-        case TrafficSource::Reconfig:
-            return "reconfig";
-        case TrafficSource::Firmware:
-            return "firmware";
-    }
-    return "other";
+const Names& Of(TrafficOutcome outcome) {
+    const auto i = static_cast<std::size_t>(outcome);
+    return kOutcomeNames[i < std::size(kOutcomeNames)
+                             ? i
+                             : static_cast<std::size_t>(TrafficOutcome::Unfinished)];
 }
+
+}  // namespace
+
+const char* TrafficSourceCaption(TrafficSource source) { return Of(source).Caption; }
+const char* TrafficSourceKey(TrafficSource source) { return Of(source).Key; }
+const char* TrafficOutcomeCaption(TrafficOutcome outcome) { return Of(outcome).Caption; }
+const char* TrafficOutcomeKey(TrafficOutcome outcome) { return Of(outcome).Key; }
 
 const char* TrafficFramingKey(TrafficFraming framing) {
     switch (framing) {
@@ -195,64 +188,22 @@ const char* TrafficFramingKey(TrafficFraming framing) {
     return "rtu";
 }
 
-const char* TrafficOutcomeCaption(TrafficOutcome outcome) {
-    switch (outcome) {
-        case TrafficOutcome::Open:
-            return "进行中";
-        case TrafficOutcome::Good:
-            return "正常";
-        case TrafficOutcome::TimeOut:
-            return "逾时";
-        case TrafficOutcome::ChecksumError:
-            return "检查码错误";
-        case TrafficOutcome::FormatError:
-            return "格式错误";
-        case TrafficOutcome::Exception:
-            return "异常回应";
-        case TrafficOutcome::EchoMismatch:
-            return "回应不符";
-        case TrafficOutcome::WrongStation:
-            return "站号不符";
-        case TrafficOutcome::Broadcast:
-            return "广播";
-        case TrafficOutcome::Stale:
-            return "丢弃的资料";
-        case TrafficOutcome::Unfinished:
-            return "未完成";
-        case TrafficOutcome::PortLost:
-            return "设备断线";
+TrafficOutcome TrafficOutcomeOf(ExchangeResult result, bool stationMismatch) {
+    switch (result) {
+        case ExchangeResult::Good:
+            return TrafficOutcome::Good;
+        case ExchangeResult::FormatError:
+            return stationMismatch ? TrafficOutcome::WrongStation : TrafficOutcome::FormatError;
+        case ExchangeResult::ChecksumError:
+            return TrafficOutcome::ChecksumError;
+        case ExchangeResult::ExceptionReply:
+            return TrafficOutcome::Exception;
+        case ExchangeResult::TimeOut:
+            return TrafficOutcome::TimeOut;
+        case ExchangeResult::EchoMismatch:
+            return TrafficOutcome::EchoMismatch;
     }
-    return "未完成";
-}
-
-const char* TrafficOutcomeKey(TrafficOutcome outcome) {
-    switch (outcome) {
-        case TrafficOutcome::Open:
-            return "open";
-        case TrafficOutcome::Good:
-            return "good";
-        case TrafficOutcome::TimeOut:
-            return "timeout";
-        case TrafficOutcome::ChecksumError:
-            return "checksum";
-        case TrafficOutcome::FormatError:
-            return "format";
-        case TrafficOutcome::Exception:
-            return "exception";
-        case TrafficOutcome::EchoMismatch:
-            return "echo-mismatch";
-        case TrafficOutcome::WrongStation:
-            return "wrong-station";
-        case TrafficOutcome::Broadcast:
-            return "broadcast";
-        case TrafficOutcome::Stale:
-            return "stale";
-        case TrafficOutcome::Unfinished:
-            return "unfinished";
-        case TrafficOutcome::PortLost:
-            return "port-lost";
-    }
-    return "unfinished";
+    return TrafficOutcome::FormatError;
 }
 
 bool TrafficFrame::IsHidden(std::size_t index) const {
@@ -319,14 +270,8 @@ void TrafficTap::Request(const SerialPort& port, std::span<const std::uint8_t> b
                          const TrafficNote& note) {
     PortTraffic& t = For(port);
     EndStale(t);
-    if (t.Running) {
-        t.Current.Outcome = TrafficOutcome::Unfinished;
-        t.Running = false;
-        Emit(t.Current);
-    }
-    const TrafficFraming framing =
-        note.Framing.value_or(!bytes.empty() && bytes[0] == ':' ? TrafficFraming::Ascii
-                                                                : TrafficFraming::Rtu);
+    EndUnfinished(t);
+    const TrafficFraming framing = note.Framing.value_or(FramingOf(bytes));
     TrafficRecord& r = t.Current;
     Begin(r, port, note.Source, framing);
     std::vector<HiddenRange> hidden = PasswordRanges(bytes, framing);
@@ -348,7 +293,7 @@ void TrafficTap::Received(const SerialPort& port, std::span<const std::uint8_t> 
     }
     if (!t.HasStale) {
         Begin(t.Stale, port, TrafficSource::Unknown,
-              t.Framing.value_or(bytes[0] == ':' ? TrafficFraming::Ascii : TrafficFraming::Rtu));
+              t.Framing.value_or(FramingOf(bytes)));
         t.Stale.Outcome = TrafficOutcome::Stale;
         t.HasStale = true;
     }
@@ -383,7 +328,8 @@ void TrafficTap::Outcome(const SerialPort& port, TrafficOutcome outcome, int tic
     if (!t.Running) return;
     TrafficRecord& r = t.Current;
     r.Outcome = outcome;
-    r.Ticks = ticks;
+    // Ticks tell how long nothing came: only what ended by its timer has them.
+    r.Ticks = outcome == TrafficOutcome::TimeOut || outcome == TrafficOutcome::Broadcast ? ticks : 0;
     r.Detail.assign(detail);
     t.Running = false;
     Emit(r);
@@ -414,42 +360,18 @@ void TrafficTap::OutcomeChecked(const SerialPort& port, bool rtu, int ticks) {
         if (lf != reply.end()) raw = raw.first(static_cast<std::size_t>(lf - reply.begin()) + 1);
     }
     const ReplyCheck check = CheckReply(rtu, raw, body);
-    TrafficOutcome outcome = TrafficOutcome::Good;
-    switch (check.Result) {
-        case ExchangeResult::Good:
-            break;
-        case ExchangeResult::FormatError:
-            outcome = check.StationMismatch ? TrafficOutcome::WrongStation
-                                            : TrafficOutcome::FormatError;
-            break;
-        case ExchangeResult::ChecksumError:
-            outcome = TrafficOutcome::ChecksumError;
-            break;
-        case ExchangeResult::ExceptionReply:
-            outcome = TrafficOutcome::Exception;
-            break;
-        case ExchangeResult::TimeOut:
-            outcome = TrafficOutcome::TimeOut;
-            break;
-        case ExchangeResult::EchoMismatch:
-            outcome = TrafficOutcome::EchoMismatch;
-            break;
-    }
+    const TrafficOutcome outcome = TrafficOutcomeOf(check.Result, check.StationMismatch);
     const std::string detail =
         check.Message.empty() && outcome != TrafficOutcome::Good
             ? ExchangeResultText(check.Result)
             : check.Message;
-    Outcome(port, outcome, outcome == TrafficOutcome::TimeOut ? ticks : 0, detail);
+    Outcome(port, outcome, ticks, detail);
 }
 
 void TrafficTap::Lost(const SerialPort& port, std::string_view message) {
     PortTraffic& t = For(port);
     EndStale(t);
-    if (t.Running) {
-        t.Current.Outcome = TrafficOutcome::Unfinished;
-        t.Running = false;
-        Emit(t.Current);
-    }
+    EndUnfinished(t);
     TrafficRecord r;
     Begin(r, port, TrafficSource::Unknown, TrafficFraming::Rtu);
     r.Outcome = TrafficOutcome::PortLost;
@@ -462,11 +384,7 @@ void TrafficTap::Closed(const SerialPort& port) {
     if (it == m_ports.end()) return;
     PortTraffic& t = it->second;
     EndStale(t);
-    if (t.Running) {
-        t.Current.Outcome = TrafficOutcome::Unfinished;
-        t.Running = false;
-        Emit(t.Current);
-    }
+    EndUnfinished(t);
     m_ports.erase(it);
 }
 
@@ -482,6 +400,13 @@ void TrafficTap::Flush() {
     std::vector<const SerialPort*> ports;
     for (const auto& [port, t] : m_ports) ports.push_back(port);
     for (const SerialPort* port : ports) Closed(*port);
+}
+
+void TrafficTap::EndUnfinished(PortTraffic& t) {
+    if (!t.Running) return;
+    t.Current.Outcome = TrafficOutcome::Unfinished;
+    t.Running = false;
+    Emit(t.Current);
 }
 
 void TrafficTap::EndStale(PortTraffic& t) {

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/frame_codec.h"
 #include "link/port_settings.h"
 
 namespace korvex::link {
@@ -74,6 +75,8 @@ enum class TrafficOutcome : std::uint8_t {
 inline constexpr int kTrafficOutcomeCount = 12;
 const char* TrafficOutcomeCaption(TrafficOutcome outcome);
 const char* TrafficOutcomeKey(TrafficOutcome outcome);
+// The outcome of a reply check; a format error of a reply from another station is WrongStation.
+TrafficOutcome TrafficOutcomeOf(ExchangeResult result, bool stationMismatch);
 
 // Bytes [From, To) of a frame that the log never shows.
 struct HiddenRange {
@@ -133,6 +136,7 @@ class TrafficTap {
     void Request(const SerialPort& port, std::span<const std::uint8_t> bytes,
                  const TrafficNote& note);
     void Received(const SerialPort& port, std::span<const std::uint8_t> bytes);
+    // `ticks` (the reply timer) is kept for a time-out and a broadcast only.
     void Outcome(const SerialPort& port, TrafficOutcome outcome, int ticks,
                  std::string_view detail);
     // For a client that takes any reply: the tap checks the reply it saw against the request
@@ -159,6 +163,7 @@ class TrafficTap {
     void Begin(TrafficRecord& r, const SerialPort& port, TrafficSource source,
                TrafficFraming framing);
     void EndStale(PortTraffic& t);
+    void EndUnfinished(PortTraffic& t);
     void Emit(TrafficRecord& r);
 
     std::map<ListenerId, Listener> m_listeners;

@@ -326,30 +326,8 @@ link::TrafficSource MonitorEngine::TrafficSourceNow() const {
 }
 
 void MonitorEngine::ReportTraffic() {
-    using link::ExchangeResult;
-    using link::TrafficOutcome;
-    TrafficOutcome outcome = TrafficOutcome::Good;
-    switch (m_state.ExchangeResult) {
-        case ExchangeResult::Good:
-            break;
-        case ExchangeResult::FormatError:
-            outcome = m_wrongStation ? TrafficOutcome::WrongStation : TrafficOutcome::FormatError;
-            break;
-        case ExchangeResult::ChecksumError:
-            outcome = TrafficOutcome::ChecksumError;
-            break;
-        case ExchangeResult::ExceptionReply:
-            outcome = TrafficOutcome::Exception;
-            break;
-        case ExchangeResult::TimeOut:
-            outcome = TrafficOutcome::TimeOut;
-            break;
-        case ExchangeResult::EchoMismatch:
-            outcome = TrafficOutcome::EchoMismatch;
-            break;
-    }
-    m_port.ReportTraffic(outcome, outcome == TrafficOutcome::TimeOut ? m_state.TimeOutTicks : 0,
-                         ErrorText());
+    m_port.ReportTraffic(link::TrafficOutcomeOf(m_state.ExchangeResult, m_wrongStation),
+                         m_state.TimeOutTicks, ErrorText());
 }
 
 void MonitorEngine::ReportExchangeResult() {

@@ -396,8 +396,7 @@ void RecordingEngine::ReportTraffic() {
             break;
     }
     const std::string detail = m_status == status::Good ? std::string() : std::string(StatusText(m_status));
-    m_router.Port().ReportTraffic(
-        outcome, outcome == link::TrafficOutcome::TimeOut ? m_router.Recorder.Ticks : 0, detail);
+    m_router.Port().ReportTraffic(outcome, m_router.Recorder.Ticks, detail);
 }
 
 void RecordingEngine::AdvanceAfterReply(std::int64_t handledAtMs) {
