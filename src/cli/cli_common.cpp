@@ -204,6 +204,25 @@ std::optional<int> OneStationOption(const QCommandLineParser& parser) {
     return address;
 }
 
+std::optional<std::vector<int>> StationsOption(const QCommandLineParser& parser, int most,
+                                               const char* howMany) {
+    std::vector<int> stations;
+    for (const QString& value : parser.values("station")) {
+        bool ok = false;
+        const int address = value.trimmed().toInt(&ok, 10);
+        if (!ok || address < 1 || address > 247) {
+            PrintError("--station: '" + value + "' is not a station address 1..247");
+            return std::nullopt;
+        }
+        stations.push_back(address);
+    }
+    if (stations.empty() || static_cast<int>(stations.size()) > most) {
+        PrintError(QString("--station: give %1 station addresses").arg(howMany));
+        return std::nullopt;
+    }
+    return stations;
+}
+
 QStringList WithoutSubCommand(QStringList arguments) {
     arguments.removeAt(2);
     return arguments;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/program_state.h"
 
@@ -47,6 +48,10 @@ void PrintLine(const QString& text);
 // The one station of a verb, `--station N` in decimal (1..247); reports and gives nullopt
 // when it is missing or out of range.
 std::optional<int> OneStationOption(const QCommandLineParser& parser);
+// Every --station given (decimal 1..247), one to `most` of them ("one to four" says how many
+// in the message); nullopt after the message.
+std::optional<std::vector<int>> StationsOption(const QCommandLineParser& parser, int most,
+                                               const char* howMany);
 void PrintError(const QString& text);
 void PrintJson(const QJsonObject& object);
 

@@ -20,14 +20,7 @@ int RunExport(const QStringList& arguments) {
     parser.addPositionalArgument("export", "The verb.");
     parser.addPositionalArgument("FILE.rec", "The record file.");
     parser.addOption({{"o", "output"}, "CSV file to write (default: standard output).", "FILE"});
-    if (!parser.parse(arguments)) {
-        PrintError(parser.errorText());
-        return kExitUsage;
-    }
-    if (parser.isSet("help")) {
-        PrintLine(parser.helpText());
-        return kExitOk;
-    }
+    if (auto done = ParseVerbOptions(parser, arguments, 1)) return *done;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2) {
         PrintError("export: give one record file (korvex-cli export FILE.rec [-o FILE.csv])");

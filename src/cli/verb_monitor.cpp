@@ -151,20 +151,9 @@ int RunMonitor(const QStringList& arguments) {
     AddRtuGapOption(parser);
     if (auto done = ParseVerbOptions(parser, arguments)) return *done;
 
-    std::vector<int> stations;
-    for (const QString& value : parser.values("station")) {
-        bool ok = false;
-        const int address = value.trimmed().toInt(&ok, 10);
-        if (!ok || address < 1 || address > 247) {
-            PrintError("--station: '" + value + "' is not a station address 1..247");
-            return kExitUsage;
-        }
-        stations.push_back(address);
-    }
-    if (stations.empty() || stations.size() > 4) {
-        PrintError("--station: give one to four station addresses");
-        return kExitUsage;
-    }
+    const std::optional<std::vector<int>> given = StationsOption(parser, 4, "one to four");
+    if (!given) return kExitUsage;
+    const std::vector<int>& stations = *given;
     int cycles = 0;
     if (parser.isSet("count")) {
         bool ok = false;

@@ -97,28 +97,13 @@ int RunParamsPassword(const QStringList& arguments) {
         "refuses or the change is not possible.");
     parser.addHelpOption();
     parser.addPositionalArgument("params", "The verb.");
-    parser.addPositionalArgument("password", "The sub-verb.");
     parser.addOption({"station", "Station address 1..247 (decimal).", "N"});
     parser.addOption({"level", "Enter protection level 0..3.", "L"});
     parser.addOption({"enable", "Enable the password of level 1..3.", "K"});
     parser.addOption({"disable", "Disable the password of level 1..3.", "K"});
     AddJsonOption(parser);
     AddLinkOptions(parser);
-    if (!parser.parse(arguments)) {
-        PrintError(parser.errorText());
-        return kExitUsage;
-    }
-    if (parser.isSet("help")) {
-        PrintLine(parser.helpText());
-        return kExitOk;
-    }
-    QStringList positional = parser.positionalArguments();
-    if (!positional.isEmpty() && positional.front() == "params") positional.removeFirst();
-    if (positional != QStringList{"password"}) {
-        PrintError("params password takes options only; unexpected: " +
-                   positional.mid(positional.value(0) == "password" ? 1 : 0).join(' '));
-        return kExitUsage;
-    }
+    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments))) return *done;
 
     const std::optional<int> station = OneStationOption(parser);
     if (!station) return kExitUsage;

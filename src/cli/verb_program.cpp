@@ -191,10 +191,7 @@ int Upload(const QStringList& arguments) {
         return kExitUsage;
     }
     LinkSetup setup;
-    if (auto usage = PrepareLink(parser, setup)) {
-        PrintError(*usage);
-        return kExitUsage;
-    }
+    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
     ProgramRun run(setup);
     run.Transfer.Ended = [&](ProgramTransferEnd end) {
         if (run.Ending.Stopping()) return;
@@ -232,10 +229,7 @@ int Download(const QStringList& arguments) {
     const std::optional<ProgramSet> fileSet = OpenAnyFile(file);
     if (!fileSet) return kExitFailure;
     LinkSetup setup;
-    if (auto usage = PrepareLink(parser, setup)) {
-        PrintError(*usage);
-        return kExitUsage;
-    }
+    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
     ProgramRun run(setup);
     run.Transfer.Ended = [&](ProgramTransferEnd end) {
         if (run.Ending.Stopping()) return;

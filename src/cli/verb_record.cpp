@@ -98,20 +98,9 @@ int RunRecord(const QStringList& arguments) {
     AddRtuGapOption(parser);
     if (auto done = ParseVerbOptions(parser, arguments)) return *done;
 
-    std::vector<int> stations;
-    for (const QString& value : parser.values("station")) {
-        bool ok = false;
-        const int address = value.trimmed().toInt(&ok, 10);
-        if (!ok || address < 1 || address > 247) {
-            PrintError("--station: '" + value + "' is not a station address 1..247");
-            return kExitUsage;
-        }
-        stations.push_back(address);
-    }
-    if (stations.empty() || stations.size() > recorder::kSlotCount) {
-        PrintError("--station: give one to ten station addresses");
-        return kExitUsage;
-    }
+    const std::optional<std::vector<int>> given = StationsOption(parser, recorder::kSlotCount, "one to ten");
+    if (!given) return kExitUsage;
+    const std::vector<int>& stations = *given;
     int interval = 1;
     if (parser.isSet("interval")) {
         const auto parsed = ParseInterval(parser.value("interval"));

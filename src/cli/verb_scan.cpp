@@ -20,6 +20,17 @@ namespace korvex::cli {
 
 namespace {
 
+// "9600 7E1 ASCII": a combination as the progress lines name it.
+QString CombinationText(int combination) {
+    const link::PortSettings s = setup::PortSettingsOf(combination);
+    return QString("%1 %2%3%4 %5")
+        .arg(s.Baud)
+        .arg(s.DataBits)
+        .arg(s.Parity == link::Parity::None ? 'N' : s.Parity == link::Parity::Even ? 'E' : 'O')
+        .arg(s.StopBits)
+        .arg(setup::IsRtuCombination(combination) ? "RTU" : "ASCII");
+}
+
 // A comma-separated list of values, each mapped to a digit of the combination index; nullopt
 // (with the message) when a value is not one of `names`.
 std::optional<std::set<int>> DigitList(const QCommandLineParser& parser, const QString& option,
@@ -170,29 +181,15 @@ int RunScan(const QStringList& arguments) {
         if (discovery.Combination() == lastCombination && now - lastProgressMs < 1000) return;
         lastCombination = discovery.Combination();
         lastProgressMs = now;
-        const link::PortSettings s = setup::PortSettingsOf(lastCombination);
-        PrintError(QString("scanning %1 %2%3%4 %5: %6/%7 probes, %8")
-                       .arg(s.Baud)
-                       .arg(s.DataBits)
-                       .arg(s.Parity == link::Parity::None   ? 'N'
-                            : s.Parity == link::Parity::Even ? 'E'
-                                                             : 'O')
-                       .arg(s.StopBits)
-                       .arg(setup::IsRtuCombination(lastCombination) ? "RTU" : "ASCII")
+        PrintError(QString("scanning %1: %2/%3 probes, %4")
+                       .arg(CombinationText(lastCombination))
                        .arg(discovery.ProbesSent())
                        .arg(discovery.ExpectedTotal())
                        .arg(FromStd(discovery.RemainingLine)));
     };
-    discovery.CombinationRefused = [&](int combination) {
-        const link::PortSettings s = setup::PortSettingsOf(combination);
-        PrintError(QString("the port refused %1 %2%3%4 %5: not searched at these settings")
-                       .arg(s.Baud)
-                       .arg(s.DataBits)
-                       .arg(s.Parity == link::Parity::None   ? 'N'
-                            : s.Parity == link::Parity::Even ? 'E'
-                                                             : 'O')
-                       .arg(s.StopBits)
-                       .arg(setup::IsRtuCombination(combination) ? "RTU" : "ASCII"));
+    discovery.CombinationRefused = [](int combination) {
+        PrintError("the port refused " + CombinationText(combination) +
+                   ": not searched at these settings");
     };
     bool portFailed = false;
     discovery.PortMessage = [&](const std::string& m) {

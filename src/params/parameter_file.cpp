@@ -1,12 +1,8 @@
 #include "params/parameter_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <vector>
 
 #include "link/whole_file.h"
 
@@ -63,35 +59,21 @@ std::string ComposeVersionTag(const ParameterFileImage& image) {
     return tag;
 }
 
-namespace {
-
-struct Fd {
-    int Value = -1;
-    ~Fd() {
-        if (Value >= 0) ::close(Value);
-    }
-};
-
-}  // namespace
-
 FileOpenResult ReadParameterFile(const std::string& path, ParameterFileImage& image) {
-    // Non-blocking: a FIFO or device named by mistake must not hang the open.
-    Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (fd.Value < 0) return FileOpenResult::CannotOpen;
-    struct stat st {};
-    if (::fstat(fd.Value, &st) != 0 || !S_ISREG(st.st_mode)) return FileOpenResult::CannotOpen;
-    if (st.st_size != static_cast<off_t>(kParameterFileBytes)) return FileOpenResult::WrongLength;
-    ParameterFileImage read;
-    std::size_t got = 0;
-    while (got < kParameterFileBytes) {
-        const ssize_t n = ::read(fd.Value, read.Bytes.data() + got, kParameterFileBytes - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return FileOpenResult::CannotRead;
-        got += static_cast<std::size_t>(n);
+    std::vector<std::uint8_t> bytes;
+    switch (link::ReadWholeFile(path, kParameterFileBytes, bytes)) {
+        case link::WholeFileRead::Good:
+            break;
+        case link::WholeFileRead::CannotOpen:
+            return FileOpenResult::CannotOpen;
+        case link::WholeFileRead::TooLong:
+            return FileOpenResult::WrongLength;
+        case link::WholeFileRead::CannotRead:
+            return FileOpenResult::CannotRead;
     }
-    // The file may have grown while it was read.
-    char extra = 0;
-    if (::read(fd.Value, &extra, 1) != 0) return FileOpenResult::WrongLength;
+    if (bytes.size() != kParameterFileBytes) return FileOpenResult::WrongLength;
+    ParameterFileImage read;
+    std::copy(bytes.begin(), bytes.end(), read.Bytes.begin());
     if (!read.ChecksumGood()) {
         image.Clear();
         return FileOpenResult::BadChecksum;

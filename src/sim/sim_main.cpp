@@ -213,6 +213,20 @@ std::string SimUsage(std::string_view program) {
 
 namespace {
 
+// Runs the loop until a signal or a failure of the server; the run's exit status.
+template <class Server>
+int RunServed(RealtimeLoop& loop, const Server& server, std::string_view name, std::ostream& err) {
+    std::string error;
+    const bool ran = loop.Run(&error);
+    if (!ran || !server.Failure().empty()) {
+        err << name << ": " << (ran ? server.Failure() : error) << std::endl;
+        return kSimExitFailure;
+    }
+    if (const int signal = loop.StopSignal())
+        err << name << ": " << strsignal(signal) << ", stopping" << std::endl;
+    return kSimExitOk;
+}
+
 void PrintControllers(SimLine& line, std::ostream& out) {
     for (Controller* c : line.Controllers())
         out << "station " << int(c->Station()) << ": " << FamilyName(c->GetFamily()) << " "
@@ -241,14 +255,7 @@ int ServeTcp(const SimOptions& options, RealtimeLoop& loop, SimLine& line, const
     PrintControllers(line, out);
     err << name << ": serving " << server.Address() << " at " << first.Text()
         << (comPort ? " until the program sets its own" : "") << "; Ctrl+C ends" << std::endl;
-    const bool ran = loop.Run(&error);
-    if (!ran || !server.Failure().empty()) {
-        err << name << ": " << (ran ? server.Failure() : error) << std::endl;
-        return kSimExitFailure;
-    }
-    if (const int signal = loop.StopSignal())
-        err << name << ": " << strsignal(signal) << ", stopping" << std::endl;
-    return kSimExitOk;
+    return RunServed(loop, server, name, err);
 }
 
 }  // namespace
@@ -329,14 +336,7 @@ int RunSim(const std::vector<std::string>& arguments, std::string_view program, 
         << (options->LinkPath.empty() ? std::string() : " as " + options->LinkPath)
         << "; Ctrl+C ends" << std::endl;
 
-    const bool ran = loop.Run(&error);
-    if (!ran || !server.Failure().empty()) {
-        err << name << ": " << (ran ? server.Failure() : error) << std::endl;
-        return kSimExitFailure;
-    }
-    if (const int signal = loop.StopSignal())
-        err << name << ": " << strsignal(signal) << ", stopping" << std::endl;
-    return kSimExitOk;
+    return RunServed(loop, server, name, err);
 }
 
 }  // namespace korvex::sim
