@@ -71,4 +71,35 @@ int EngineEnding::Exec() {
     return QCoreApplication::exec();
 }
 
+StationRun::StationRun(LinkSetup& setup)
+    : m_port(setup.State.ComPorts),
+      m_engine(setup.State, m_port, m_scheduler),
+      Ending(m_engine),
+      m_portLabel(PortLabel(setup)) {
+    m_engine.DevicePathOverride = setup.DevicePath;
+}
+
+void StationRun::Fail(const QString& text) {
+    PrintError(text);
+    Ending.Finish(kExitFailure);
+}
+
+void StationRun::Watch(int firstStation) {
+    Ending.WatchOneStation(firstStation, m_portLabel);
+    Ending.EndOnInterrupt(kExitFailure);
+}
+
+void StationRun::RunSlots(const std::vector<int>& stations) {
+    for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot) {
+        m_engine.ComAddr0Change(slot, stations[static_cast<std::size_t>(slot)]);
+        m_engine.RunBt0Click(slot);
+    }
+}
+
+void StationRun::RunReady() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+        if (!Ending.Stopping()) m_ready();
+    });
+}
+
 }  // namespace korvex::cli

@@ -5,8 +5,16 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <vector>
 
 #include "monitor/monitor_engine.h"
+#include "platform/qt_scheduler.h"
+#include "platform/qt_serial_port.h"
+
+namespace korvex::cli {
+struct LinkSetup;
+}
 
 namespace korvex::cli {
 
@@ -39,6 +47,41 @@ class EngineEnding {
     monitor::MonitorEngine& m_engine;
     int m_exitCode = 0;
     bool m_stopping = false;
+};
+
+// The window's monitor engine on the line for one verb about the stations it is given: slot i
+// polls the i-th station, slot 0 is the selected one. The verb's `ready` runs once, from the
+// event loop (outside the engine's handlers, as a click would), when the run says the stations
+// are there. The verb calls the engine's FormShow once its own clients are set.
+class StationRun {
+  public:
+    explicit StationRun(LinkSetup& setup);
+    virtual ~StationRun() = default;
+    StationRun(const StationRun&) = delete;
+    StationRun& operator=(const StationRun&) = delete;
+
+    int Exec() { return Ending.Exec(); }
+    // The CLI's own failure: its message, and the run ends.
+    void Fail(const QString& text);
+
+  protected:
+    // Failed exchanges of the first station are reported, and Ctrl+C ends the run.
+    void Watch(int firstStation);
+    // Starts the slots, one per station.
+    void RunSlots(const std::vector<int>& stations);
+    // Runs m_ready from the event loop, unless the run is ending by then.
+    void RunReady();
+
+    platform::QtScheduler m_scheduler;
+    platform::QtSerialPort m_port;
+    monitor::MonitorEngine m_engine;
+
+  public:
+    EngineEnding Ending;
+
+  protected:
+    QString m_portLabel;
+    std::function<void()> m_ready;
 };
 
 }  // namespace korvex::cli

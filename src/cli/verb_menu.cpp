@@ -14,8 +14,6 @@
 #include "menus/menu_texts.h"
 #include "menus/menu_transfer.h"
 #include "monitor/monitor_engine.h"
-#include "platform/qt_scheduler.h"
-#include "platform/qt_serial_port.h"
 
 namespace korvex::cli {
 
@@ -55,60 +53,38 @@ QJsonObject ItemJson(int index, const menus::MenuAttributes& a) {
 }
 
 // The engines of the window for one station on the line (slot 0, selected).
-class MenuRun {
+class MenuRun final : public StationRun {
   public:
-    explicit MenuRun(LinkSetup& setup)
-        : m_port(setup.State.ComPorts),
-          m_engine(setup.State, m_port, m_scheduler),
-          Transfer(m_engine),
-          Ending(m_engine),
-          m_portLabel(PortLabel(setup)) {
-        m_engine.DevicePathOverride = setup.DevicePath;
+    explicit MenuRun(LinkSetup& setup) : StationRun(setup), Transfer(m_engine) {
         m_engine.FormShow();
         Transfer.ShowMessage = [](const menus::MenuNotice& n) { PrintError(FromStd(n.Text)); };
     }
-    ~MenuRun() { Transfer.Ended = nullptr; }
-    MenuRun(const MenuRun&) = delete;
-    MenuRun& operator=(const MenuRun&) = delete;
+    ~MenuRun() override { Transfer.Ended = nullptr; }
 
-    // `ready` runs, outside the engine's handlers as a click would, once the station has been
-    // identified and polled once; a station that is no KV7 ends the run.
+    // `ready` runs once the station has been identified and polled once; a station that is no
+    // KV7 ends the run.
     void Start(int address, std::function<void()> ready) {
         m_ready = std::move(ready);
-        Ending.WatchOneStation(address, m_portLabel);
-        Ending.EndOnInterrupt(kExitFailure);
+        Watch(address);
         m_engine.CycleCompleted = [this, address] {
             if (Ending.Stopping() || m_started) return;
             const std::uint8_t model = m_engine.Station(0).Status.Model;
             if (model == link::kModelUnknown) return;
             m_started = true;
             if (model != link::kModelKv7) {
-                PrintError(QString("station %1 is a %2: only a KV7 has menu settings")
-                               .arg(address)
-                               .arg(FromStd(link::ModelName(model))));
-                Ending.Finish(kExitFailure);
+                Fail(QString("station %1 is a %2: only a KV7 has menu settings")
+                         .arg(address)
+                         .arg(FromStd(link::ModelName(model))));
                 return;
             }
-            QTimer::singleShot(0, QCoreApplication::instance(), [this] {
-                if (!Ending.Stopping()) m_ready();
-            });
+            RunReady();
         };
-        m_engine.ComAddr0Change(0, address);
-        m_engine.RunBt0Click(0);
+        RunSlots({address});
     }
 
-  private:
-    platform::QtScheduler m_scheduler;
-    platform::QtSerialPort m_port;
-    monitor::MonitorEngine m_engine;
-
-  public:
     menus::MenuTransfer Transfer;
-    EngineEnding Ending;
 
   private:
-    QString m_portLabel;
-    std::function<void()> m_ready;
     bool m_started = false;
 };
 

@@ -27,8 +27,6 @@
 #include "params/parameter_panel.h"
 #include "params/parameter_transfer.h"
 #include "params/transfer_texts.h"
-#include "platform/qt_scheduler.h"
-#include "platform/qt_serial_port.h"
 
 namespace korvex::cli {
 
@@ -172,36 +170,28 @@ void PrintReport(const params::TransferReport& r, bool json) {
 
 // The window's engines for one run on the line. Slot i monitors the i-th station given to
 // Start; slot 0 is the selected one, whose panel and model the transfer follows.
-class TransferRun {
+class TransferRun final : public StationRun {
   public:
     explicit TransferRun(LinkSetup& setup)
-        : m_port(setup.State.ComPorts),
-          m_engine(setup.State, m_port, m_scheduler),
-          m_panel(m_engine.Display()),
-          Transfer(m_engine, &m_panel),
-          Ending(m_engine),
-          m_portLabel(PortLabel(setup)) {
+        : StationRun(setup), m_panel(m_engine.Display()), Transfer(m_engine, &m_panel) {
         m_engine.SetParameterBlockClient(&m_panel);
-        m_engine.DevicePathOverride = setup.DevicePath;
         m_engine.FormShow();
         Transfer.ShowMessage = [this](const params::Notice& n) { Out.Line(FromStd(n.Text)); };
     }
-    ~TransferRun() {
+    ~TransferRun() override {
         // The verb's handlers hold its locals, which go first; the transfer and the engine
         // still end their conversations after this.
         Transfer.AskYesNo = nullptr;
         Transfer.ReportReady = nullptr;
         Transfer.Ended = nullptr;
     }
-    TransferRun(const TransferRun&) = delete;
-    TransferRun& operator=(const TransferRun&) = delete;
 
-    // Starts the slots; `ready` runs (outside the engine's handlers, as a menu click would)
-    // once the selected station's parameter block has been read and every slot identified.
+    // Starts the slots; `ready` runs once the selected station's parameter block has been read
+    // and every slot identified.
     void Start(const std::vector<int>& stations, std::function<void()> ready) {
         m_stations = stations;
         m_ready = std::move(ready);
-        Ending.WatchOneStation(stations.front(), m_portLabel);
+        Watch(stations.front());
         auto watch = m_engine.DisplayChanged;
         m_engine.DisplayChanged = [this, watch] {
             Out.Progress(m_engine.Display());
@@ -214,11 +204,7 @@ class TransferRun {
             failed(slot, address, result, text);
         };
         m_engine.CycleCompleted = [this] { CycleEnded(); };
-        Ending.EndOnInterrupt(kExitFailure);
-        for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot) {
-            m_engine.ComAddr0Change(slot, stations[static_cast<std::size_t>(slot)]);
-            m_engine.RunBt0Click(slot);
-        }
+        RunSlots(stations);
     }
     int Exec() {
         const int code = Ending.Exec();
@@ -230,7 +216,7 @@ class TransferRun {
                           : QString("interrupted before the transfer ended"));
         return code;
     }
-    // The CLI's own failure: its message, and the run ends.
+    // The CLI's own failure, through the transfer's output: its message, and the run ends.
     void Fail(const QString& text) {
         Out.Error(text);
         Ending.Finish(kExitFailure);
@@ -259,25 +245,17 @@ class TransferRun {
             if (s.Status.Model == link::kModelUnknown) return;
         }
         m_started = true;
-        QTimer::singleShot(0, QCoreApplication::instance(), [this] {
-            if (!Ending.Stopping()) m_ready();
-        });
+        RunReady();
     }
 
-    platform::QtScheduler m_scheduler;
-    platform::QtSerialPort m_port;
-    monitor::MonitorEngine m_engine;
     params::ParameterPanel m_panel;
 
   public:
     params::ParameterTransfer Transfer;
-    EngineEnding Ending;
     TransferOutput Out;
 
   private:
-    QString m_portLabel;
     std::vector<int> m_stations;
-    std::function<void()> m_ready;
     bool m_panelSeen = false;
     bool m_started = false;
 };

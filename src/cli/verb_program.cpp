@@ -2,8 +2,6 @@
 // their .r$s files, through the same engines as the program window (the monitor engine, the
 // parameter panel whose block read gives a KV7's start program and start step, the program
 // transfer).
-#include <QCoreApplication>
-#include <QTimer>
 #include <functional>
 
 #include "cli/cli_common.h"
@@ -11,8 +9,6 @@
 #include "cli/verbs.h"
 #include "monitor/monitor_engine.h"
 #include "params/parameter_panel.h"
-#include "platform/qt_scheduler.h"
-#include "platform/qt_serial_port.h"
 #include "programs/program_file.h"
 #include "programs/program_preview.h"
 #include "programs/program_texts.h"
@@ -28,18 +24,14 @@ using programs::ProgramSet;
 using programs::ProgramTransferEnd;
 
 // One station on the line with the window's engines; `ready` runs once the station is
-// identified and its parameter block read, outside the engine's handlers.
-class ProgramRun {
+// identified and its parameter block read.
+class ProgramRun final : public StationRun {
   public:
     explicit ProgramRun(LinkSetup& setup)
-        : m_port(setup.State.ComPorts),
-          m_engine(setup.State, m_port, m_scheduler),
+        : StationRun(setup),
           m_panel(m_engine.Display()),
-          Transfer(m_engine, setup.State, Set, m_view),
-          Ending(m_engine),
-          m_portLabel(PortLabel(setup)) {
+          Transfer(m_engine, setup.State, Set, m_view) {
         m_engine.SetParameterBlockClient(&m_panel);
-        m_engine.DevicePathOverride = setup.DevicePath;
         m_engine.FormShow();
         Transfer.ShowMessage = [](const programs::ProgramNotice& n) {
             PrintError(FromStd(n.Text));
@@ -48,17 +40,13 @@ class ProgramRun {
             return programs::Kv7Start{m_panel.Image().StartPattern, m_panel.Image().StartStep};
         };
     }
-    ~ProgramRun() { Transfer.Ended = nullptr; }
-    ProgramRun(const ProgramRun&) = delete;
-    ProgramRun& operator=(const ProgramRun&) = delete;
+    ~ProgramRun() override { Transfer.Ended = nullptr; }
 
     void Start(int station, std::function<void()> ready) {
         m_ready = std::move(ready);
-        Ending.WatchOneStation(station, m_portLabel);
+        Watch(station);
         m_engine.CycleCompleted = [this] { CycleEnded(); };
-        Ending.EndOnInterrupt(kExitFailure);
-        m_engine.ComAddr0Change(0, station);
-        m_engine.RunBt0Click(0);
+        RunSlots({station});
     }
     // `ready` again after the parameter block has been read once more (a KV7's start words
     // after a download).
@@ -68,11 +56,6 @@ class ProgramRun {
         m_cycles = 0;
         m_started = false;
         m_panelSeen = true;
-    }
-    int Exec() { return Ending.Exec(); }
-    void Fail(const QString& text) {
-        PrintError(text);
-        Ending.Finish(kExitFailure);
     }
 
     ProgramSet Set = ProgramSet::Empty(Family::Kvm);
@@ -88,24 +71,16 @@ class ProgramRun {
         if (++m_cycles < 2) return;
         if (m_engine.Station(0).Status.Model == link::kModelUnknown) return;
         m_started = true;
-        QTimer::singleShot(0, QCoreApplication::instance(), [this] {
-            if (!Ending.Stopping()) m_ready();
-        });
+        RunReady();
     }
 
-    platform::QtScheduler m_scheduler;
-    platform::QtSerialPort m_port;
-    monitor::MonitorEngine m_engine;
     params::ParameterPanel m_panel;
     monitor::DisplayData m_view;
 
   public:
     programs::ProgramTransfer Transfer;
-    EngineEnding Ending;
 
   private:
-    QString m_portLabel;
-    std::function<void()> m_ready;
     bool m_panelSeen = false;
     bool m_started = false;
     int m_cycles = 0;
