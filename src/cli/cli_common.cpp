@@ -237,6 +237,30 @@ std::optional<int> PrepareLinkOrUsage(const QCommandLineParser& parser, LinkSetu
     return std::nullopt;
 }
 
+void AddStationToFileOptions(QCommandLineParser& parser, const QString& what,
+                             const QString& fileKind) {
+    parser.addHelpOption();
+    parser.addPositionalArgument(what.section(' ', 0, 0), "The verb.");
+    parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
+    parser.addOption({{"o", "output"}, "The " + fileKind + " file to write.", "FILE"});
+    AddLinkOptions(parser);
+}
+
+std::optional<int> ParseStationToFile(QCommandLineParser& parser, const QStringList& arguments,
+                                      const QString& what, const QString& fileKind, int& station,
+                                      QString& output, LinkSetup& setup) {
+    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments))) return done;
+    const std::optional<int> address = OneStationOption(parser);
+    if (!address) return kExitUsage;
+    output = parser.value("output");
+    if (output.isEmpty()) {
+        PrintError(what + ": give the file to write with -o FILE" + fileKind);
+        return kExitUsage;
+    }
+    station = *address;
+    return PrepareLinkOrUsage(parser, setup);
+}
+
 std::optional<std::string> ReadHiddenLine(std::string_view prompt) {
     const bool terminal = ::isatty(STDIN_FILENO) != 0;
     termios saved{};

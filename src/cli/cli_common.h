@@ -63,6 +63,15 @@ QStringList WithoutSubCommand(QStringList arguments);
 // PrepareLink that reports a usage problem (exit kExitUsage) and prints the configuration's
 // warnings; nullopt when the link is ready.
 std::optional<int> PrepareLinkOrUsage(const QCommandLineParser& parser, LinkSetup& setup);
+// A verb that reads one station into a file ("program upload", file kind ".r$s"): --help, the
+// verb, --station ADDR, -o FILE and the link options.
+void AddStationToFileOptions(QCommandLineParser& parser, const QString& what,
+                             const QString& fileKind);
+// Parses those options and prepares the link; the exit code when the verb ends here (--help,
+// bad usage).
+std::optional<int> ParseStationToFile(QCommandLineParser& parser, const QStringList& arguments,
+                                      const QString& what, const QString& fileKind, int& station,
+                                      QString& output, LinkSetup& setup);
 // One line of standard input; on a terminal `prompt` is asked on standard error and the line
 // is not echoed (a password). nullopt at the end of the input.
 std::optional<std::string> ReadHiddenLine(std::string_view prompt);

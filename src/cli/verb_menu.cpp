@@ -94,21 +94,13 @@ int RunMenuRead(const QStringList& arguments) {
         "Identify a KV7, read the level and hide attribute of its 93 menu items as the window's "
         "\"读取全部\" does and save them as a .m$s file (written whole through a temporary "
         "file). Exit 1 when the station is no KV7, the read is broken off or the save fails.");
-    parser.addHelpOption();
-    parser.addPositionalArgument("menu", "The verb.");
-    parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
-    parser.addOption({{"o", "output"}, "The .m$s file to write.", "FILE"});
-    AddLinkOptions(parser);
-    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments))) return *done;
-    const std::optional<int> station = OneStationOption(parser);
-    if (!station) return kExitUsage;
-    const QString output = parser.value("output");
-    if (output.isEmpty()) {
-        PrintError("menu read: give the file to write with -o FILE.m$s");
-        return kExitUsage;
-    }
+    AddStationToFileOptions(parser, "menu read", ".m$s");
+    int station = 0;
+    QString output;
     LinkSetup setup;
-    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
+    if (auto done =
+            ParseStationToFile(parser, arguments, "menu read", ".m$s", station, output, setup))
+        return *done;
 
     MenuRun run(setup);
     run.Transfer.Ended = [&](MenuSequence, bool done) {
@@ -116,12 +108,12 @@ int RunMenuRead(const QStringList& arguments) {
         const bool saved = done && run.Transfer.SaveAs(output.toStdString());
         if (saved)
             PrintLine(QString("station %1: %2 menu items read into %3")
-                          .arg(*station)
+                          .arg(station)
                           .arg(menus::kMenuItemCount)
                           .arg(output));
         run.Ending.Finish(saved ? kExitOk : kExitFailure);
     };
-    run.Start(*station, [&] { run.Transfer.LoadAllMenuInfoBtnClick(); });
+    run.Start(station, [&] { run.Transfer.LoadAllMenuInfoBtnClick(); });
     return run.Ending.Exec();
 }
 

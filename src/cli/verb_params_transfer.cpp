@@ -316,21 +316,13 @@ int RunParamsUpload(const QStringList& arguments) {
         "a temporary file: a failed save leaves the old file as it was). Progress and the "
         "transfer's messages go to standard error. Exit 1 when the upload is abandoned or the "
         "save fails.");
-    parser.addHelpOption();
-    parser.addPositionalArgument("params", "The verb.");
-    parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
-    parser.addOption({{"o", "output"}, "The .par file to write.", "FILE"});
-    AddLinkOptions(parser);
-    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments))) return *done;
-    const std::optional<int> station = OneStationOption(parser);
-    if (!station) return kExitUsage;
-    const QString output = parser.value("output");
-    if (output.isEmpty()) {
-        PrintError("params upload: give the file to write with -o FILE.par");
-        return kExitUsage;
-    }
+    AddStationToFileOptions(parser, "params upload", ".par");
+    int station = 0;
+    QString output;
     LinkSetup setup;
-    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
+    if (auto done =
+            ParseStationToFile(parser, arguments, "params upload", ".par", station, output, setup))
+        return *done;
 
     TransferRun run(setup);
     run.Transfer.Ended = [&](TransferEnd end) {
@@ -339,7 +331,7 @@ int RunParamsUpload(const QStringList& arguments) {
             end == TransferEnd::UploadDone && run.Transfer.SaveAs(output.toStdString());
         run.Ending.Finish(saved ? kExitOk : kExitFailure);
     };
-    run.Start({*station}, [&] {
+    run.Start({station}, [&] {
         run.Transfer.UPLOAD1Click();
         if (!run.Transfer.Busy()) run.Fail("params upload: the upload did not start");
     });

@@ -152,21 +152,13 @@ int Upload(const QStringList& arguments) {
     parser.setApplicationDescription(
         "Read the ramp/soak programs of a station as the program window's \"读取设定\" does "
         "and save them as a .r$s file (written whole through a temporary file).");
-    parser.addHelpOption();
-    parser.addPositionalArgument("program", "The verb.");
-    parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
-    parser.addOption({{"o", "output"}, "The .r$s file to write.", "FILE"});
-    AddLinkOptions(parser);
-    if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments))) return *done;
-    const std::optional<int> station = OneStationOption(parser);
-    if (!station) return kExitUsage;
-    const QString output = parser.value("output");
-    if (output.isEmpty()) {
-        PrintError("program upload: give the file to write with -o FILE.r$s");
-        return kExitUsage;
-    }
+    AddStationToFileOptions(parser, "program upload", ".r$s");
+    int station = 0;
+    QString output;
     LinkSetup setup;
-    if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
+    if (auto done = ParseStationToFile(parser, arguments, "program upload", ".r$s", station,
+                                       output, setup))
+        return *done;
     ProgramRun run(setup);
     run.Transfer.Ended = [&](ProgramTransferEnd end) {
         if (run.Ending.Stopping()) return;
@@ -176,7 +168,7 @@ int Upload(const QStringList& arguments) {
             return run.Fail(FromStd(programs::text::SaveFailed) + ": " + FromStd(error));
         run.Ending.Finish(kExitOk);
     };
-    run.Start(*station, [&] {
+    run.Start(station, [&] {
         if (!run.Transfer.ReadSBtClick()) run.Fail("program upload: the upload did not start");
     });
     return run.Exec();
