@@ -304,22 +304,29 @@ TEST_F(Port1Fixture, RtuReadReplyToTheRecorderCompletesAtItsByteCountPlusFive) {
 }
 
 TEST_F(Port1Fixture, RecorderRtuLengthsByFunction) {
-    // A write echo completes at 8 bytes; an exception reply ends by silence with status 0.
-    RecorderRequest(true);
-    const auto echo = MakeRtuFrame(MakeRequestBody(1, 6, 0x4701, 10));
-    port.DeliverToProgram(echo, 5);
-    clock.AdvanceTo(5);
-    ASSERT_EQ(replies, 1);
-    EXPECT_EQ(got[0].size(), 8u);
-
-    RecorderRequest(true);
-    port.DeliverToProgram(MakeRtuFrame(std::vector<std::uint8_t>{0x01, 0x83, 0x02}), 5);
-    clock.AdvanceBy(5 + 2 * kTickMs - 1);
-    EXPECT_EQ(replies, 1);
-    clock.AdvanceBy(1);
-    ASSERT_EQ(replies, 2);
-    EXPECT_EQ(got[1].size(), 5u);
-    EXPECT_EQ(statuses[1], kReplyComplete);
+    // To the recorder's read: its exception completes at 5 bytes; a frame whose function
+    // answers something else (a write's echo, noise) tells no length and ends by silence.
+    struct Case {
+        std::vector<std::uint8_t> body;
+        std::int64_t completeAfterMs;  // from the delivery
+    };
+    const Case cases[] = {
+        {{0x01, 0x83, 0x02}, 0},
+        {MakeRequestBody(1, 6, 0x4701, 10), 2 * kTickMs},
+        {{0x00, 0xFF, 0x01, 0x03, 0x02}, 2 * kTickMs},
+    };
+    for (const Case& c : cases) {
+        const int before = replies;
+        RecorderRequest(true);
+        const auto frame = MakeRtuFrame(c.body);
+        port.DeliverToProgram(frame, 5);
+        clock.AdvanceBy(5 + c.completeAfterMs - 1);
+        if (c.completeAfterMs > 0) EXPECT_EQ(replies, before) << BytesToHex(frame);
+        clock.AdvanceBy(1);
+        ASSERT_EQ(replies, before + 1) << BytesToHex(frame);
+        EXPECT_EQ(got.back(), frame);
+        EXPECT_EQ(statuses.back(), kReplyComplete);
+    }
 }
 
 TEST_F(Port1Fixture, RecorderTimeOutsByFraming) {

@@ -77,7 +77,7 @@ struct ReconfigRig {
     link::ProgramState state;
     sim::SimPort port{clock};
     sim::SimLine line{clock};
-    link::MainPortRouter router{state, port};
+    link::MainPortRouter router{state, port, &clock};
     Reconfiguration engine{state, router};
     std::vector<ReconfigNotice> notices;
     std::optional<ReconfigEnd> end;
