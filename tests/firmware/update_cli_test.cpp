@@ -103,7 +103,12 @@ TEST_F(FirmwareUpdateCli, AnImageInfoRefusesIsRefusedBeforeAnythingIsSent) {
     mismatch.ModelCode = 11;
     mismatch.Records = CountingRecords(2, 8);
     mismatch.ChecksumDelta = 1;
-    for (const auto* image : {&empty, &mismatch}) {
+    // A good image written twice into one file: an image is exactly its records.
+    ImageBuilder twice;
+    twice.ModelCode = 11;
+    twice.Records = CountingRecords(2, 8);
+    twice.Tail = twice.Bytes();
+    for (const auto* image : {&empty, &mismatch, &twice}) {
         const CliRun r = Update(Write(*image, "refused.kvc"));
         EXPECT_EQ(r.Exit, 1) << r.Err;
         EXPECT_EQ(r.Err.find("stage:"), std::string::npos) << r.Err;
