@@ -159,4 +159,28 @@ TEST_F(TerminalAndFileTest, AnEmptyRecordFileOrASecondStationIsBadUsage) {
     EXPECT_FALSE(std::filesystem::exists(File("p.r$s")));
 }
 
+// A file that cannot be used is named in the message, whatever is wrong with it.
+TEST_F(TerminalAndFileTest, MenuWriteAndParamsDownloadNameTheFileTheyCannotUse) {
+    WriteBytes(File("short.m$s"), std::vector<std::uint8_t>(189, 0));
+    WriteBytes(File("short.par"), std::vector<std::uint8_t>(259, 0));
+    const struct {
+        const char* Verb;
+        const char* Sub;
+        std::string File;
+        std::string ErrHas;
+    } cases[] = {
+        {"menu", "write", File("missing.m$s"), "无法执行下列动作"},
+        {"menu", "write", File("short.m$s"), "资料内容或档案长度错误 !"},
+        {"params", "download", File("missing.par"), "无法执行下列动作"},
+        {"params", "download", File("short.par"), "资料内容或档案长度错误 !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const CliRun r = Run({c.Verb, c.Sub, c.File, "--station", "1"});
+        EXPECT_EQ(r.Exit, 1) << r.Err;
+        EXPECT_NE(r.Err.find(c.File + ": "), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find(c.ErrHas), std::string::npos) << r.Err;
+    }
+}
+
 }  // namespace
