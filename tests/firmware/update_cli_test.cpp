@@ -34,8 +34,8 @@ class FirmwareUpdateCli : public CliFixture {
         m_dump = (m_config / "dump.bin").string();
         const std::string scenario = (m_config / "scenario").string();
         std::ofstream(scenario) << kScenario;
-        ASSERT_TRUE(m_sim.Start(
-            m_link, {"--scenario", scenario, "--firmware-dump", m_dump, "4:KVN", "2:KVM"}))
+        ASSERT_TRUE(m_sim.Start(m_link, {"--scenario", scenario, "--firmware-dump", m_dump, "4:KVN",
+                                         "2:KVM", "5:KVM", "7:KV7"}))
             << "the simulator published no link";
     }
     void TearDown() override {
@@ -115,6 +115,25 @@ TEST_F(FirmwareUpdateCli, AnImageInfoRefusesIsRefusedBeforeAnythingIsSent) {
         EXPECT_EQ(r.Err.find("port:"), std::string::npos) << r.Err;
     }
     // Nothing reached the KVM in its boot loader.
+    EXPECT_FALSE(std::filesystem::exists(m_dump));
+}
+
+// A KVN image for a station that runs as a KVM or a KV7: identified, then refused before any
+// write, with the station and its family named.
+TEST_F(FirmwareUpdateCli, AStationOfAnotherFamilyIsRefusedBeforeAnyWrite) {
+    ImageBuilder image;
+    image.Records = CountingRecords(2, 8);
+    const std::string path = Write(image, "kvn.kvc");
+    for (const auto& [station, family] : {std::pair{"5", "KVM"}, std::pair{"7", "KV7"}}) {
+        SCOPED_TRACE(family);
+        const CliRun r = Update(path, {"--station", station});
+        EXPECT_EQ(r.Exit, 1) << r.Err;
+        EXPECT_NE(r.Err.find("stage: identify the station"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find(std::string("站号 ") + station + " 是 " + family), std::string::npos)
+            << r.Err;
+        EXPECT_EQ(r.Err.find("unlock"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find("boot-loader entry"), std::string::npos) << r.Err;
+    }
     EXPECT_FALSE(std::filesystem::exists(m_dump));
 }
 
