@@ -84,13 +84,10 @@ TEST_F(TerminalAndFileTest, ParamsInfoShowsAnUnprintableModelByteAsHex) {
 // Writing the preview PNG on a disk that takes no byte: the failure is reported with the
 // file's name, the exit status is 1, and neither the PNG nor a temporary file is left.
 TEST_F(TerminalAndFileTest, ProgramPlotOnAFullDiskFailsAndLeavesNoFile) {
+    // A KVM program file whose eight programs all end at once: an empty strip.
     std::vector<std::uint8_t> program(285, 0);
-    for (std::size_t p = 0; p < 8; ++p) program[16 + p] = 8;  // every program ends
-    program[0] = 1;                                           // program 0: steps 0 and 1
-    program[24 + 0] = 0x04;
-    program[24 + 1] = 0xD2;
-    program[24 + 3] = 90;
-    program[281] = 0x55;
+    for (std::size_t p = 0; p < 8; ++p) program[16 + p] = 8;
+    program[281] = 0x55;  // the end mark 55 AA 12 34
     program[282] = 0xAA;
     program[283] = 0x12;
     program[284] = 0x34;
