@@ -122,6 +122,10 @@ int RunRecord(const QStringList& arguments) {
     }
     std::string output;
     if (parser.isSet("output")) {
+        if (parser.value("output").trimmed().isEmpty()) {
+            PrintError("record: -o needs the name of the record file to write");
+            return kExitUsage;
+        }
         output = recorder::WithRecordExtension(parser.value("output").toStdString());
         if (QFileInfo::exists(FromStd(output)) && !parser.isSet("overwrite")) {
             PrintError(FromStd(output) + " exists; --overwrite replaces it");
