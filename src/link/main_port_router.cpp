@@ -50,6 +50,7 @@ void MainPortRouter::BeginReply(std::span<const std::uint8_t> request) {
     // soon as it comes: a copy that does not go away points at the adapter.
     const bool tester = m_state.MainPortClient == MainPortClientKind::Tester;
     m_timed = m_clock && !tester;
+    ++m_requestSerial;
     m_assembly.Begin(request, m_state.LinkSettings.Rtu, m_port, m_timed ? m_clock : nullptr,
                      !tester);
 }
@@ -137,6 +138,13 @@ void MainPortRouter::CharactersWaiting(std::span<const std::uint8_t> bytes) {
 
     const bool rtu = m_assembly.Rtu();
     const std::int64_t now = m_timed ? m_clock->NowMs() : 0;
+    if (!tester) {
+        // The client judges each frame; one it reopens the reply after was not its answer,
+        // and what follows in the chunk may be.
+        if (TakeIntoWindow(bytes, rtu, now) || windowed) return;
+        m_port.ArmTimer(m_linkSetupTimer, kLinkSetupChunkTicks);
+        return;
+    }
     bool ended = false;
     bool tooLong = false;
     std::size_t taken = 0;
@@ -149,7 +157,6 @@ void MainPortRouter::CharactersWaiting(std::span<const std::uint8_t> bytes) {
         EndReply(tester, tooLong);
         return;
     }
-    if (windowed) return;
     if (rtu) {
         // An RTU reply not complete yet (or one whose function gives no length) ends by
         // silence: the timer fires after the last byte.
@@ -163,6 +170,28 @@ void MainPortRouter::CharactersWaiting(std::span<const std::uint8_t> bytes) {
     }
     m_port.ArmTimer(timer, tester ? kTesterTimerTicks : kLinkSetupChunkTicks);
     if (tester && ShowReceive) ShowReceive(m_state.ReceiveText);
+}
+
+// The link setup client may listen on for another answer to the same request after a frame it
+// was handed: the rest of the chunk (the real reply right behind a stale one) is its too.
+// True when the exchange ended (the client sent the next request or stopped listening).
+bool MainPortRouter::TakeIntoWindow(std::span<const std::uint8_t> bytes, bool rtu,
+                                    std::int64_t now) {
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+        bool ended = false;
+        bool tooLong = false;
+        while (taken < bytes.size() && !ended) ended = TakeByte(bytes[taken++], rtu, now, tooLong);
+        if (!ended) return false;
+        const unsigned request = m_requestSerial;
+        EndReply(false, tooLong);
+        if (request != m_requestSerial || !m_assembly.Open()) {
+            DroppedBytes += bytes.size() - taken;
+            return true;
+        }
+    }
+    // Reopened after the chunk's last frame: the client has armed its wait.
+    return true;
 }
 
 void MainPortRouter::EndReply(bool tester, bool tooLong) {

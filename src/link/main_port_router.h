@@ -106,6 +106,7 @@ class MainPortRouter {
   private:
     // Takes one byte into the open reply; returns whether it ended the reply.
     bool TakeByte(std::uint8_t c, bool rtu, std::int64_t now, bool& tooLong);
+    bool TakeIntoWindow(std::span<const std::uint8_t> bytes, bool rtu, std::int64_t now);
     void EndReply(bool tester, bool tooLong);
     void EndTesterExchange(TesterOutcome outcome);
     TrafficNote Note() const;
@@ -118,6 +119,7 @@ class MainPortRouter {
     SerialPort::TimerHandle m_linkSetupTimer = SerialPort::kNoTimer;
     const Clock* m_clock = nullptr;
     bool m_timed = false;  // the open reply is timed on m_clock
+    unsigned m_requestSerial = 0;
     ReplyAssembly m_assembly;
     int m_requestTicks = 0;  // the reply timer of the request on the wire
 };

@@ -26,22 +26,22 @@ bool IsWriteFunction(std::uint8_t f) {
 
 }  // namespace
 
+std::size_t RtuReplyLength(std::span<const std::uint8_t> head) {
+    if (head.size() < 2) return kRtuLengthNotYetKnown;
+    const std::uint8_t f = head[1];
+    const auto plain = static_cast<std::uint8_t>(f & ~kExceptionBit);
+    if (!IsReadFunction(plain) && !IsWriteFunction(plain)) return kRtuLengthBySilence;
+    if (f & kExceptionBit) return kExceptionReplyBytes;
+    if (IsWriteFunction(f)) return kWriteReplyBytes;
+    if (head.size() < 3) return kRtuLengthNotYetKnown;
+    return head[2] + kReadHeadBytes;
+}
+
 bool FunctionAnswers(std::uint8_t replyFunction, std::uint8_t requestFunction) {
     if (replyFunction == requestFunction || replyFunction == (requestFunction | kExceptionBit))
         return true;
-    return requestFunction == reg::IdentFunction &&
+    return requestFunction == fn::ControllerRead &&
            (replyFunction == reg::KvlIdentReply || replyFunction == reg::KvlIdentException);
-}
-
-std::size_t RtuReplyLength(std::span<const std::uint8_t> head, std::uint8_t requestFunction) {
-    if (head.size() < 2) return kRtuLengthNotYetKnown;
-    const std::uint8_t f = head[1];
-    if (!FunctionAnswers(f, requestFunction)) return kRtuLengthBySilence;
-    if (f & kExceptionBit) return kExceptionReplyBytes;
-    if (IsWriteFunction(f)) return kWriteReplyBytes;
-    if (!IsReadFunction(f)) return kRtuLengthBySilence;
-    if (head.size() < 3) return kRtuLengthNotYetKnown;
-    return head[2] + kReadHeadBytes;
 }
 
 bool ReplyRepeatsRequest(std::uint8_t function) {
@@ -131,7 +131,7 @@ ReplyAssembly::Step ReplyAssembly::Take(std::uint8_t b, std::int64_t nowMs) {
     // While every byte so far repeats the request, the adapter's copy may still be coming: a
     // read request's first bytes can look like a whole short reply (0x67 at 0x0012).
     if (m_echoMatched > 0) return Step::More;
-    const std::size_t length = RtuReplyLength(m_reply, m_function);
+    const std::size_t length = RtuReplyLength(m_reply);
     const bool known = length != kRtuLengthNotYetKnown && length != kRtuLengthBySilence;
     return known && m_reply.size() >= length ? Step::Complete : Step::More;
 }

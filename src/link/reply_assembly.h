@@ -35,14 +35,17 @@ inline constexpr std::size_t kMaxAsciiReplyChars = 513;
 inline constexpr std::size_t kRtuLengthNotYetKnown = 0;
 inline constexpr std::size_t kRtuLengthBySilence = std::numeric_limits<std::size_t>::max();
 
-// The whole length of an RTU reply (CRC included) to a request of `requestFunction` from its
-// first bytes: a read (01 to 04, the controllers' own 0x67 and a KVL's 0x77 identification
-// answer) is its byte count + 5; a single or multiple write (05, 06, 0x0F, 0x10, 0x68) 8; an
-// exception (function | 0x80) 5. A head whose function answers something else (line noise in
-// front of a reply, another request's answer) tells nothing: that frame ends in silence.
-std::size_t RtuReplyLength(std::span<const std::uint8_t> head, std::uint8_t requestFunction);
+// The whole length of an RTU reply (CRC included) from its first bytes: a read (01 to 04, the
+// controllers' own 0x67 and a KVL's 0x77 identification answer) is its byte count + 5; a
+// single or multiple write (05, 06, 0x0F, 0x10, 0x68) 8; an exception of one of them
+// (function | 0x80) 5. Any other function byte (line noise in front of a reply, a function of
+// the operator's own) tells nothing: that frame ends in silence. A stale frame of a known
+// function ends at its own length too, so that the reply behind it is a frame of its own.
+std::size_t RtuReplyLength(std::span<const std::uint8_t> head);
+
 // Whether a reply's function byte answers a request of `requestFunction`: the same function,
-// its exception, or a KVL's own answers to the identification.
+// its exception, or a KVL's own answers to the identification. A frame that does not answer
+// the request on the wire is another's (a copy of an earlier reply, a replayed one).
 bool FunctionAnswers(std::uint8_t replyFunction, std::uint8_t requestFunction);
 
 // Whether the good reply to a request of `function` repeats the request byte for byte.

@@ -209,7 +209,7 @@ bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
     ++x.ReceivedTotal;
     if (rtu) {
         const std::size_t length =
-            link::RtuReplyLength(std::span(x.Receive.data(), x.ReceiveLength), m_requestFunction);
+            link::RtuReplyLength(std::span(x.Receive.data(), x.ReceiveLength));
         const bool known =
             length != link::kRtuLengthNotYetKnown && length != link::kRtuLengthBySilence;
         x.ExpectedFromHeader = known ? length : kRtuUnknownReplyLength;

@@ -7,6 +7,7 @@
 #include "link/catalogue.h"
 #include "link/frame_codec.h"
 #include "link/register_map.h"
+#include "link/reply_assembly.h"
 
 namespace korvex::setup {
 
@@ -286,9 +287,7 @@ bool Discovery::ReplyAnswers() const {
                                               : std::vector<std::uint8_t>(text.begin(), text.end());
     const link::ReplyCheck check = link::CheckReply(rtu, raw, IdentificationBody(m_lastHit));
     if (check.StationMismatch || check.Bytes.size() < 2) return false;
-    const std::uint8_t function = check.Bytes[1];
-    return function == link::reg::IdentFunction || function == link::reg::KvlIdentReply ||
-           function == link::reg::KvlIdentException;
+    return link::FunctionAnswers(check.Bytes[1], link::reg::IdentFunction);
 }
 
 // The window's verdict: a hit (or the identification's answer), or nothing for this request.

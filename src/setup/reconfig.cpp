@@ -7,6 +7,7 @@
 #include "link/frame_codec.h"
 #include "link/link_settings.h"
 #include "link/register_map.h"
+#include "link/reply_assembly.h"
 
 namespace korvex::setup {
 
@@ -189,12 +190,35 @@ void Reconfiguration::SendWrite() {
                     : static_cast<std::uint16_t>(Sync ? 1 : 0);
     const std::uint16_t reg = m_step == 1 ? link::reg::kvn::LinkConfig : link::reg::kvn::AutoSync;
     const std::string text = ReconfigWriteText(Current.Station, reg, value);
+    m_sentBody = link::MakeRequestBody(static_cast<std::uint8_t>(Current.Station),
+                                       link::fn::WriteRegister, reg, value);
     m_sentBytes = ReconfigFrame(text, Current.Rtu);
     m_sentText = text + link::ByteToHex(link::ComputeLrc(text, text.size()));
     Send(m_sentBytes);
 }
 
+// A whole frame with a good check that answers another request (the copy of an earlier reply,
+// one replayed by a device server) is not this request's answer: the wait goes on, 2 ticks
+// from its last character.
+bool Reconfiguration::TakeStale() {
+    const std::string& received = m_state.ReceiveText;
+    if (received.empty()) return false;
+    std::vector<std::uint8_t> raw;
+    if (Current.Rtu)
+        raw = link::HexBodyToBytes(" " + received);
+    else
+        raw.assign(received.begin(), received.end());
+    const link::ReplyCheck check = link::CheckReply(Current.Rtu, raw, m_sentBody);
+    if (check.Bytes.size() < 2) return false;
+    if (!check.StationMismatch && link::FunctionAnswers(check.Bytes[1], m_sentBody[1]))
+        return false;
+    m_router.ReopenReply();
+    m_router.Port().ArmTimer(m_router.LinkSetupTimer(), link::kLinkSetupChunkTicks);
+    return true;
+}
+
 void Reconfiguration::HandleReply() {
+    if ((m_phase == Phase::Identifying || m_phase == Phase::Writing) && TakeStale()) return;
     if (m_phase == Phase::Identifying) {
         HandleIdentification();
         return;

@@ -28,37 +28,33 @@ std::vector<Step> Feed(ReplyAssembly& a, const Bytes& bytes, std::int64_t atMs) 
     return steps;
 }
 
-TEST(RtuReplyLength, TheHeadOfAnAnswerGivesItsLength) {
+TEST(RtuReplyLength, TheHeadOfAFrameGivesItsLength) {
     struct Case {
         Bytes head;
-        std::uint8_t request;
         std::size_t length;
     };
     const Case cases[] = {
-        {{0x01}, 0x03, kRtuLengthNotYetKnown},
-        {{0x01, 0x03}, 0x03, kRtuLengthNotYetKnown},
-        {{0x01, 0x03, 0x04}, 0x03, 9},
-        {{0x01, 0x03, 0xFA}, 0x03, 255},
-        {{0x01, 0x02, 0x01}, 0x02, 6},
-        {{0x01, 0x67, 0x06}, 0x67, 11},  // the identification's three words
-        {{0x01, 0x77, 0x06}, 0x67, 11},  // a KVL's own answer to it
-        {{0x01, 0xE7}, 0x67, 5},
-        {{0x01, 0x06}, 0x06, 8},
-        {{0x01, 0x68}, 0x68, 8},
-        {{0x01, 0x10}, 0x10, 8},
-        {{0x01, 0x05}, 0x05, 8},
-        {{0x01, 0x83}, 0x03, 5},
-        {{0x01, 0x86}, 0x06, 5},
-        {{0x01, 0xE8}, 0x68, 5},
-        // A function that gives no length, and heads that answer another request.
-        {{0x0A, 0x41, 0x00}, 0x41, kRtuLengthBySilence},
-        {{0x00, 0xFF, 0x01}, 0x03, kRtuLengthBySilence},
-        {{0x01, 0x06}, 0x03, kRtuLengthBySilence},
-        {{0x01, 0x03, 0x02}, 0x67, kRtuLengthBySilence},
+        {{0x01}, kRtuLengthNotYetKnown},
+        {{0x01, 0x03}, kRtuLengthNotYetKnown},
+        {{0x01, 0x03, 0x04}, 9},
+        {{0x01, 0x03, 0xFA}, 255},
+        {{0x01, 0x02, 0x01}, 6},
+        {{0x01, 0x67, 0x06}, 11},  // the identification's three words
+        {{0x01, 0x77, 0x06}, 11},  // a KVL's own answer to it
+        {{0x01, 0xE7}, 5},
+        {{0x01, 0x06}, 8},
+        {{0x01, 0x68}, 8},
+        {{0x01, 0x10}, 8},
+        {{0x01, 0x05}, 8},
+        {{0x01, 0x83}, 5},
+        {{0x01, 0x86}, 5},
+        {{0x01, 0xE8}, 5},
+        // A function of the operator's own, and line noise: they end in silence.
+        {{0x0A, 0x41, 0x00}, kRtuLengthBySilence},
+        {{0x00, 0xFF, 0x01}, kRtuLengthBySilence},
+        {{0x01, 0xC1}, kRtuLengthBySilence},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RtuReplyLength(c.head, c.request), c.length)
-            << BytesToHex(c.head) << " to " << int(c.request);
+    for (const Case& c : cases) EXPECT_EQ(RtuReplyLength(c.head), c.length) << BytesToHex(c.head);
 }
 
 TEST(AdapterEcho, ARequestHeardBackIsTheAdaptersUnlessAReplyCouldHaveCrossedTheWire) {
