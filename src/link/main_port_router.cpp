@@ -6,6 +6,13 @@
 
 namespace korvex::link {
 
+ReplyCheck CheckReceiveText(std::string_view text, bool rtu,
+                            std::span<const std::uint8_t> request) {
+    const std::vector<std::uint8_t> raw = rtu ? HexBodyToBytes(" " + std::string(text))
+                                              : std::vector<std::uint8_t>(text.begin(), text.end());
+    return CheckReply(rtu, raw, request);
+}
+
 MainPortRouter::MainPortRouter(ProgramState& state, SerialPort& port, const Clock* clock)
     : m_state(state), m_port(port), m_clock(clock) {
     m_port.OnCharactersWaiting = [this](std::span<const std::uint8_t> b) { CharactersWaiting(b); };

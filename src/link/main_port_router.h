@@ -9,6 +9,7 @@
 #include <string>
 
 #include "link/clock.h"
+#include "link/frame_codec.h"
 #include "link/program_state.h"
 #include "link/reply_assembly.h"
 #include "link/serial_port.h"
@@ -17,6 +18,11 @@ namespace korvex::link {
 
 inline constexpr int kTesterTimerTicks = 18;
 inline constexpr int kLinkSetupChunkTicks = 2;
+
+// CheckReply of what ReceiveText holds (RTU: two hex digits a byte; ASCII: the characters
+// without CR and LF) as the reply to `request`.
+ReplyCheck CheckReceiveText(std::string_view receiveText, bool rtu,
+                            std::span<const std::uint8_t> request);
 
 // How one exchange of the tester ended.
 enum class TesterOutcome {

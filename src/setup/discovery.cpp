@@ -283,9 +283,7 @@ bool Discovery::ReplyAnswers() const {
     const bool rtu = IsRtuCombination(m_c);
     const std::string& text = m_state.ReceiveText;
     if (!m_identifying) return IsProbeHit(text, rtu, static_cast<std::uint8_t>(m_station));
-    const std::vector<std::uint8_t> raw = rtu ? link::HexBodyToBytes(" " + text)
-                                              : std::vector<std::uint8_t>(text.begin(), text.end());
-    const link::ReplyCheck check = link::CheckReply(rtu, raw, IdentificationBody(m_lastHit));
+    const link::ReplyCheck check = link::CheckReceiveText(text, rtu, IdentificationBody(m_lastHit));
     if (check.StationMismatch || check.Bytes.size() < 2) return false;
     return link::FunctionAnswers(check.Bytes[1], link::reg::IdentFunction);
 }
@@ -326,10 +324,8 @@ void Discovery::SendIdentification() {
 void Discovery::HandleIdentification() {
     m_identifying = false;
     const bool rtu = IsRtuCombination(m_c);
-    const std::string& text = m_state.ReceiveText;
-    std::vector<std::uint8_t> raw = rtu ? link::HexBodyToBytes(" " + text)
-                                        : std::vector<std::uint8_t>(text.begin(), text.end());
-    const link::ReplyCheck check = link::CheckReply(rtu, raw, IdentificationBody(m_lastHit));
+    const link::ReplyCheck check =
+        link::CheckReceiveText(m_state.ReceiveText, rtu, IdentificationBody(m_lastHit));
     std::uint8_t model = link::kModelUnknown;
     if (check.Result == link::ExchangeResult::Good && check.Bytes.size() >= 3 + 2 * 3) {
         std::vector<std::uint16_t> words;

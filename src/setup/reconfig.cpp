@@ -201,14 +201,9 @@ void Reconfiguration::SendWrite() {
 // one replayed by a device server) is not this request's answer: the wait goes on, 2 ticks
 // from its last character.
 bool Reconfiguration::TakeStale() {
-    const std::string& received = m_state.ReceiveText;
-    if (received.empty()) return false;
-    std::vector<std::uint8_t> raw;
-    if (Current.Rtu)
-        raw = link::HexBodyToBytes(" " + received);
-    else
-        raw.assign(received.begin(), received.end());
-    const link::ReplyCheck check = link::CheckReply(Current.Rtu, raw, m_sentBody);
+    if (m_state.ReceiveText.empty()) return false;
+    const link::ReplyCheck check =
+        link::CheckReceiveText(m_state.ReceiveText, Current.Rtu, m_sentBody);
     if (check.Bytes.size() < 2) return false;
     if (!check.StationMismatch && link::FunctionAnswers(check.Bytes[1], m_sentBody[1]))
         return false;
@@ -253,12 +248,7 @@ void Reconfiguration::HandleIdentification() {
         Finish(ReconfigEnd::TimeOut, std::string(link::msg::TimeOutSettingFailed));
         return;
     }
-    std::vector<std::uint8_t> raw;
-    if (Current.Rtu)
-        raw = link::HexBodyToBytes(" " + received);
-    else
-        raw.assign(received.begin(), received.end());
-    const link::ReplyCheck check = link::CheckReply(Current.Rtu, raw, m_sentBody);
+    const link::ReplyCheck check = link::CheckReceiveText(received, Current.Rtu, m_sentBody);
     m_model = link::kModelUnknown;
     if (!check.StationMismatch && check.Bytes.size() >= 2) {
         std::vector<std::uint16_t> words;
