@@ -341,8 +341,12 @@ TEST_F(MonitorPeerTest, CtrlCEndsTheMonitorOnABabblingLine) {
             peer.Run();
             interrupt.join();
         });
-    // Interrupted (0), before the babble could have the station dropped (1).
-    EXPECT_EQ(r.Exit, 0) << r.Err;
+    // Interrupted before any cycle (1, and said so), before the babble could have the
+    // station dropped.
+    EXPECT_EQ(r.Exit, 1) << r.Err;
+    EXPECT_NE(r.Err.find("interrupted before the first poll cycle ended"), std::string::npos)
+        << r.Err;
+    EXPECT_EQ(r.Err.find("no station answers"), std::string::npos) << r.Err;
 }
 
 }  // namespace
