@@ -17,19 +17,8 @@ namespace {
 
 using korvex::testing::CliFixture;
 using korvex::testing::CliRun;
+using korvex::testing::KillUnlessEnded;
 using korvex::testing::Pty;
-
-// Ends the verb if it is still running after `ms`; the test then fails on its status.
-void KillUnlessEnded(pid_t cli, int ms) {
-    for (int waited = 0; waited < ms; waited += 50) {
-        siginfo_t info{};
-        if (::waitid(P_PID, static_cast<id_t>(cli), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == cli)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(cli, SIGKILL);
-}
 
 using InterruptTest = CliFixture;
 

@@ -14,6 +14,7 @@ namespace {
 
 using korvex::testing::CliFixture;
 using korvex::testing::CliRun;
+using korvex::testing::KillUnlessEnded;
 
 class MonitorTest : public CliFixture {
   protected:
@@ -216,18 +217,6 @@ class LinePeer {
 };
 
 class MonitorPeerTest : public CliFixture {};
-
-// Waits up to `ms` for `cli` to exit (without reaping it), then kills it.
-void KillUnlessEnded(pid_t cli, int ms) {
-    for (int waited = 0; waited < ms; waited += 50) {
-        siginfo_t info{};
-        if (::waitid(P_PID, static_cast<id_t>(cli), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == cli)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(cli, SIGKILL);
-}
 
 TEST_F(MonitorPeerTest, ADuplicatedAndALateReplyLeaveThePrintedValuesRight) {
     const CliRun r = Run({"monitor", "--port", m_pty.Path(), "--station", "1", "--count", "5"},
