@@ -66,9 +66,9 @@ TEST(DeviceServerPortTest, AConnectionEndedBeforeTheLineSaidAWordIsASilentLine) 
         seen.Watch(port);
         const auto timer = port.AddTimer();
         port.ArmTimer(timer, 4);
-        // The request's time-out (4 ticks and the network allowance) runs out after the
-        // connection has ended, whichever way it ended.
-        ASSERT_TRUE(RunEventsUntil([&] { return seen.Firings > 0 || !seen.Errors.empty(); }));
+        // A device lost disarms the request's time-out; on a silent line it runs out.
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return c.Lost ? !seen.Errors.empty() : seen.Firings > 0; }));
         RunEventsFor(50);
         if (c.Lost) {
             EXPECT_EQ(seen.Data, "x");
