@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "../message_box_watch.h"
 #include "firmware/ui/fw_update_window.h"
 #include "image_builder.h"
 #include "link/catalogue.h"
@@ -32,7 +33,8 @@ struct Sink final : platform::MessageSink {
 };
 
 struct WindowRig {
-    WindowRig() {
+    // `real`: the window's messages come up as the program's own message boxes.
+    explicit WindowRig(bool real = false) : realBoxes(real) {
         state.LinkSettings = {};
         state.LinkSettings.ComNumber = 1;
         state.LinkSettings.Baud = 9600;
@@ -74,8 +76,11 @@ struct WindowRig {
     sim::SimLine line{clock};
     link::Port1Router router{state, port};
     shell::WindowTimer timer1{clock};
+    bool realBoxes;
     Sink messages;
-    TFWUpdate window{state, router, timer1, &messages};
+    platform::QtMessageSink qtBoxes;
+    TFWUpdate window{state, router, timer1,
+                     realBoxes ? static_cast<platform::MessageSink*>(&qtBoxes) : &messages};
     std::string folder, Chosen;
     std::vector<std::string> Filters;
     std::vector<NoticeKind> Notices;
@@ -163,6 +168,19 @@ TEST(FwUpdateWindow, AFailedOpenAfterAGoodOneDisarmsTheUpdate) {
     rig.Click("OpenBt");
     EXPECT_EQ(rig.messages.Texts,
               std::vector<std::string>{std::string(link::msg::FirmwareFileOpenError)});
+    EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+}
+
+// A file that cannot be read is answered with OK or Cancel and arms nothing.
+TEST(FwUpdateWindow, AFileThatCannotBeReadIsAnsweredWithOkOrCancel) {
+    WindowRig rig(true);
+    korvex::testing::MessageBoxWatch watch;
+    rig.Chosen = rig.folder + "/missing.kvc";
+    rig.Click("OpenBt");
+    ASSERT_EQ(watch.Boxes.size(), 1u);
+    EXPECT_EQ(watch.Boxes[0].Text, platform::ToQt(link::msg::FirmwareFileOpenError));
+    EXPECT_EQ(watch.Boxes[0].Caption, QString("档案错误"));
+    EXPECT_EQ(watch.Boxes[0].Buttons, QStringList({"确定", "取消"}));
     EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
 }
 

@@ -12,6 +12,7 @@
 
 #include "firmware/ui/notice_window.h"
 #include "firmware/ui/password_dialog.h"
+#include "link/catalogue.h"
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/text.h"
 
@@ -152,7 +153,10 @@ void TFWUpdate::OpenBtClick() {
     m_engine.SetImage(std::nullopt);
     m_description = OpenImageFile(path, AskPassword, m_store);
     if (!m_description.BoxText.empty()) {
-        if (m_messages)
+        // A file that cannot be read is answered with OK or Cancel; the memory box has OK.
+        if (m_messages && m_description.BoxCaption == link::msg::FileErrorCaption)
+            m_messages->ShowOkCancel(this, m_description.BoxText, m_description.BoxCaption);
+        else if (m_messages)
             m_messages->ShowWithCaption(this, m_description.BoxText, m_description.BoxCaption);
         Render();
         return;

@@ -300,7 +300,7 @@ void TRampSoak::LoadProgramFile(const std::string& path) {
         case ProgramFileResult::Good:
             break;
         case ProgramFileResult::BadContent:
-            m_messages.ShowWithCaption(this, text::BadContent, text::DataErrorCaption);
+            m_messages.ShowOkCancel(this, text::BadContent, text::DataErrorCaption);
             return;
         case ProgramFileResult::CannotOpen:
             m_messages.ShowWithCaption(this, text::CannotOpen, text::FileErrorCaption);
