@@ -184,6 +184,38 @@ TEST(FwUpdateWindow, AFileThatCannotBeReadIsAnsweredWithOkOrCancel) {
     EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
 }
 
+// Opening a file starts from a white, empty ErrMess and an empty progress bar: neither the
+// last update's success nor its failure stays up over the next file, even when the dialog is
+// cancelled.
+TEST(FwUpdateWindow, OpeningAFileClearsWhatTheLastUpdateSaid) {
+    for (const bool fails : {false, true})
+        for (const bool cancel : {false, true}) {
+            SCOPED_TRACE(std::string(fails ? "failed" : "updated") + (cancel ? ", cancel" : ""));
+            WindowRig rig;
+            // Without the station the update aborts on its time-out.
+            if (!fails) rig.line.Add(sim::Family::KVN, 1);
+            rig.Open(KvnImage());
+            rig.Click("UpDateBt");
+            ASSERT_TRUE(
+                rig.clock.RunUntil([&] { return !rig.window.Engine().Running(); }, 600'000));
+            auto* errMess = rig.Find<QLabel>("ErrMess");
+            ASSERT_FALSE(errMess->text().isEmpty());
+            ASSERT_TRUE(errMess->styleSheet().contains(fails ? "red" : "lime"));
+
+            if (cancel) {
+                rig.Chosen.clear();
+                rig.Click("OpenBt");
+            } else {
+                rig.Open(KvnImage(2), "next.kvc");
+                EXPECT_TRUE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+            }
+            EXPECT_EQ(errMess->text(), QString());
+            EXPECT_TRUE(errMess->styleSheet().contains("white"))
+                << errMess->styleSheet().toStdString();
+            EXPECT_EQ(rig.Find<QProgressBar>("ProgressBar1")->value(), 0);
+        }
+}
+
 TEST(FwUpdateWindow, APortThatIsNotThereIsNamed) {
     WindowRig rig;
     rig.port.FailOpenWith(link::PortErrorKind::NoSuchDevice);

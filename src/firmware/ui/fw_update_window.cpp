@@ -145,7 +145,7 @@ void TFWUpdate::FormClose() {
 
 void TFWUpdate::OpenBtClick() {
     if (m_engine.Running()) return;
-    m_progress->setValue(0);
+    m_engine.OpenBtClick();
     const std::string path = ChooseFile ? ChooseFile(kFileFilter) : std::string();
     if (path.empty()) return;
     // The store is invalid from here on until the open succeeds: a failed open never leaves
