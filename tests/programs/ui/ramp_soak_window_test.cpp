@@ -141,6 +141,47 @@ TEST(RampSoakWindow, AStartProgramOutOfTheListStaysUntilOneIsChosen) {
 namespace korvex::programs {
 namespace {
 
+// A click in the grid puts the operator's typing into the editor of the cell's kind, once the
+// edit group shows; before that the grid keeps the focus.
+TEST(RampSoakWindow, AClickInTheGridMovesTheFocusToTheEditorOfTheCell) {
+    WindowRig rig;
+    testing::Scratch dir;
+    testing::WriteBytes(dir.File("set.r$s"), testing::LayOut({}));
+    rig.window.LoadProgramFile(dir.File("set.r$s"));
+    auto* table = rig.window.findChild<QTableWidget*>("ProgTable");
+    const auto click = [&](int row, int column) {
+        QTableWidgetItem* item = table->item(row, column);
+        table->scrollToItem(item);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualItemRect(item).center());
+    };
+    click(2, 1);
+    EXPECT_EQ(rig.window.focusWidget(), table);
+
+    rig.Click("EditPBt");
+    struct Case {
+        int row, column;
+        const char* editor;
+    };
+    // KVM rows: 1 last step, 2 + 2s set point, 3 + 2s time, 18 cycles, 19 link.
+    const Case cases[] = {{4, 2, "SPEdit"},    {1, 3, "MaxStep"}, {5, 1, "TimeHour"},
+                          {19, 8, "StepLink"}, {18, 4, "SPEdit"}, {17, 5, "TimeHour"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        click(c.row, c.column);
+        ASSERT_EQ(rig.window.Editor().Row(), c.row);
+        QWidget* focused = rig.window.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName(), QString(c.editor));
+        EXPECT_TRUE(focused->isVisible());
+    }
+    // Typed at once after the click, a set point replaces the one shown in the cell clicked.
+    click(6, 2);
+    QTest::keyClicks(rig.window.focusWidget(), "45.6");
+    QTest::keyClick(rig.window.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(rig.Cell(6, 2), QString("45.6"));
+}
+
 // The refused file's box offers OK and Cancel; a file that cannot be read is acknowledged.
 TEST(RampSoakWindow, ARefusedFileIsAnsweredWithOkOrCancel) {
     WindowRig rig(true);
