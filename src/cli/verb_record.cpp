@@ -200,7 +200,15 @@ int RunRecord(const QStringList& arguments) {
         PrintError("no station answers on " + PortLabel(setup));
         finish(kExitFailure);
     };
-    OnInterrupt([&] { finish(kExitOk); });
+    // Interrupted before the first record: nothing was recorded, which is no success.
+    OnInterrupt([&] {
+        if (!anyCycle && !ending) {
+            PrintError("interrupted before the first sample cycle ended: nothing recorded");
+            finish(kExitFailure);
+            return;
+        }
+        finish(kExitOk);
+    });
 
     if (!output.empty() && !engine.ArmSaving(output)) {
         PrintError(FromStd(output) + ": cannot be armed for saving");
