@@ -101,6 +101,8 @@ void MainPortRouter::SendUnarmed(std::span<const std::uint8_t> bytes, int ticks)
 }
 
 void MainPortRouter::SendRequest(std::span<const std::uint8_t> bytes, int ticks) {
+    // A client that arms the router's timer leaves the verdict to the router.
+    HoldVerdict = false;
     SendUnarmed(bytes, ticks);
     const bool tester = m_state.MainPortClient == MainPortClientKind::Tester;
     m_port.ArmTimer(tester ? m_testerTimer : m_linkSetupTimer, ticks);
@@ -258,6 +260,7 @@ void MainPortRouter::EndTesterExchange(TesterOutcome outcome) {
 void MainPortRouter::PortFailed(const PortError& error) {
     TesterWaiting = false;
     m_assembly.Close();
+    HoldVerdict = false;
     if (m_state.PortOwner == owner::Tester || m_state.PortOwner == owner::LinkSetup)
         m_state.PortOwner = owner::None;
     if (PortLost) PortLost(error);

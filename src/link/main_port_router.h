@@ -75,7 +75,9 @@ class MainPortRouter {
     bool ReplyStarted() const { return !m_assembly.Bytes().empty(); }
     const ReplyAssembly& Assembly() const { return m_assembly; }
     // The link setup client judges the frames it is handed itself and may wait on for another
-    // (ReopenReply): the traffic log hears how the exchange ended from EndExchange only.
+    // (ReopenReply): its timer is its own window, which frames do not move, and the traffic
+    // log hears how the exchange ended from EndExchange only. Set for each request sent with
+    // SendUnarmed; SendRequest, CloseFor and a lost port clear it.
     bool HoldVerdict = false;
     // Ends the open reply and the link setup timer, and tells the traffic log how the exchange
     // ended (by what came since the request).

@@ -152,6 +152,25 @@ TEST_F(MainPortFixture, LinkSetupClientGetsItsReplyAfterTwoTicksOfSilence) {
     EXPECT_TRUE(ended.empty());  // nothing reaches the tester
 }
 
+// A search holds the verdict for its window; a request sent with the router's own timer after
+// it (the re-configuration in the same window, after a search the port's loss ended) is timed
+// by the router again: 2 ticks after the last chunk.
+TEST_F(MainPortFixture, ARequestOnTheRoutersTimerEndsTwoTicksAfterItsLastChunk) {
+    int replies = 0;
+    router.HandleLinkSetupReply = [&] { ++replies; };
+    state.MainPortClient = MainPortClientKind::LinkSetup;
+    ASSERT_TRUE(router.OpenFor(owner::LinkSetup, nullptr));
+    router.HoldVerdict = true;
+    router.SendRequest(MakeRtuFrame(MakeRequestBody(1, 0x06, 0x4722, 1)), 18);
+    EXPECT_FALSE(router.HoldVerdict);
+    port.DeliverToProgram(":0106", 20);
+    clock.AdvanceTo(20 + 2 * kTickMs - 1);
+    EXPECT_EQ(replies, 0);
+    clock.AdvanceBy(1);
+    EXPECT_EQ(replies, 1);
+    EXPECT_EQ(state.ReceiveText, ":0106");
+}
+
 TEST_F(MainPortFixture, APortThatCannotBeOpenedIsNotLeftOwned) {
     port.FailOpenWith(PortErrorKind::Busy);
     PortError error;
