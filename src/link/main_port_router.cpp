@@ -116,6 +116,7 @@ bool MainPortRouter::TakeByte(std::uint8_t c, bool rtu, std::int64_t now, bool& 
             ++DroppedBytes;
             return false;
         case ReplyAssembly::Step::Echo:
+        case ReplyAssembly::Step::Stale:
             m_state.ReceiveText.clear();
             return false;
         case ReplyAssembly::Step::TooLong:

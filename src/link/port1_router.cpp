@@ -72,6 +72,7 @@ bool Port1Router::ModbusByte(std::uint8_t c) {
             ++DroppedBytes;
             return false;
         case ReplyAssembly::Step::Echo:
+        case ReplyAssembly::Step::Stale:
             ResetReceive();
             return false;
         case ReplyAssembly::Step::TooLong:

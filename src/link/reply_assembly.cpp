@@ -61,6 +61,11 @@ bool IsAdapterEcho(std::uint8_t requestFunction, double nowMs, double sentAtMs,
     return nowMs < sentAtMs + 2 * requestWireMs - 1.0;
 }
 
+bool CompleteTooSoon(double nowMs, double sentAtMs, double requestWireMs, double frameWireMs) {
+    if (requestWireMs <= 0) return false;
+    return nowMs < sentAtMs + requestWireMs + frameWireMs - 1.0;
+}
+
 bool TakeEchoByte(int& matched, std::span<const std::uint8_t> request, std::uint8_t b) {
     if (matched < 0) return false;
     const auto at = static_cast<std::size_t>(matched);
@@ -85,6 +90,7 @@ void ReplyAssembly::Begin(std::span<const std::uint8_t> request, bool rtu, std::
                                                         static_cast<char>(request[4]))
                                         : 0;
     m_sentAtMs = sentAtMs;
+    m_characterMs = characterMs;
     m_requestWireMs = characterMs * static_cast<double>(request.size());
     m_leftWireAtMs = static_cast<double>(sentAtMs) + m_requestWireMs;
     m_echoMatched = skipEcho ? 0 : -1;
@@ -127,13 +133,23 @@ ReplyAssembly::Step ReplyAssembly::Take(std::uint8_t b, std::int64_t nowMs) {
         return Step::TooLong;
     if (m_reply.empty()) m_firstByteAtMs = nowMs;
     m_reply.push_back(b);
-    if (!m_rtu) return b == '\n' ? Step::Complete : Step::More;
-    // While every byte so far repeats the request, the adapter's copy may still be coming: a
-    // read request's first bytes can look like a whole short reply (0x67 at 0x0012).
-    if (m_echoMatched > 0) return Step::More;
-    const std::size_t length = RtuReplyLength(m_reply);
-    const bool known = length != kRtuLengthNotYetKnown && length != kRtuLengthBySilence;
-    return known && m_reply.size() >= length ? Step::Complete : Step::More;
+    bool complete = b == '\n';
+    if (m_rtu) {
+        // While every byte so far repeats the request, the adapter's copy may still be coming:
+        // a read request's first bytes can look like a whole short reply (0x67 at 0x0012).
+        const std::size_t length = RtuReplyLength(m_reply);
+        complete = m_echoMatched <= 0 && length != kRtuLengthNotYetKnown &&
+                   length != kRtuLengthBySilence && m_reply.size() >= length;
+    }
+    if (!complete) return Step::More;
+    const double frameWireMs = m_characterMs * static_cast<double>(m_reply.size());
+    if (CompleteTooSoon(now, static_cast<double>(m_sentAtMs), m_requestWireMs, frameWireMs)) {
+        EarlyBytes += m_reply.size();
+        m_reply.clear();
+        m_firstByteAtMs = -1;
+        return Step::Stale;
+    }
+    return Step::Complete;
 }
 
 }  // namespace korvex::link

@@ -7,7 +7,8 @@
 //   be complete before both the request and a frame of its length have crossed the wire, so
 //   a copy complete earlier is the adapter's.
 // - No byte of a reply can arrive before the request's own characters have left the wire (on
-//   a line that takes wire time); such bytes are dropped.
+//   a line that takes wire time); such bytes are dropped, and so is a whole frame complete
+//   before it could have crossed the wire after the request.
 // - An RTU reply is complete at the length its head gives (function and byte count); what
 //   follows it (a device server sending the frame twice) is stale. Only a reply whose function
 //   gives no length ends in silence.
@@ -60,6 +61,11 @@ double CharacterMs(const PortSettings& settings);
 bool IsAdapterEcho(std::uint8_t requestFunction, double nowMs, double sentAtMs,
                    double requestWireMs);
 
+// A whole frame of `frameWireMs` on the wire that is complete at `nowMs` began before the
+// request sent at `sentAtMs` had left the wire (`requestWireMs`): a stale frame (a device
+// server's copy of the reply before), not the request's reply.
+bool CompleteTooSoon(double nowMs, double sentAtMs, double requestWireMs, double frameWireMs);
+
 // Follows the leading bytes after a request. `matched` starts at 0 with each request and is
 // -1 once the bytes differ from the request; true at the byte that completes one copy of it
 // (one copy per request: it is -1 afterwards).
@@ -71,6 +77,7 @@ class ReplyAssembly {
     enum class Step {
         Dropped,   // not part of a reply: before the request left the wire, or no reply open
         Echo,      // completed the adapter's copy of the request: what came so far is dropped
+        Stale,     // completed a frame that began before the request left: it is dropped
         More,      // taken; the reply goes on
         Complete,  // taken; the reply is complete (ASCII LF, RTU length)
         TooLong,   // past the Modbus maximum: not taken, the reply ends as a bad one
@@ -112,6 +119,7 @@ class ReplyAssembly {
     bool m_open = false;
     int m_echoMatched = -1;
     std::int64_t m_sentAtMs = 0;
+    double m_characterMs = 0;
     double m_requestWireMs = 0;
     double m_leftWireAtMs = 0;
     std::int64_t m_firstByteAtMs = -1;

@@ -184,6 +184,19 @@ bool MonitorEngine::IsAdapterEcho(std::int64_t now) const {
                                WireMs(m_exchange.RequestFrame.size()));
 }
 
+// A whole frame that ends before the request and a frame of its length could have crossed the
+// wire began before the request had left: a copy of an earlier reply, not this one's. It is
+// dropped and the reply is looked for afresh.
+bool MonitorEngine::CompleteTooSoon(std::int64_t now) {
+    ExchangeBuffers& x = m_exchange;
+    if (!link::CompleteTooSoon(static_cast<double>(now), static_cast<double>(x.SentAtMs),
+                               WireMs(x.RequestFrame.size()), WireMs(x.ReceivedTotal)))
+        return false;
+    m_trace.EarlyBytes += x.ReceivedTotal;
+    RestartAssembly();
+    return true;
+}
+
 // One byte off the line; true when it completes the reply (or ends one that cannot complete).
 bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
     ExchangeBuffers& x = m_exchange;
@@ -215,9 +228,10 @@ bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
         x.ExpectedFromHeader = known ? length : kRtuUnknownReplyLength;
         // While every byte so far repeats the request, the adapter's copy may still be coming:
         // the first bytes of the identification request look like a whole short reply.
-        if (known && x.EchoMatched <= 0 && x.ReceivedTotal >= length) return true;
+        const bool complete = known && x.EchoMatched <= 0 && x.ReceivedTotal >= length;
+        if (complete && !CompleteTooSoon(now)) return true;
     } else if (b == '\n') {
-        return true;
+        if (!CompleteTooSoon(now)) return true;
     }
     if (x.ReceivedTotal >= (rtu ? link::kMaxRtuReplyBytes : link::kMaxAsciiReplyChars)) {
         x.Babbling = true;

@@ -116,6 +116,14 @@ TEST_F(HostileLineTest, RepliesSentTwiceHideNoStation) {
             EXPECT_EQ(run.Exit, 0) << run.Err;
             EXPECT_NE(run.Out.find("cycle 2 "), std::string::npos) << run.Out;
             EXPECT_EQ(run.Err.find("接收资料"), std::string::npos) << run.Err;
+            // Each copy arrives as the next request goes out: it is no answer to that one.
+            std::vector<std::string> monitor = {"monitor", "--station", "1", "--count", "3"};
+            monitor.insert(monitor.end(), c.framing.begin(), c.framing.end());
+            const CliRun polled = Verb(monitor);
+            EXPECT_EQ(polled.Exit, 0) << polled.Err;
+            EXPECT_NE(polled.Out.find("cycle 3 "), std::string::npos) << polled.Out;
+            EXPECT_EQ(polled.Out.find("error:"), std::string::npos) << polled.Out;
+            EXPECT_EQ(polled.Err.find("接收资料"), std::string::npos) << polled.Err;
         }
         m_sim.Stop();
     }

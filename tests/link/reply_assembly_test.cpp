@@ -130,19 +130,35 @@ TEST(ReplyAssembly, AWritesEchoAfterTheWireTimeIsItsReplyAndOnlyOneCopyIsSkipped
     EXPECT_EQ(Feed(a, read, 9).back(), Step::More);
 }
 
-TEST(ReplyAssembly, BytesBeforeTheRequestLeftTheWireAreNoReply) {
+// A frame sent at once behind the reply before (a device server's copy) arrives as the next
+// request goes out: its bytes before the request has left the wire are dropped one by one, and
+// a whole frame complete before the request and its own characters could have crossed is
+// dropped too.
+TEST(ReplyAssembly, BytesAndFramesThatBeganBeforeTheRequestLeftTheWireAreNoReply) {
     const Bytes request = Ascii(":010347010001");
-    ReplyAssembly a;
-    a.Begin(request, false, 100, 2.0);  // 17 characters: on the wire until 134
-    const Bytes stale = Ascii(":01030201F4");
-    EXPECT_EQ(Feed(a, stale, 120).back(), Step::Dropped);
-    EXPECT_EQ(a.EarlyBytes, stale.size());
-    EXPECT_TRUE(a.Bytes().empty());
-    EXPECT_EQ(Feed(a, stale, 133).back(), Step::Complete);
-
+    const Bytes reply = Ascii(":01030201F4");  // 15 characters
+    // Sent at 100, 2 ms a character: the request is on the wire until 134, a reply that
+    // began then ends at 164 at the earliest.
+    struct Case {
+        std::int64_t atMs;
+        Step last;
+    };
+    const Case cases[] = {{120, Step::Dropped},
+                          {133, Step::Stale},
+                          {162, Step::Stale},
+                          {163, Step::Complete},
+                          {400, Step::Complete}};
+    for (const Case& c : cases) {
+        ReplyAssembly a;
+        a.Begin(request, false, 100, 2.0);
+        EXPECT_EQ(Feed(a, reply, c.atMs).back(), c.last) << c.atMs;
+        EXPECT_EQ(a.EarlyBytes, c.last == Step::Complete ? 0u : reply.size()) << c.atMs;
+        EXPECT_EQ(a.Bytes().empty(), c.last != Step::Complete) << c.atMs;
+    }
     // On a line that takes no wire time nothing is early.
+    ReplyAssembly a;
     a.Begin(request, false, 100, 0.0);
-    EXPECT_EQ(Feed(a, stale, 100).back(), Step::Complete);
+    EXPECT_EQ(Feed(a, reply, 100).back(), Step::Complete);
 }
 
 TEST(ReplyAssembly, AnRtuReplyIsCompleteAtItsLengthWhateverFollows) {
