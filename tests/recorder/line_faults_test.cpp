@@ -1,5 +1,6 @@
-// The recorder over hostile lines: an adapter that echoes every request (ASCII and RTU), and an
-// RTU device server that sends each reply twice, the copy right behind it.
+// The recorder over hostile lines: an adapter that echoes every request, and a device server
+// that sends each reply twice, the copy right behind it (in RTU it would make one frame that
+// fails its CRC; in ASCII it arrives as the next station is asked).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,7 +26,8 @@ TEST(RecorderOnHostileLines, EveryStationIsRecordedAndNoneDropped) {
     const Case cases[] = {
         {"an adapter that echoes every request, ASCII", false, sim::FaultKind::Echo},
         {"an adapter that echoes every request, RTU", true, sim::FaultKind::Echo},
-        {"each RTU reply followed at once by its copy", true, sim::FaultKind::Duplicate},
+        {"each reply followed at once by its copy, RTU", true, sim::FaultKind::Duplicate},
+        {"each reply followed at once by its copy, ASCII", false, sim::FaultKind::Duplicate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
