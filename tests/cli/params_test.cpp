@@ -1,11 +1,13 @@
 // korvex-cli params show against the simulator that korvex-cli serves on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli_fixture.h"
+#include "params/box_labels.h"
 #include "simulator_child.h"
 
 namespace {
@@ -56,6 +58,38 @@ TEST_F(ParamsShowTest, PrintsEachFieldTheFamilysPanelShows) {
         for (const auto& line : c.lines) EXPECT_TRUE(Has(r, line)) << line << "\n" << r.Out;
         for (const auto& name : c.absent)
             EXPECT_EQ(r.Out.find("\n" + name + "\t"), std::string::npos) << name;
+    }
+}
+
+// Every field printed is captioned by the label the operators know its box by.
+TEST_F(ParamsShowTest, CaptionsAreTheOperatorsLabels) {
+    struct Case {
+        const char* station;
+        std::vector<std::string> present;  // boxes the family's panel shows
+    };
+    for (const Case& c : {Case{"1", {"Pb", "RangeHi", "UpLimit1"}},
+                          Case{"7", {"PVFilterRange", "Out1LimitH", "Out2LimitL"}}}) {
+        SCOPED_TRACE(c.station);
+        const CliRun r = Run({"params", "show", "--port", m_link, "--station", c.station});
+        ASSERT_EQ(r.Exit, 0) << r.Err;
+        std::vector<std::string> seen;
+        std::size_t at = 0;
+        while (at < r.Out.size()) {
+            const std::size_t end = r.Out.find('\n', at);
+            const std::string line = r.Out.substr(at, end - at);
+            at = end == std::string::npos ? r.Out.size() : end + 1;
+            const std::size_t tab1 = line.find('\t');
+            const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+            if (tab2 == std::string::npos) continue;
+            const std::string name = line.substr(0, tab1);
+            for (const auto& [box, label] : korvex::params::testing::OperatorBoxLabels())
+                if (box == name) {
+                    EXPECT_EQ(line.substr(tab1 + 1, tab2 - tab1 - 1), label) << line;
+                    seen.push_back(name);
+                }
+        }
+        for (const auto& box : c.present)
+            EXPECT_NE(std::find(seen.begin(), seen.end(), box), seen.end()) << box << "\n" << r.Out;
     }
 }
 

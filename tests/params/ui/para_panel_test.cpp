@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "link/clock.h"
 #include "monitor/scaled_value.h"
 #include "monitor/ui/tp_monitor.h"
+#include "params/box_labels.h"
 #include "params/panel_catalogue.h"
 #include "params/ui/drop_down_list.h"
 #include "params/ui/kvn_password.h"
@@ -87,6 +89,24 @@ TEST(ParaPanelWindow, EveryNameTheDecodersSetExistsInTheWindow) {
         }
         EXPECT_TRUE(rig.window.Engine().Display().At("ParaPL").Visible.value_or(false));
         EXPECT_TRUE(rig.window.MissingControls().empty()) << rig.window.MissingControls().front();
+    }
+}
+
+// The label beside each value box reads as the operators know it, on every family's panel.
+TEST(ParaPanelWindow, ValueBoxesAreLabelledAsTheOperatorsKnowThem) {
+    for (const sim::Family family : {sim::Family::KVM, sim::Family::KV7}) {
+        SCOPED_TRACE(std::string(sim::FamilyName(family)));
+        WindowRig rig;
+        rig.line.Add(family, 2, monitor::testing::FormatOf(rig.state));
+        rig.Read(2);
+        for (const auto& [box, label] : testing::OperatorBoxLabels()) {
+            ASSERT_NE(rig.Child<QWidget>(box), nullptr);
+            const PanelControl* control = FindControl(box);
+            ASSERT_NE(control, nullptr) << box;
+            auto* shown = rig.Child<QLabel>(LabelOf(*control));
+            ASSERT_NE(shown, nullptr) << box;
+            EXPECT_EQ(shown->text().toStdString(), label) << box;
+        }
     }
 }
 
