@@ -381,6 +381,25 @@ std::string CaptionOf(const PanelControl& control) {
     return control.Name;
 }
 
+const std::vector<std::vector<std::string>>& PanelPlaces() {
+    static const std::vector<std::vector<std::string>> places = {
+        {"CtrlBox", "CtrlXBox"},
+        {"TempBox"},
+        {"PIDBox", "OnOffBox", "ManuBox"},
+        {"AlmBox", "AlmXBox"},
+        {"AdjustBox", "SecurityPL", "AddFuncPL"},
+    };
+    return places;
+}
+
+std::vector<std::string> GroupsInFrontOf(std::string_view group) {
+    for (const auto& place : PanelPlaces()) {
+        const auto at = std::find(place.begin(), place.end(), group);
+        if (at != place.end()) return {at + 1, place.end()};
+    }
+    return {};
+}
+
 bool ShownByDesign(std::string_view name) {
     static const std::vector<std::string_view> hidden = {
         "CtrlXBox", "OnOffBox", "ManuBox", "AlmXBox", "SecurityPL", "AddFuncPL", "PassEdit",

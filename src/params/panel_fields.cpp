@@ -16,6 +16,8 @@ bool FieldShown(const monitor::DisplayData& d, const std::string& name) {
     if (!OwnVisibility(d, "ParaPL")) return false;
     for (const PanelControl* c = FindControl(name); c; c = FindControl(c->Parent)) {
         if (!OwnVisibility(d, c->Name)) return false;
+        for (const std::string& front : GroupsInFrontOf(c->Name))
+            if (OwnVisibility(d, front)) return false;
         if (c->Parent.empty()) break;
     }
     return FindControl(name) != nullptr;
