@@ -401,10 +401,16 @@ std::vector<std::string> GroupsInFrontOf(std::string_view group) {
 }
 
 bool ShownByDesign(std::string_view name) {
+    // The adjustment items wait for the adjustment block, and the PD offset for a block whose
+    // integral time is zero: a KVN at a protection level reads neither.
     static const std::vector<std::string_view> hidden = {
-        "CtrlXBox", "OnOffBox", "ManuBox", "AlmXBox", "SecurityPL", "AddFuncPL", "PassEdit",
-        "PassLb",   "ProgDisp", "InputB",  "InputG",  "KVXTunePL",  "ClearBt1",  "ClearBt2",
-        "PeakHX1",  "PeakLX1",  "PeakHX2", "PeakLX2", "PeakHX3",    "PeakLX3"};
+        "CtrlXBox",   "OnOffBox", "ManuBox",    "AlmXBox",     "SecurityPL", "AddFuncPL",
+        "PassEdit",   "PassLb",   "ProgDisp",   "InputB",      "InputG",     "KVXTunePL",
+        "PeakHX1",    "PeakLX1",  "PeakHX2",    "PeakLX2",     "PeakHX3",    "PeakLX3",
+        "PDOffsetLb", "PDOffset", "OutType1LB", "OutputType1", "OutType2LB", "OutputType2",
+        "RTDOfsLb",   "RTDOfs",   "RTDGainLb",  "RTDGain",     "TCOfsLb",    "TCOfs",
+        "TCGainLb",   "TCGain",   "ColdJLb",    "ColdJ",       "mVOfsLb",    "mVOfs",
+        "mVGainLb",   "mVGain",   "ClearBt1",   "ClearBt2"};
     return std::find(hidden.begin(), hidden.end(), name) == hidden.end();
 }
 

@@ -33,8 +33,9 @@ std::string FieldValue(const ParameterPanel& panel, const monitor::DisplayData& 
         case ControlKind::Radio: {
             const std::vector<std::string>& items = v.Items ? *v.Items : panel.Items(name);
             const int i = v.Value.value_or(-1);
+            // Without an item a list may say why ("无法存取").
             return i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(i)]
-                                                                : "";
+                                                                : v.Text.value_or("");
         }
         case ControlKind::Switch:
             return v.Checked.value_or(false) ? "on" : "off";

@@ -196,6 +196,25 @@ TEST(ParaPanelWindow, Kv7FactoryCommandsWaitForTheAccessCode) {
         EXPECT_TRUE(rig.WroteWord(unlocked, c.reg, c.value)) << c.button;
 }
 
+// A KVN at a protection level: the alarm modes say they cannot be read, only the integral
+// default of the two PID offsets is there, and no adjustment item.
+TEST(ParaPanelWindow, AProtectedKvnSaysWhatItCannotRead) {
+    WindowRig rig;
+    sim::Controller& kvn = rig.line.Add(sim::Family::KVN, 6, monitor::testing::FormatOf(rig.state));
+    ASSERT_TRUE(kvn.SetProtection(3, 0b001));
+    rig.Read(6);
+    for (const char* list : {"ALM1Mode", "ALM2Mode", "ALM3Mode", "SALMode"}) {
+        auto* box = rig.Child<QComboBox>(list);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->currentIndex(), -1) << list;
+        EXPECT_EQ(box->placeholderText().toStdString(), "无法存取") << list;
+    }
+    EXPECT_EQ(rig.Child<QLineEdit>("IOffset")->text().toStdString(), "无法存取");
+    EXPECT_FALSE(rig.Child<QWidget>("IOffset")->isHidden());
+    for (const char* item : {"PDOffset", "PDOffsetLb", "OutputType1", "RTDOfs", "mVGain"})
+        EXPECT_TRUE(rig.Child<QWidget>(item)->isHidden()) << item;
+}
+
 TEST(ParaPanelWindow, TheKv7PanelShowsItsLiveValues) {
     WindowRig rig;
     sim::Controller& kv7 = rig.line.Add(sim::Family::KV7, 4, monitor::testing::FormatOf(rig.state));
