@@ -20,7 +20,7 @@ class ParamsShowTest : public CliFixture {
     void SetUp() override {
         CliFixture::SetUp();
         m_link = (m_config / "line").string();
-        ASSERT_TRUE(m_sim.Start(m_link, {"1:KVM", "5:KVL", "7:KV7"}))
+        ASSERT_TRUE(m_sim.Start(m_link, {"1:KVM", "5:KVL", "7:KV7", "9:KVN"}))
             << "the simulator published no link";
     }
     void TearDown() override {
@@ -50,6 +50,11 @@ TEST_F(ParamsShowTest, PrintsEachFieldTheFamilysPanelShows) {
          {"station 7 KV7", "CtrlPVSetX\t控制模式\tPID控制", "InputG\t输入型式\t热电偶K",
           "ALMX1SbyPL\t待机\toff"},
          {"CtrlSet", "ALM1Mode", "PVTune\t"}},
+        // An unprotected KVN: its protection group as the window shows it.
+        {"9",
+         {"station 9 KVN", "SLevel\t目前防护等级\t无防护等级", "Pass1\t一阶密码\t禁能",
+          "Pass2\t二阶密码\t禁能", "Pass3\t三阶密码\t禁能", "Out1Sel\t输出一\t加热"},
+         {"HeatCool", "PVTuneX", "AddFuncPL"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.station);
