@@ -222,12 +222,8 @@ QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
             QWidget* group = b.Make(*control, holder);
             group->setAutoFillBackground(true);
             b.Fill(name, group);
-            if (holder == area)
-                stack->addWidget(group, 0, 0);
-            else {
-                holder->layout()->addWidget(group);
-                stack->addWidget(holder, 0, 0);
-            }
+            if (holder != area) holder->layout()->addWidget(group);
+            stack->addWidget(holder == area ? group : holder, 0, 0);
         }
         places->addWidget(area, index, 0);
         ++index;
