@@ -332,7 +332,6 @@ class MonitorEngine {
     void NeedQuietLine();
     bool TakeByte(std::uint8_t b, std::int64_t now, bool rtu);
     bool IsAdapterEcho(std::int64_t now) const;
-    bool CompleteTooSoon(std::int64_t now);
     void RestartAssembly();
     void EndBabblingReply();
     void OnCharactersWaiting(std::span<const std::uint8_t> bytes);

@@ -184,22 +184,20 @@ bool MonitorEngine::IsAdapterEcho(std::int64_t now) const {
                                WireMs(m_exchange.RequestFrame.size()));
 }
 
-// A whole frame that ends before the request and a frame of its length could have crossed the
-// wire began before the request had left: a copy of an earlier reply, not this one's. It is
-// dropped and the reply is looked for afresh.
-bool MonitorEngine::CompleteTooSoon(std::int64_t now) {
-    ExchangeBuffers& x = m_exchange;
-    if (!link::CompleteTooSoon(static_cast<double>(now), static_cast<double>(x.SentAtMs),
-                               WireMs(x.RequestFrame.size()), WireMs(x.ReceivedTotal)))
-        return false;
-    m_trace.EarlyBytes += x.ReceivedTotal;
-    RestartAssembly();
-    return true;
-}
-
 // One byte off the line; true when it completes the reply (or ends one that cannot complete).
 bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
     ExchangeBuffers& x = m_exchange;
+    // A whole frame that ends before the request and a frame of its length could have crossed
+    // the wire began before the request had left: a copy of an earlier reply, not this one's.
+    // It is dropped and the reply is looked for afresh.
+    auto completeTooSoon = [&] {
+        if (!link::CompleteTooSoon(static_cast<double>(now), static_cast<double>(x.SentAtMs),
+                                   WireMs(x.RequestFrame.size()), WireMs(x.ReceivedTotal)))
+            return false;
+        m_trace.EarlyBytes += x.ReceivedTotal;
+        RestartAssembly();
+        return true;
+    };
     if (link::TakeEchoByte(x.EchoMatched, x.RequestFrame, b) && IsAdapterEcho(now)) {
         ++m_trace.EchoesSkipped;
         RestartAssembly();
@@ -229,9 +227,9 @@ bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
         // While every byte so far repeats the request, the adapter's copy may still be coming:
         // the first bytes of the identification request look like a whole short reply.
         const bool complete = known && x.EchoMatched <= 0 && x.ReceivedTotal >= length;
-        if (complete && !CompleteTooSoon(now)) return true;
+        if (complete && !completeTooSoon()) return true;
     } else if (b == '\n') {
-        if (!CompleteTooSoon(now)) return true;
+        if (!completeTooSoon()) return true;
     }
     if (x.ReceivedTotal >= (rtu ? link::kMaxRtuReplyBytes : link::kMaxAsciiReplyChars)) {
         x.Babbling = true;
