@@ -205,6 +205,12 @@ bool MainPortRouter::TakeIntoWindow(std::span<const std::uint8_t> bytes, bool rt
 }
 
 void MainPortRouter::EndReply(bool tester, bool tooLong) {
+    if (!tester && !HoldVerdict && !tooLong && PassOver && PassOver()) {
+        // Another request's answer: neither handed over nor logged as this exchange's end.
+        ReopenReply();
+        m_port.ArmTimer(m_linkSetupTimer, kLinkSetupChunkTicks);
+        return;
+    }
     m_assembly.Close();
     TesterWaiting = false;
     if (tester || !HoldVerdict) {

@@ -108,6 +108,10 @@ class MainPortRouter {
     std::function<void()> EnableToolBar;
     // The link setup window's reply handler; ReceiveText empty means no reply.
     std::function<void()> HandleLinkSetupReply;
+    // Asked about each whole frame of a link setup client that leaves the verdict to the
+    // router: true when it answers another request (a device server's copy of an earlier
+    // reply). It is then passed over: the wait goes on 2 ticks after its last character.
+    std::function<bool()> PassOver;
     // The port went away (device unplugged): it is closed and the owner released.
     std::function<void(const PortError&)> PortLost;
 

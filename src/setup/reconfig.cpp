@@ -88,7 +88,10 @@ Reconfiguration::~Reconfiguration() {
     Abandon();
     // The handler stays installed between runs (it ignores whatever comes while idle); it must
     // not outlive this object.
-    if (m_handlerInstalled) m_router.HandleLinkSetupReply = nullptr;
+    if (m_handlerInstalled) {
+        m_router.HandleLinkSetupReply = nullptr;
+        m_router.PassOver = nullptr;
+    }
 }
 
 bool Reconfiguration::Start() { return Begin(false); }
@@ -117,6 +120,7 @@ bool Reconfiguration::Begin(bool identifyOnly) {
         if (ShowProgress) ShowProgress(0);
     }
     m_router.HandleLinkSetupReply = [this] { HandleReply(); };
+    m_router.PassOver = [this] { return AnswersAnother(); };
     m_handlerInstalled = true;
 
     // Who answers at this address decides whether 0x470B and 0x4722 may be written at all.
@@ -198,22 +202,17 @@ void Reconfiguration::SendWrite() {
 }
 
 // A whole frame with a good check that answers another request (the copy of an earlier reply,
-// one replayed by a device server) is not this request's answer: the wait goes on, 2 ticks
-// from its last character.
-bool Reconfiguration::TakeStale() {
-    if (m_state.ReceiveText.empty()) return false;
+// one replayed by a device server) is not this request's answer.
+bool Reconfiguration::AnswersAnother() const {
+    if ((m_phase != Phase::Identifying && m_phase != Phase::Writing) || m_state.ReceiveText.empty())
+        return false;
     const link::ReplyCheck check =
         link::CheckReceiveText(m_state.ReceiveText, Current.Rtu, m_sentBody);
     if (check.Bytes.size() < 2) return false;
-    if (!check.StationMismatch && link::FunctionAnswers(check.Bytes[1], m_sentBody[1]))
-        return false;
-    m_router.ReopenReply();
-    m_router.Port().ArmTimer(m_router.LinkSetupTimer(), link::kLinkSetupChunkTicks);
-    return true;
+    return check.StationMismatch || !link::FunctionAnswers(check.Bytes[1], m_sentBody[1]);
 }
 
 void Reconfiguration::HandleReply() {
-    if ((m_phase == Phase::Identifying || m_phase == Phase::Writing) && TakeStale()) return;
     if (m_phase == Phase::Identifying) {
         HandleIdentification();
         return;

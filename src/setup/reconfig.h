@@ -119,7 +119,7 @@ class Reconfiguration {
     void SendWrite();
     bool Send(const std::vector<std::uint8_t>& bytes);
     void HandleReply();
-    bool TakeStale();
+    bool AnswersAnother() const;
     void HandleIdentification();
     void Finish(ReconfigEnd end, std::string message);
 
