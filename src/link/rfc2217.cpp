@@ -1,8 +1,8 @@
-#include "platform/rfc2217.h"
+#include "link/rfc2217.h"
 
 #include <utility>
 
-namespace korvex::platform {
+namespace korvex::link {
 
 namespace {
 
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> ComPortCommand(std::uint8_t command,
     return out;
 }
 
-std::vector<std::uint8_t> SettingValue(std::uint8_t command, const link::PortSettings& s) {
+std::vector<std::uint8_t> SettingValue(std::uint8_t command, const PortSettings& s) {
     switch (command) {
         case kSetBaudRate: {
             const auto baud = static_cast<std::uint32_t>(s.Baud);
@@ -52,9 +52,9 @@ std::vector<std::uint8_t> SettingValue(std::uint8_t command, const link::PortSet
         case kSetDataSize:
             return {static_cast<std::uint8_t>(s.DataBits)};
         case kSetParity:
-            return {s.Parity == link::Parity::Odd    ? kParityOdd
-                    : s.Parity == link::Parity::Even ? kParityEven
-                                                     : kParityNone};
+            return {s.Parity == Parity::Odd    ? kParityOdd
+                    : s.Parity == Parity::Even ? kParityEven
+                                               : kParityNone};
         case kSetStopSize:
             return {static_cast<std::uint8_t>(s.StopBits)};
         default:
@@ -62,7 +62,7 @@ std::vector<std::uint8_t> SettingValue(std::uint8_t command, const link::PortSet
     }
 }
 
-std::vector<std::uint8_t> EncodeLineSettings(const link::PortSettings& settings, bool reply) {
+std::vector<std::uint8_t> EncodeLineSettings(const PortSettings& settings, bool reply) {
     std::vector<std::uint8_t> out;
     for (const std::uint8_t command : {kSetBaudRate, kSetDataSize, kSetParity, kSetStopSize}) {
         const auto part =
@@ -251,7 +251,7 @@ void ComPortClient::OnEvent(const TelnetEvent& event, std::vector<std::uint8_t>&
         std::vector<std::uint8_t>(event.Data.begin() + 1, event.Data.end());
 }
 
-std::vector<std::uint8_t> ComPortClient::SendSettings(const link::PortSettings& settings) {
+std::vector<std::uint8_t> ComPortClient::SendSettings(const PortSettings& settings) {
     for (std::uint8_t command = kSetBaudRate; command <= kSetStopSize; ++command) {
         m_asked[command - 1] = SettingValue(command, settings);
         m_answered[command - 1].reset();
@@ -273,7 +273,7 @@ bool ComPortClient::SettingsTaken() const {
 
 // --- ComPortServer ------------------------------------------------------------------------
 
-ComPortServer::ComPortServer(const link::PortSettings& line)
+ComPortServer::ComPortServer(const PortSettings& line)
     : m_options({kOptionBinary, kOptionSuppressGoAhead},
                 {kOptionBinary, kOptionSuppressGoAhead, kOptionComPort}),
       m_line(line) {}
@@ -291,7 +291,7 @@ std::vector<std::uint8_t> ComPortServer::Start() {
 
 void ComPortServer::Receive(
     std::span<const std::uint8_t> bytes,
-    const std::function<void(std::span<const std::uint8_t>, const link::PortSettings&)>& line,
+    const std::function<void(std::span<const std::uint8_t>, const PortSettings&)>& line,
     std::vector<std::uint8_t>& reply) {
     m_filter.Feed(
         bytes,
@@ -337,9 +337,9 @@ void ComPortServer::ApplySetting(std::uint8_t command, const std::vector<std::ui
             break;
         case kSetParity:
             // Mark and space parity (4, 5) are not in the controllers' formats.
-            if (v == kParityNone) m_line.Parity = link::Parity::None;
-            if (v == kParityOdd) m_line.Parity = link::Parity::Odd;
-            if (v == kParityEven) m_line.Parity = link::Parity::Even;
+            if (v == kParityNone) m_line.Parity = Parity::None;
+            if (v == kParityOdd) m_line.Parity = Parity::Odd;
+            if (v == kParityEven) m_line.Parity = Parity::Even;
             break;
         case kSetStopSize:
             // 3 is one and a half stop bits, which the line does not have.
@@ -350,4 +350,4 @@ void ComPortServer::ApplySetting(std::uint8_t command, const std::vector<std::ui
     }
 }
 
-}  // namespace korvex::platform
+}  // namespace korvex::link

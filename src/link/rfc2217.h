@@ -22,7 +22,7 @@
 
 #include "link/serial_port.h"
 
-namespace korvex::platform {
+namespace korvex::link {
 
 inline constexpr std::uint8_t kTelnetIac = 255;
 inline constexpr std::uint8_t kTelnetDont = 254;
@@ -61,11 +61,10 @@ std::vector<std::uint8_t> TelnetNegotiation(std::uint8_t verb, std::uint8_t opti
 // IAC SB 44 COMMAND VALUE IAC SE, with 0xFF in the value doubled.
 std::vector<std::uint8_t> ComPortCommand(std::uint8_t command, std::span<const std::uint8_t> value);
 // The value bytes of one of the four line settings (kSetBaudRate .. kSetStopSize).
-std::vector<std::uint8_t> SettingValue(std::uint8_t command, const link::PortSettings& settings);
+std::vector<std::uint8_t> SettingValue(std::uint8_t command, const PortSettings& settings);
 // The four settings in the order SET-BAUDRATE, SET-DATASIZE, SET-PARITY, SET-STOPSIZE; with
 // `reply` the server's acknowledgements of them (command + 100).
-std::vector<std::uint8_t> EncodeLineSettings(const link::PortSettings& settings,
-                                             bool reply = false);
+std::vector<std::uint8_t> EncodeLineSettings(const PortSettings& settings, bool reply = false);
 
 // The longest sub-negotiation a server sends that the program reads (a setting is 1 to 4
 // bytes, a server's signature text some tens); a longer one is taken out of the stream
@@ -130,7 +129,7 @@ class ComPortClient {
     // Whether the server took COM-PORT-OPTION (DO 44) or refused it (DONT 44 or WONT 44).
     Control State() const { return m_control; }
     // The four settings; their acknowledgements are awaited from now on.
-    std::vector<std::uint8_t> SendSettings(const link::PortSettings& settings);
+    std::vector<std::uint8_t> SendSettings(const PortSettings& settings);
     // All four settings sent last have been acknowledged ...
     bool SettingsAnswered() const;
     // ... with the values asked for.
@@ -150,16 +149,16 @@ class ComPortClient {
 // The server's end: the line settings follow what the client sets.
 class ComPortServer {
   public:
-    explicit ComPortServer(const link::PortSettings& line);
+    explicit ComPortServer(const PortSettings& line);
     // The server's own offers when a client connects.
     std::vector<std::uint8_t> Start();
     // Bytes from the client: each run of line bytes goes to `line` with the settings in force
     // when it arrived; answers and acknowledgements are appended to `reply`.
     void Receive(
         std::span<const std::uint8_t> bytes,
-        const std::function<void(std::span<const std::uint8_t>, const link::PortSettings&)>& line,
+        const std::function<void(std::span<const std::uint8_t>, const PortSettings&)>& line,
         std::vector<std::uint8_t>& reply);
-    const link::PortSettings& Line() const { return m_line; }
+    const PortSettings& Line() const { return m_line; }
     bool ComPortEnabled() const { return m_options.PeerEnabled(kOptionComPort); }
 
   private:
@@ -168,7 +167,7 @@ class ComPortServer {
 
     TelnetFilter m_filter;
     TelnetOptions m_options;
-    link::PortSettings m_line;
+    PortSettings m_line;
 };
 
-}  // namespace korvex::platform
+}  // namespace korvex::link
