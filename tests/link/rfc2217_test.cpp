@@ -226,6 +226,69 @@ TEST(ComPortNegotiationTest, BytesBeforeASettingsChangeKeepTheOldSettings) {
     EXPECT_EQ(runs, (std::vector<std::pair<Bytes, int>>{{{0x3A, 0x30}, 9600}, {{0x01}, 38400}}));
 }
 
+TEST(ComPortNegotiationTest, TheServerAnswersEveryCommandWithTheValueInUse) {
+    ComPortClient client;
+    ComPortServer server(Line(9600, 7, Parity::Even, 1));
+    Talk(client, server, client.Start());
+    ASSERT_TRUE(server.ComPortEnabled());
+    struct Case {
+        Bytes Command;  // the command and its value
+        Bytes Answer;   // empty: none is due
+    };
+    const std::string signature = "korvex-sim";
+    Bytes signatureAnswer = {100};
+    signatureAnswer.insert(signatureAnswer.end(), signature.begin(), signature.end());
+    // In order, on one server: a setting stays until it is set again.
+    const Case cases[] = {
+        {{kSignature}, signatureAnswer},
+        {{kSignature, 'p', 'c'}, {}},  // the client's own, only told
+        {{kSetControl, 0}, {105, 1}},  // outbound flow control: none
+        {{kSetControl, 3}, {105, 3}},
+        {{kSetControl, 0}, {105, 3}},
+        {{kSetControl, 1}, {105, 1}},
+        {{kSetControl, 4}, {105, 6}},  // BREAK off
+        {{kSetControl, 5}, {105, 5}},
+        {{kSetControl, 4}, {105, 5}},
+        {{kSetControl, 6}, {105, 6}},
+        {{kSetControl, 7}, {105, 8}},  // DTR on
+        {{kSetControl, 9}, {105, 9}},
+        {{kSetControl, 7}, {105, 9}},
+        {{kSetControl, 8}, {105, 8}},
+        {{kSetControl, 10}, {105, 11}},  // RTS on
+        {{kSetControl, 12}, {105, 12}},
+        {{kSetControl, 11}, {105, 11}},
+        {{kSetControl, 13}, {105, 14}},  // inbound flow control: none
+        {{kSetControl, 16}, {105, 16}},
+        {{kSetControl, 13}, {105, 16}},
+        {{kSetControl, 18}, {105, 18}},
+        {{kSetControl, 14}, {105, 14}},
+        {{kSetControl, 19}, {105, 19}},
+        {{kSetControl, 0}, {105, 19}},
+        {{kSetControl, 20}, {}},  // no such control
+        {{kSetControl}, {}},
+        {{kSetLineStateMask, 0x0F}, {110, 0x0F}},
+        {{kSetModemStateMask, 0xFF}, {111, 0xFF}},
+        {{kSetModemStateMask, 0x30}, {111, 0x30}},
+        {{kPurgeData, 1}, {112, 1}},
+        {{kPurgeData, 2}, {112, 2}},
+        {{kPurgeData, 3}, {112, 3}},
+        {{kPurgeData, 4}, {}},
+        {{kPurgeData}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Command));
+        Bytes answer;
+        server.Receive(ComPortCommand(c.Command[0], Bytes(c.Command.begin() + 1, c.Command.end())),
+                       {}, answer);
+        EXPECT_EQ(answer, c.Answer.empty() ? Bytes{}
+                                           : ComPortCommand(c.Answer[0], Bytes(c.Answer.begin() + 1,
+                                                                               c.Answer.end())));
+    }
+    // None of them touches the line.
+    EXPECT_EQ(server.Line().Baud, 9600);
+    EXPECT_EQ(server.Line().DataBits, 7);
+}
+
 TEST(ComPortNegotiationTest, ARefusalOfComPortControlIsSeen) {
     for (const std::uint8_t verb : {kTelnetDont, kTelnetWont}) {
         ComPortClient client;
