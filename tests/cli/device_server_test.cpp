@@ -4,8 +4,12 @@
 // and data bits of the program, which a pseudo-terminal cannot carry, and follows the
 // firmware update's switch of an open port. pyserial's rfc2217 client, an independent peer,
 // opens the simulator's server as it would any device server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,6 +54,37 @@ std::size_t Count(const std::string& text, const std::string& what) {
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The reply of the server's line to `request`, sent as line bytes over a connection that sets
+// nothing: the line is at the settings the last program left it at. Empty when no reply line
+// comes.
+std::string AskServersLine(const std::string& address, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port =
+        htons(static_cast<std::uint16_t>(std::stoi(address.substr(address.rfind(':') + 1))));
+    std::string got;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
+        // The server's Telnet offers come first; the reply is what follows the ':'. The poll's
+        // bound is far beyond any reply time: it only ends the wait for one that never comes.
+        pollfd ready{fd, POLLIN, 0};
+        char buf[256];
+        while (got.find('\n') == std::string::npos && ::poll(&ready, 1, 10'000) == 1) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    const auto start = got.find(':');
+    const auto end = got.find('\n', start == std::string::npos ? 0 : start);
+    if (start == std::string::npos || end == std::string::npos) return {};
+    return got.substr(start, end + 1 - start);
 }
 
 // Another program (found on PATH), its output and messages together.
@@ -268,15 +303,16 @@ TEST_F(Rfc2217LineTest, ByteFFCrossesBothWays) {
 }
 
 // The firmware update switches its open port to the boot loader's 38400 8N1 and back: over
-// rfc2217 the server's line follows, so the KVN's boot loader hears every record.
+// rfc2217 the server's line follows, so the KVN's boot loader hears every record, and the
+// line is back at 9600 7E1 for the KVM beside it once the update has ended.
 TEST_F(Rfc2217LineTest, AFirmwareUpdateSwitchesTheServersLine) {
     const std::string scenario = (m_config / "scenario").string();
     const std::string dump = (m_config / "dump.bin").string();
     std::ofstream(scenario) << "[line]\nerase-time = 200\n";
     korvex::testing::SimulatorChild server;
-    const std::string address =
-        server.StartTcp(KORVEX_CLI_PATH, true, 0,
-                        {"--scenario", scenario, "--firmware-dump", dump, "4:KVN"}, "rfc2217");
+    const std::string address = server.StartTcp(
+        KORVEX_CLI_PATH, true, 0,
+        {"--scenario", scenario, "--firmware-dump", dump, "4:KVN", "1:KVM"}, "rfc2217");
     ASSERT_FALSE(address.empty());
     korvex::firmware::testing::ImageBuilder image;
     image.ModelCode = 12;
@@ -291,6 +327,9 @@ TEST_F(Rfc2217LineTest, AFirmwareUpdateSwitchesTheServersLine) {
         data.insert(data.end(), record.Data.begin(), record.Data.end());
     const std::string stored = FileText(dump);
     EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), data);
+    // The KVM's identification: three words, 2, its index 1, one not read.
+    EXPECT_TRUE(std::regex_match(AskServersLine(address, ":01670012000383\r\n"),
+                                 std::regex(":01670600020001[0-9A-F]{6}\r\n")));
 }
 
 TEST_F(Rfc2217LineTest, PyserialOpensTheServerAndIdentifiesAController) {
