@@ -64,6 +64,9 @@ struct Pen {
     Rgb Colour;
     int Width = 1;
     bool Dotted = false;
+    // A wide line's ends reach half its width past its points (the program preview's curve);
+    // the charts' lines end flat at them, so that a sample's line never overlaps the next one.
+    bool SquareEnds = false;
     bool operator==(const Pen&) const = default;
 };
 

@@ -9,17 +9,18 @@
 #include <span>
 #include <string>
 
+#include "chart/image_canvas.h"
 #include "cli/cli_common.h"
 #include "cli/engine_ending.h"
 #include "cli/verbs.h"
 #include "link/whole_file.h"
 #include "monitor/monitor_engine.h"
 #include "params/parameter_panel.h"
+#include "programs/preview_painter.h"
 #include "programs/program_file.h"
 #include "programs/program_preview.h"
 #include "programs/program_texts.h"
 #include "programs/program_transfer.h"
-#include "programs/ui/preview_painter.h"
 
 namespace korvex::cli {
 
@@ -265,7 +266,10 @@ int Plot(const QStringList& arguments) {
     if (!set) return kExitFailure;
     const int width =
         set->Kind == Family::Kv7 ? programs::kKv7PreviewWidth : programs::kKvmPreviewWidth;
-    const QImage image = programs::PaintProgramPreview(programs::DrawProgramPreview(*set, width));
+    const programs::Preview preview = programs::DrawProgramPreview(*set, width);
+    const QImage image = chart::PaintImage(preview.Width, preview.Height, [&](chart::Canvas& c) {
+        programs::PaintProgramPreview(preview, c);
+    });
     // Encoded in memory and written whole like every other file the program saves: a write
     // into a file buffers what a full disk or a file size limit refuses, and loses it
     // unreported at the close.

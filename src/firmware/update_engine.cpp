@@ -177,8 +177,14 @@ bool UpdateEngine::OpenPort(link::PortError& failure) {
     m_savedSettings = port.Settings();
     m_openedPort = false;
     if (!port.IsOpen()) {
-        if (auto bad = link::ApplyLinkSettings(settings, port, &m_programState.ComPorts,
-                                               DevicePathOverride.value_or(std::string{}))) {
+        const std::string device = DevicePathOverride.value_or(std::string{});
+        // The port is left at the line's settings when the update ends, not at the boot
+        // loader's nor at a stale set: a device server that takes its line settings from the
+        // program goes back to those of the other controllers on its line.
+        if (!link::ApplyLinkSettings(m_programState.LinkSettings, port, &m_programState.ComPorts,
+                                     device))
+            m_savedSettings = port.Settings();
+        if (auto bad = link::ApplyLinkSettings(settings, port, &m_programState.ComPorts, device)) {
             failure = *bad;
             if (PortFailed) PortFailed(failure);
             return false;

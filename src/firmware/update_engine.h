@@ -14,7 +14,8 @@
 //   (the record lengths and the data sum are checked again against the header checksum);
 // - a controller whose option bytes differ from the setting stops the update before the erase;
 // - PortOwner is set only once the port is open, and Stop (the window closing mid-update)
-//   puts the port's settings back, closes it and frees PortOwner.
+//   puts the line's settings back on the port, closes it and frees PortOwner; so does every
+//   other end of an update.
 //
 // The window (or korvex-cli firmware update) forwards its events to the methods named after
 // them, renders View() after ViewChanged and shows the notices ShowNotice asks for, calling
@@ -125,8 +126,8 @@ class UpdateEngine {
     // UpDateBt: opens the port and starts the sequence for `station` (KVN, 1..247). False when
     // it did not start (no image, an image that cannot be written, the port).
     bool UpDateBtClick(int station);
-    // Ends an update that runs: no further request, the port's settings put back, the port
-    // closed, PortOwner 0; ErrMess tells that the update was stopped.
+    // Ends an update that runs: no further request, the line's settings put back on the port,
+    // the port closed, PortOwner 0; ErrMess tells that the update was stopped.
     void Stop();
 
     bool Running() const { return m_running; }
@@ -174,7 +175,8 @@ class UpdateEngine {
     int m_stage = stage::Unlock;
     std::uint8_t m_station = 1;
     std::vector<std::uint8_t> m_request;
-    // The port's settings before the update configured it, put back when it ends.
+    // The line's settings (those of the link, or of a port found open), put back when the
+    // update ends.
     std::optional<link::PortSettings> m_savedSettings;
     bool m_openedPort = false;
     std::function<void(const link::PortError&)> m_previousPortLost;

@@ -316,15 +316,15 @@ bool QtSerialPort::NegotiateComPort(const std::string& path, link::PortError& fa
                 return unanswered;
         }
     };
-    m_comPort = std::make_unique<ComPortClient>();
+    m_comPort = std::make_unique<link::ComPortClient>();
     WriteServer(m_comPort->Start());
-    ServerWait wait =
-        WaitForServer([this] { return m_comPort->State() != ComPortClient::Control::Waiting; });
+    ServerWait wait = WaitForServer(
+        [this] { return m_comPort->State() != link::ComPortClient::Control::Waiting; });
     if (wait != ServerWait::Done) {
         failure = ServerUnreachable(com, path, why(wait, "没有回应 RFC 2217 串口控制的协商"));
         return false;
     }
-    if (m_comPort->State() == ComPortClient::Control::Refused) {
+    if (m_comPort->State() == link::ComPortClient::Control::Refused) {
         failure = ComPortRefused(com, path, address);
         return false;
     }
@@ -486,7 +486,7 @@ void QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
     // Qt keeps what the device cannot take yet and sends it from the event loop; a write
     // that fails there arrives as an error event and closes the port.
     OwnCall call(*this);
-    if (m_comPort) return WriteServer(EscapeLineBytes(bytes));
+    if (m_comPort) return WriteServer(link::EscapeLineBytes(bytes));
     QIODevice* device = Networked() ? static_cast<QIODevice*>(m_socket) : m_port;
     device->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }

@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "link/com_port_table.h"
+#include "link/rfc2217.h"
 #include "link/serial_port.h"
-#include "platform/rfc2217.h"
 
 namespace korvex::platform {
 
@@ -123,7 +123,7 @@ class QtSerialPort final : public link::SerialPort {
     int m_reconnectDelayMs = 0;
     QDeadlineTimer m_reconnectAt;
     // The Telnet COM-port control of an rfc2217 connection (none on a raw one).
-    std::unique_ptr<ComPortClient> m_comPort;
+    std::unique_ptr<link::ComPortClient> m_comPort;
     // Line bytes that came while Open or Configure waited for the server.
     std::vector<std::uint8_t> m_heldLine;
     bool m_awaitingServer = false;

@@ -115,7 +115,7 @@ void TcpServer::OnListenEvents(short revents) {
         m_out.clear();
         m_loop.Watch(m_client, POLLIN, [this](short events) { OnClientEvents(events); });
         if (m_protocol == Protocol::ComPortControl) {
-            m_telnet = std::make_unique<platform::ComPortServer>(m_serial);
+            m_telnet = std::make_unique<link::ComPortServer>(m_serial);
             SendRaw(m_telnet->Start());
         }
     }
@@ -172,7 +172,7 @@ void TcpServer::Receive(std::span<const std::uint8_t> bytes) {
 }
 
 void TcpServer::Send(std::vector<std::uint8_t> bytes) {
-    if (m_telnet) bytes = platform::EscapeLineBytes(bytes);
+    if (m_telnet) bytes = link::EscapeLineBytes(bytes);
     SendRaw(bytes);
 }
 

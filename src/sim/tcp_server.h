@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "link/rfc2217.h"
 #include "link/serial_port.h"
-#include "platform/rfc2217.h"
 #include "sim/line.h"
 #include "sim/realtime_loop.h"
 
@@ -62,7 +62,7 @@ class TcpServer {
     link::PortSettings m_serial;
     Protocol m_protocol;
     // The Telnet end of the connected program, with COM-port control.
-    std::unique_ptr<platform::ComPortServer> m_telnet;
+    std::unique_ptr<link::ComPortServer> m_telnet;
     int m_listen = -1;
     int m_client = -1;
     int m_port = 0;

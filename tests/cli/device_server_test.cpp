@@ -2,10 +2,16 @@
 // (tcp://) and with Telnet COM-port control (rfc2217://): the same verbs give the same results
 // as over the simulator's pseudo-terminal; over rfc2217 the simulator also sees the parity
 // and data bits of the program, which a pseudo-terminal cannot carry, and follows the
-// firmware update's switch of an open port.
+// firmware update's switch of an open port. pyserial's rfc2217 client, an independent peer,
+// opens the simulator's server as it would any device server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -49,6 +55,83 @@ std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The reply of the server's line to `request`, sent as line bytes over a connection that sets
+// nothing: the line is at the settings the last program left it at. Empty when no reply line
+// comes.
+std::string AskServersLine(const std::string& address, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port =
+        htons(static_cast<std::uint16_t>(std::stoi(address.substr(address.rfind(':') + 1))));
+    std::string got;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
+        // The server's Telnet offers come first; the reply is what follows the ':'. The poll's
+        // bound is far beyond any reply time: it only ends the wait for one that never comes.
+        pollfd ready{fd, POLLIN, 0};
+        char buf[256];
+        while (got.find('\n') == std::string::npos && ::poll(&ready, 1, 10'000) == 1) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    const auto start = got.find(':');
+    const auto end = got.find('\n', start == std::string::npos ? 0 : start);
+    if (start == std::string::npos || end == std::string::npos) return {};
+    return got.substr(start, end + 1 - start);
+}
+
+// Another program (found on PATH), its output and messages together.
+CliRun RunProgram(std::vector<std::string> args) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::close(out[0]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    CliRun r;
+    r.Out = korvex::testing::ReadAll(out[0]);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+// Debian's interpreter, where python3-serial installs (a python3 of the user's may come first
+// on PATH).
+std::string Python3() {
+    return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+// Opens the rfc2217 address of argv[1] at 9600 7E1, sends the identification request to
+// station 1 and prints the reply line. pyserial's open waits for the server's answer to each
+// command it sends (line settings, flow control, DTR, RTS, purges) and fails without it.
+constexpr const char* kPyserialIdentify = R"(
+import sys
+import serial
+port = serial.serial_for_url(sys.argv[1], baudrate=9600, bytesize=7, parity="E", stopbits=1,
+                             timeout=10)
+body = bytes([0x01, 0x67, 0x00, 0x12, 0x00, 0x03])
+lrc = (-sum(body)) & 0xFF
+port.write((":" + body.hex().upper() + "%02X" % lrc + "\r\n").encode())
+sys.stdout.write(port.read_until(b"\n").decode("ascii", "replace"))
+port.close()
+)";
 
 class DeviceServerTest : public CliFixture {
   protected:
@@ -220,15 +303,16 @@ TEST_F(Rfc2217LineTest, ByteFFCrossesBothWays) {
 }
 
 // The firmware update switches its open port to the boot loader's 38400 8N1 and back: over
-// rfc2217 the server's line follows, so the KVN's boot loader hears every record.
+// rfc2217 the server's line follows, so the KVN's boot loader hears every record, and the
+// line is back at 9600 7E1 for the KVM beside it once the update has ended.
 TEST_F(Rfc2217LineTest, AFirmwareUpdateSwitchesTheServersLine) {
     const std::string scenario = (m_config / "scenario").string();
     const std::string dump = (m_config / "dump.bin").string();
     std::ofstream(scenario) << "[line]\nerase-time = 200\n";
     korvex::testing::SimulatorChild server;
-    const std::string address =
-        server.StartTcp(KORVEX_CLI_PATH, true, 0,
-                        {"--scenario", scenario, "--firmware-dump", dump, "4:KVN"}, "rfc2217");
+    const std::string address = server.StartTcp(
+        KORVEX_CLI_PATH, true, 0,
+        {"--scenario", scenario, "--firmware-dump", dump, "4:KVN", "1:KVM"}, "rfc2217");
     ASSERT_FALSE(address.empty());
     korvex::firmware::testing::ImageBuilder image;
     image.ModelCode = 12;
@@ -243,6 +327,21 @@ TEST_F(Rfc2217LineTest, AFirmwareUpdateSwitchesTheServersLine) {
         data.insert(data.end(), record.Data.begin(), record.Data.end());
     const std::string stored = FileText(dump);
     EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), data);
+    // The KVM's identification: three words, 2, its index 1, one not read.
+    EXPECT_TRUE(std::regex_match(AskServersLine(address, ":01670012000383\r\n"),
+                                 std::regex(":01670600020001[0-9A-F]{6}\r\n")));
+}
+
+TEST_F(Rfc2217LineTest, PyserialOpensTheServerAndIdentifiesAController) {
+    if (RunProgram({Python3(), "-c", "import serial"}).Exit != 0)
+        GTEST_SKIP() << "python3-serial is not importable (scripts/install-deps installs it)";
+    korvex::testing::SimulatorChild server;
+    const std::string address = server.StartTcp(KORVEX_CLI_PATH, true, 0, {"1:KVM"}, "rfc2217");
+    ASSERT_FALSE(address.empty());
+    const CliRun r = RunProgram({Python3(), "-c", kPyserialIdentify, address});
+    ASSERT_EQ(r.Exit, 0) << r.Out;
+    // Three words: 2, then the KVM's identification index 1, then one not read.
+    EXPECT_TRUE(std::regex_match(r.Out, std::regex(":01670600020001[0-9A-F]{6}\r\n"))) << r.Out;
 }
 
 using SimServerArgumentsTest = CliFixture;

@@ -11,6 +11,8 @@ namespace korvex::firmware::testing {
 namespace {
 
 const link::PortSettings kBoot{1, "", 38400, 8, 1, link::Parity::None};
+// The rig's link settings, the line's.
+const link::PortSettings kLine{1, "", 9600, 7, 1, link::Parity::Even};
 
 std::string Text(const Bytes& b) { return {b.begin(), b.end()}; }
 
@@ -315,7 +317,6 @@ TEST(UpdateSequence, ClosingMidUpdateStopsAndFreesThePort) {
     UpdateRig rig;
     sim::Controller& kvn = rig.Add(sim::Family::KVN);
     rig.HoldNotice = true;
-    const link::PortSettings before = rig.port.Settings();
 
     ASSERT_TRUE(rig.Start(MakeImage(ImageModel::Kvn, 3)));
     ASSERT_TRUE(rig.clock.RunUntil([&] { return !rig.Notices.empty(); }, 60'000));
@@ -325,7 +326,7 @@ TEST(UpdateSequence, ClosingMidUpdateStopsAndFreesThePort) {
     rig.engine.FormClose();
     EXPECT_FALSE(rig.engine.Running());
     EXPECT_FALSE(rig.port.IsOpen());
-    EXPECT_EQ(rig.port.Settings(), before);
+    EXPECT_EQ(rig.port.Settings(), kLine);
     EXPECT_EQ(rig.state.PortOwner, link::owner::None);
     EXPECT_EQ(rig.engine.View().ErrMess, own::UpdateStopped);
     // The notice closing afterwards starts nothing.
@@ -333,6 +334,45 @@ TEST(UpdateSequence, ClosingMidUpdateStopsAndFreesThePort) {
     rig.clock.AdvanceBy(60'000);
     EXPECT_EQ(rig.port.Writes.size(), written);
     EXPECT_FALSE(kvn.Loader()->Erased());
+}
+
+// However an update ends, the port is configured back to the line's settings while it is
+// still open (over a device server that takes its settings from the program, the server's
+// line follows), then closed.
+TEST(UpdateSequence, EveryEndPutsTheLinesSettingsBackBeforeClosing) {
+    struct Case {
+        const char* Name;
+        sim::Family Family;  // the controller on the line
+        bool Present;
+        ImageModel Model;
+        bool Verified;
+    };
+    const Case cases[] = {
+        {"KVN updated", sim::Family::KVN, true, ImageModel::Kvn, true},
+        {"KVM updated from its boot loader", sim::Family::KVM, true, ImageModel::Kvm, true},
+        {"no boot loader answers", sim::Family::KVM, false, ImageModel::Kvm, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UpdateRig rig;
+        if (c.Present) {
+            sim::Controller& controller = rig.Add(c.Family);
+            if (c.Family == sim::Family::KVM) controller.EnterBootLoader();
+        }
+        // Every setting the open port is given, all taken.
+        std::vector<link::PortSettings> whileOpen;
+        rig.port.RefuseSettings = [&](const link::PortSettings& s) {
+            if (rig.port.IsOpen()) whileOpen.push_back(s);
+            return false;
+        };
+        ASSERT_TRUE(rig.Start(MakeImage(c.Model, 2)));
+        ASSERT_TRUE(rig.RunToEnd());
+        EXPECT_EQ(rig.Results, std::vector<bool>{c.Verified});
+        EXPECT_FALSE(rig.port.IsOpen());
+        ASSERT_FALSE(whileOpen.empty());
+        EXPECT_EQ(whileOpen.back(), kLine);
+        EXPECT_EQ(rig.port.Settings(), kLine);
+    }
 }
 
 TEST(UpdateSequence, ADeviceThatGoesAwayEndsTheUpdateAndIsStillReported) {

@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "link/com_port_table.h"
+#include "link/rfc2217.h"
 #include "platform/qt_serial_port.h"
-#include "platform/rfc2217.h"
 #include "test_support.h"
 
 namespace korvex::platform {
 namespace {
+
+using namespace korvex::link;  // the Telnet COM-port codec
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -17,14 +17,15 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "chart/image_canvas.h"
 #include "monitor/monitor_engine.h"
 #include "params/parameter_panel.h"
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
+#include "programs/preview_painter.h"
 #include "programs/program_file.h"
 #include "programs/program_preview.h"
 #include "programs/program_texts.h"
-#include "programs/ui/preview_painter.h"
 
 namespace korvex::programs {
 
@@ -273,8 +274,10 @@ void TRampSoak::RefreshCell(int row, int column) {
 
 void TRampSoak::DrawProgramPreview() {
     const int width = m_set.Kind == Family::Kv7 ? m_previewWidth : kKvmPreviewWidth;
-    m_curve->setPixmap(
-        QPixmap::fromImage(PaintProgramPreview(programs::DrawProgramPreview(m_set, width))));
+    const programs::Preview preview = programs::DrawProgramPreview(m_set, width);
+    m_curve->setPixmap(QPixmap::fromImage(chart::PaintImage(
+        preview.Width, preview.Height,
+        [&](chart::Canvas& canvas) { programs::PaintProgramPreview(preview, canvas); })));
 }
 
 void TRampSoak::Render() {

@@ -1,8 +1,10 @@
-#include "platform/rfc2217.h"
+#include "link/rfc2217.h"
 
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
-namespace korvex::platform {
+namespace korvex::link {
 
 namespace {
 
@@ -42,7 +44,7 @@ std::vector<std::uint8_t> ComPortCommand(std::uint8_t command,
     return out;
 }
 
-std::vector<std::uint8_t> SettingValue(std::uint8_t command, const link::PortSettings& s) {
+std::vector<std::uint8_t> SettingValue(std::uint8_t command, const PortSettings& s) {
     switch (command) {
         case kSetBaudRate: {
             const auto baud = static_cast<std::uint32_t>(s.Baud);
@@ -52,9 +54,9 @@ std::vector<std::uint8_t> SettingValue(std::uint8_t command, const link::PortSet
         case kSetDataSize:
             return {static_cast<std::uint8_t>(s.DataBits)};
         case kSetParity:
-            return {s.Parity == link::Parity::Odd    ? kParityOdd
-                    : s.Parity == link::Parity::Even ? kParityEven
-                                                     : kParityNone};
+            return {s.Parity == Parity::Odd    ? kParityOdd
+                    : s.Parity == Parity::Even ? kParityEven
+                                               : kParityNone};
         case kSetStopSize:
             return {static_cast<std::uint8_t>(s.StopBits)};
         default:
@@ -62,7 +64,7 @@ std::vector<std::uint8_t> SettingValue(std::uint8_t command, const link::PortSet
     }
 }
 
-std::vector<std::uint8_t> EncodeLineSettings(const link::PortSettings& settings, bool reply) {
+std::vector<std::uint8_t> EncodeLineSettings(const PortSettings& settings, bool reply) {
     std::vector<std::uint8_t> out;
     for (const std::uint8_t command : {kSetBaudRate, kSetDataSize, kSetParity, kSetStopSize}) {
         const auto part =
@@ -251,7 +253,7 @@ void ComPortClient::OnEvent(const TelnetEvent& event, std::vector<std::uint8_t>&
         std::vector<std::uint8_t>(event.Data.begin() + 1, event.Data.end());
 }
 
-std::vector<std::uint8_t> ComPortClient::SendSettings(const link::PortSettings& settings) {
+std::vector<std::uint8_t> ComPortClient::SendSettings(const PortSettings& settings) {
     for (std::uint8_t command = kSetBaudRate; command <= kSetStopSize; ++command) {
         m_asked[command - 1] = SettingValue(command, settings);
         m_answered[command - 1].reset();
@@ -273,7 +275,7 @@ bool ComPortClient::SettingsTaken() const {
 
 // --- ComPortServer ------------------------------------------------------------------------
 
-ComPortServer::ComPortServer(const link::PortSettings& line)
+ComPortServer::ComPortServer(const PortSettings& line)
     : m_options({kOptionBinary, kOptionSuppressGoAhead},
                 {kOptionBinary, kOptionSuppressGoAhead, kOptionComPort}),
       m_line(line) {}
@@ -291,7 +293,7 @@ std::vector<std::uint8_t> ComPortServer::Start() {
 
 void ComPortServer::Receive(
     std::span<const std::uint8_t> bytes,
-    const std::function<void(std::span<const std::uint8_t>, const link::PortSettings&)>& line,
+    const std::function<void(std::span<const std::uint8_t>, const PortSettings&)>& line,
     std::vector<std::uint8_t>& reply) {
     m_filter.Feed(
         bytes,
@@ -311,13 +313,77 @@ void ComPortServer::OnEvent(const TelnetEvent& event, std::vector<std::uint8_t>&
         !ComPortEnabled())
         return;
     const std::uint8_t command = event.Data.front();
-    if (command < kSetBaudRate || command > kSetStopSize) return;
-    ApplySetting(command, std::vector<std::uint8_t>(event.Data.begin() + 1, event.Data.end()));
-    // The answer carries the value now in force: the one asked for when it was taken, the
-    // old one when it was not (or when the client only asked, with 0).
-    const auto answer = ComPortCommand(static_cast<std::uint8_t>(command + kServerReply),
-                                       SettingValue(command, m_line));
+    const std::vector<std::uint8_t> value(event.Data.begin() + 1, event.Data.end());
+    std::vector<std::uint8_t> answerValue;
+    if (command >= kSetBaudRate && command <= kSetStopSize) {
+        ApplySetting(command, value);
+        // The answer carries the value now in force: the one asked for when it was taken, the
+        // old one when it was not (or when the client only asked, with 0).
+        answerValue = SettingValue(command, m_line);
+    } else if (auto other = AnswerOther(command, value)) {
+        answerValue = std::move(*other);
+    } else {
+        return;
+    }
+    const auto answer =
+        ComPortCommand(static_cast<std::uint8_t>(command + kServerReply), answerValue);
     reply.insert(reply.end(), answer.begin(), answer.end());
+}
+
+std::optional<std::vector<std::uint8_t>> ComPortServer::AnswerOther(
+    std::uint8_t command, const std::vector<std::uint8_t>& value) {
+    if (command == kSignature) {
+        // A client's own signature is only told; an empty one asks for the server's.
+        if (!value.empty()) return std::nullopt;
+        const std::string_view text = kServerSignature;
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }
+    if (value.size() != 1) return std::nullopt;
+    const std::uint8_t v = value[0];
+    switch (command) {
+        case kSetControl: {
+            const auto inUse = ApplyControl(v);
+            if (!inUse) return std::nullopt;
+            return std::vector<std::uint8_t>{*inUse};
+        }
+        case kSetLineStateMask:
+            m_lineStateMask = v;
+            return std::vector<std::uint8_t>{m_lineStateMask};
+        case kSetModemStateMask:
+            m_modemStateMask = v;
+            return std::vector<std::uint8_t>{m_modemStateMask};
+        case kPurgeData:
+            // Nothing waits in this server's buffers: what the line has sent is already on its
+            // way to the client, what the client sent is already on the line.
+            if (v < 1 || v > 3) return std::nullopt;
+            return std::vector<std::uint8_t>{v};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::uint8_t> ComPortServer::ApplyControl(std::uint8_t v) {
+    // Each group: the value that asks for its state, then the values that set it.
+    struct Group {
+        std::uint8_t Ask;
+        std::initializer_list<std::uint8_t> Values;
+        std::uint8_t ComPortServer::*State;
+    };
+    static const Group kGroups[] = {
+        // outbound flow control: none, XON/XOFF, hardware, DCD, DSR
+        {0, {1, 2, 3, 17, 19}, &ComPortServer::m_outboundFlow},
+        {4, {5, 6}, &ComPortServer::m_break},
+        {7, {8, 9}, &ComPortServer::m_dtr},
+        {10, {11, 12}, &ComPortServer::m_rts},
+        // inbound flow control: none, XON/XOFF, hardware, DTR
+        {13, {14, 15, 16, 18}, &ComPortServer::m_inboundFlow},
+    };
+    for (const Group& g : kGroups) {
+        if (v == g.Ask) return this->*g.State;
+        for (const std::uint8_t set : g.Values)
+            if (v == set) return this->*g.State = v;
+    }
+    return std::nullopt;
 }
 
 void ComPortServer::ApplySetting(std::uint8_t command, const std::vector<std::uint8_t>& value) {
@@ -337,9 +403,9 @@ void ComPortServer::ApplySetting(std::uint8_t command, const std::vector<std::ui
             break;
         case kSetParity:
             // Mark and space parity (4, 5) are not in the controllers' formats.
-            if (v == kParityNone) m_line.Parity = link::Parity::None;
-            if (v == kParityOdd) m_line.Parity = link::Parity::Odd;
-            if (v == kParityEven) m_line.Parity = link::Parity::Even;
+            if (v == kParityNone) m_line.Parity = Parity::None;
+            if (v == kParityOdd) m_line.Parity = Parity::Odd;
+            if (v == kParityEven) m_line.Parity = Parity::Even;
             break;
         case kSetStopSize:
             // 3 is one and a half stop bits, which the line does not have.
@@ -350,4 +416,4 @@ void ComPortServer::ApplySetting(std::uint8_t command, const std::vector<std::ui
     }
 }
 
-}  // namespace korvex::platform
+}  // namespace korvex::link

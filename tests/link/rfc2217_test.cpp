@@ -1,4 +1,4 @@
-#include "platform/rfc2217.h"
+#include "link/rfc2217.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace korvex::platform {
+namespace korvex::link {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-link::PortSettings Line(int baud, int dataBits, link::Parity parity, int stopBits) {
-    link::PortSettings s;
+PortSettings Line(int baud, int dataBits, Parity parity, int stopBits) {
+    PortSettings s;
     s.Baud = baud;
     s.DataBits = dataBits;
     s.Parity = parity;
@@ -22,26 +22,26 @@ link::PortSettings Line(int baud, int dataBits, link::Parity parity, int stopBit
 
 TEST(ComPortCodecTest, SettingsBecomeFourSubNegotiations) {
     struct Case {
-        link::PortSettings Settings;
+        PortSettings Settings;
         bool Reply;
         Bytes Expected;
     };
     const Case cases[] = {
-        {Line(9600, 7, link::Parity::Even, 1),
+        {Line(9600, 7, Parity::Even, 1),
          false,
          {255, 250, 44,  1,  0, 0, 0x25, 0x80, 255, 240, 255, 250, 44, 2,   7,  255,
           240, 255, 250, 44, 3, 3, 255,  240,  255, 250, 44,  4,   1,  255, 240}},
-        {Line(38400, 8, link::Parity::None, 1),
+        {Line(38400, 8, Parity::None, 1),
          false,
          {255, 250, 44,  1,  0, 0, 0x96, 0x00, 255, 240, 255, 250, 44, 2,   8,  255,
           240, 255, 250, 44, 3, 1, 255,  240,  255, 250, 44,  4,   1,  255, 240}},
         // The server's acknowledgements carry the command + 100.
-        {Line(19200, 8, link::Parity::Odd, 2),
+        {Line(19200, 8, Parity::Odd, 2),
          true,
          {255, 250, 44,  101, 0,   0, 0x4B, 0x00, 255, 240, 255, 250, 44, 102, 8,  255,
           240, 255, 250, 44,  103, 2, 255,  240,  255, 250, 44,  104, 2,  255, 240}},
         // A byte 0xFF in a value is doubled, so that it cannot end the sub-negotiation.
-        {Line(0x0001C2FF, 8, link::Parity::None, 1),
+        {Line(0x0001C2FF, 8, Parity::None, 1),
          false,
          {255, 250, 44,  1,   0,  1, 0xC2, 255, 255, 255, 240, 255, 250, 44, 2,   8,
           255, 240, 255, 250, 44, 3, 1,    255, 240, 255, 250, 44,  4,   1,  255, 240}},
@@ -158,7 +158,7 @@ void Talk(ComPortClient& client, ComPortServer& server, Bytes toServer,
         Bytes answers;
         server.Receive(
             toServer,
-            [&](std::span<const std::uint8_t> run, const link::PortSettings&) {
+            [&](std::span<const std::uint8_t> run, const PortSettings&) {
                 if (lineAtServer) lineAtServer->insert(lineAtServer->end(), run.begin(), run.end());
             },
             answers);
@@ -174,7 +174,7 @@ void Talk(ComPortClient& client, ComPortServer& server, Bytes toServer,
 
 TEST(ComPortNegotiationTest, TheServerTakesTheSettingsAndAcknowledgesThem) {
     ComPortClient client;
-    ComPortServer server(Line(9600, 8, link::Parity::None, 1));
+    ComPortServer server(Line(9600, 8, Parity::None, 1));
     // Both ends open with their offers, which cross on the way.
     Bytes toServer = client.Start();
     Bytes line;
@@ -183,17 +183,17 @@ TEST(ComPortNegotiationTest, TheServerTakesTheSettingsAndAcknowledgesThem) {
     ASSERT_EQ(client.State(), ComPortClient::Control::Accepted);
     EXPECT_TRUE(server.ComPortEnabled());
 
-    const link::PortSettings wanted = Line(19200, 7, link::Parity::Even, 2);
+    const PortSettings wanted = Line(19200, 7, Parity::Even, 2);
     Talk(client, server, client.SendSettings(wanted));
     EXPECT_EQ(server.Line().Baud, 19200);
     EXPECT_EQ(server.Line().DataBits, 7);
-    EXPECT_EQ(server.Line().Parity, link::Parity::Even);
+    EXPECT_EQ(server.Line().Parity, Parity::Even);
     EXPECT_EQ(server.Line().StopBits, 2);
     EXPECT_TRUE(client.SettingsAnswered());
     EXPECT_TRUE(client.SettingsTaken());
 
     // A baud rate the server cannot make is answered with the one it keeps.
-    Talk(client, server, client.SendSettings(Line(5'000'000, 7, link::Parity::Even, 2)));
+    Talk(client, server, client.SendSettings(Line(5'000'000, 7, Parity::Even, 2)));
     EXPECT_EQ(server.Line().Baud, 19200);
     EXPECT_TRUE(client.SettingsAnswered());
     EXPECT_FALSE(client.SettingsTaken());
@@ -209,21 +209,84 @@ TEST(ComPortNegotiationTest, TheServerTakesTheSettingsAndAcknowledgesThem) {
 
 TEST(ComPortNegotiationTest, BytesBeforeASettingsChangeKeepTheOldSettings) {
     ComPortClient client;
-    ComPortServer server(Line(9600, 7, link::Parity::Even, 1));
+    ComPortServer server(Line(9600, 7, Parity::Even, 1));
     Talk(client, server, client.Start());
     Bytes stream = {0x3A, 0x30};
-    const Bytes settings = client.SendSettings(Line(38400, 8, link::Parity::None, 1));
+    const Bytes settings = client.SendSettings(Line(38400, 8, Parity::None, 1));
     stream.insert(stream.end(), settings.begin(), settings.end());
     stream.push_back(0x01);
     std::vector<std::pair<Bytes, int>> runs;
     Bytes answers;
     server.Receive(
         stream,
-        [&](std::span<const std::uint8_t> run, const link::PortSettings& s) {
+        [&](std::span<const std::uint8_t> run, const PortSettings& s) {
             runs.emplace_back(Bytes(run.begin(), run.end()), s.Baud);
         },
         answers);
     EXPECT_EQ(runs, (std::vector<std::pair<Bytes, int>>{{{0x3A, 0x30}, 9600}, {{0x01}, 38400}}));
+}
+
+TEST(ComPortNegotiationTest, TheServerAnswersEveryCommandWithTheValueInUse) {
+    ComPortClient client;
+    ComPortServer server(Line(9600, 7, Parity::Even, 1));
+    Talk(client, server, client.Start());
+    ASSERT_TRUE(server.ComPortEnabled());
+    struct Case {
+        Bytes Command;  // the command and its value
+        Bytes Answer;   // empty: none is due
+    };
+    const std::string signature = "korvex-sim";
+    Bytes signatureAnswer = {100};
+    signatureAnswer.insert(signatureAnswer.end(), signature.begin(), signature.end());
+    // In order, on one server: a setting stays until it is set again.
+    const Case cases[] = {
+        {{kSignature}, signatureAnswer},
+        {{kSignature, 'p', 'c'}, {}},  // the client's own, only told
+        {{kSetControl, 0}, {105, 1}},  // outbound flow control: none
+        {{kSetControl, 3}, {105, 3}},
+        {{kSetControl, 0}, {105, 3}},
+        {{kSetControl, 1}, {105, 1}},
+        {{kSetControl, 4}, {105, 6}},  // BREAK off
+        {{kSetControl, 5}, {105, 5}},
+        {{kSetControl, 4}, {105, 5}},
+        {{kSetControl, 6}, {105, 6}},
+        {{kSetControl, 7}, {105, 8}},  // DTR on
+        {{kSetControl, 9}, {105, 9}},
+        {{kSetControl, 7}, {105, 9}},
+        {{kSetControl, 8}, {105, 8}},
+        {{kSetControl, 10}, {105, 11}},  // RTS on
+        {{kSetControl, 12}, {105, 12}},
+        {{kSetControl, 11}, {105, 11}},
+        {{kSetControl, 13}, {105, 14}},  // inbound flow control: none
+        {{kSetControl, 16}, {105, 16}},
+        {{kSetControl, 13}, {105, 16}},
+        {{kSetControl, 18}, {105, 18}},
+        {{kSetControl, 14}, {105, 14}},
+        {{kSetControl, 19}, {105, 19}},
+        {{kSetControl, 0}, {105, 19}},
+        {{kSetControl, 20}, {}},  // no such control
+        {{kSetControl}, {}},
+        {{kSetLineStateMask, 0x0F}, {110, 0x0F}},
+        {{kSetModemStateMask, 0xFF}, {111, 0xFF}},
+        {{kSetModemStateMask, 0x30}, {111, 0x30}},
+        {{kPurgeData, 1}, {112, 1}},
+        {{kPurgeData, 2}, {112, 2}},
+        {{kPurgeData, 3}, {112, 3}},
+        {{kPurgeData, 4}, {}},
+        {{kPurgeData}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Command));
+        Bytes answer;
+        server.Receive(ComPortCommand(c.Command[0], Bytes(c.Command.begin() + 1, c.Command.end())),
+                       {}, answer);
+        EXPECT_EQ(answer, c.Answer.empty() ? Bytes{}
+                                           : ComPortCommand(c.Answer[0], Bytes(c.Answer.begin() + 1,
+                                                                               c.Answer.end())));
+    }
+    // None of them touches the line.
+    EXPECT_EQ(server.Line().Baud, 9600);
+    EXPECT_EQ(server.Line().DataBits, 7);
 }
 
 TEST(ComPortNegotiationTest, ARefusalOfComPortControlIsSeen) {
@@ -256,4 +319,4 @@ TEST(TelnetOptionsTest, AnOptionNotSupportedIsRefusedAndAnAgreedOneNotAnsweredTw
 }
 
 }  // namespace
-}  // namespace korvex::platform
+}  // namespace korvex::link

@@ -1,4 +1,4 @@
-#include "chart/ui/image_canvas.h"
+#include "chart/image_canvas.h"
 
 #include <QFontMetrics>
 #include <QPen>
@@ -51,7 +51,7 @@ void ImageCanvas::Line(Point from, Point to, const Pen& pen) {
     QPainter& p = Painter();
     QPen qpen(ToColor(pen.Colour), std::max(1, pen.Width));
     if (pen.Dotted) qpen.setStyle(Qt::DotLine);
-    qpen.setCapStyle(Qt::FlatCap);
+    qpen.setCapStyle(pen.SquareEnds ? Qt::SquareCap : Qt::FlatCap);
     p.setPen(qpen);
     p.drawLine(from.X, from.Y, to.X, to.Y);
 }
@@ -62,6 +62,16 @@ void ImageCanvas::Text(Point at, std::string_view text, Rgb colour) {
     const QFontMetrics metrics(m_font);
     p.drawText(at.X, at.Y + metrics.ascent(),
                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+QImage PaintImage(int width, int height, const std::function<void(Canvas&)>& paint,
+                  const QFont& font) {
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ImageCanvas canvas(image, font);
+    paint(canvas);
+    canvas.End();
+    return image;
 }
 
 void ImageCanvas::Copy(const Rect& source, Point to) {

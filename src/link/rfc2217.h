@@ -2,14 +2,20 @@
 // line settings from the program: the bytes of the line travel as Telnet data, with 0xFF
 // doubled; Telnet commands and sub-negotiations travel in the same stream and never reach the
 // line. Both ends live here, without Qt: the program's end (ComPortClient, used by
-// QtSerialPort) and the server's end (ComPortServer, used by korvex-sim --rfc2217).
+// QtSerialPort) and the server's end (ComPortServer, used by korvex-sim --rfc2217), so that the
+// simulator serves the protocol without knowing the platform.
 //
 // The client offers COM-PORT-OPTION (WILL 44) and BINARY and SUPPRESS-GO-AHEAD both ways; the
 // server accepts with DO 44 or refuses with DONT 44. The client then sends its line settings
 // as sub-negotiations IAC SB 44 <command> <value> IAC SE:
 //   SET-BAUDRATE 1, 4 bytes big-endian; SET-DATASIZE 2, 5..8; SET-PARITY 3, 1 none, 2 odd,
 //   3 even; SET-STOPSIZE 4, 1 or 2.
-// The server answers each with the value it now uses, under the command + 100.
+// The server answers each with the value it now uses, under the command + 100. A server also
+// answers the other commands of a client (other programs send them on opening, and wait for
+// their answers): SIGNATURE 0 (empty: asks for the server's), SET-CONTROL 5 (flow control,
+// BREAK, DTR, RTS; the asking values 0, 4, 7, 10, 13 get the state in use),
+// SET-LINESTATE-MASK 10, SET-MODEMSTATE-MASK 11 and PURGE-DATA 12 (1 receive, 2 transmit,
+// 3 both buffers).
 #pragma once
 
 #include <array>
@@ -22,7 +28,7 @@
 
 #include "link/serial_port.h"
 
-namespace korvex::platform {
+namespace korvex::link {
 
 inline constexpr std::uint8_t kTelnetIac = 255;
 inline constexpr std::uint8_t kTelnetDont = 254;
@@ -40,6 +46,11 @@ inline constexpr std::uint8_t kSetBaudRate = 1;
 inline constexpr std::uint8_t kSetDataSize = 2;
 inline constexpr std::uint8_t kSetParity = 3;
 inline constexpr std::uint8_t kSetStopSize = 4;
+inline constexpr std::uint8_t kSignature = 0;
+inline constexpr std::uint8_t kSetControl = 5;
+inline constexpr std::uint8_t kSetLineStateMask = 10;
+inline constexpr std::uint8_t kSetModemStateMask = 11;
+inline constexpr std::uint8_t kPurgeData = 12;
 // A server's answer to a command carries the command plus this.
 inline constexpr std::uint8_t kServerReply = 100;
 
@@ -61,11 +72,10 @@ std::vector<std::uint8_t> TelnetNegotiation(std::uint8_t verb, std::uint8_t opti
 // IAC SB 44 COMMAND VALUE IAC SE, with 0xFF in the value doubled.
 std::vector<std::uint8_t> ComPortCommand(std::uint8_t command, std::span<const std::uint8_t> value);
 // The value bytes of one of the four line settings (kSetBaudRate .. kSetStopSize).
-std::vector<std::uint8_t> SettingValue(std::uint8_t command, const link::PortSettings& settings);
+std::vector<std::uint8_t> SettingValue(std::uint8_t command, const PortSettings& settings);
 // The four settings in the order SET-BAUDRATE, SET-DATASIZE, SET-PARITY, SET-STOPSIZE; with
 // `reply` the server's acknowledgements of them (command + 100).
-std::vector<std::uint8_t> EncodeLineSettings(const link::PortSettings& settings,
-                                             bool reply = false);
+std::vector<std::uint8_t> EncodeLineSettings(const PortSettings& settings, bool reply = false);
 
 // The longest sub-negotiation a server sends that the program reads (a setting is 1 to 4
 // bytes, a server's signature text some tens); a longer one is taken out of the stream
@@ -130,7 +140,7 @@ class ComPortClient {
     // Whether the server took COM-PORT-OPTION (DO 44) or refused it (DONT 44 or WONT 44).
     Control State() const { return m_control; }
     // The four settings; their acknowledgements are awaited from now on.
-    std::vector<std::uint8_t> SendSettings(const link::PortSettings& settings);
+    std::vector<std::uint8_t> SendSettings(const PortSettings& settings);
     // All four settings sent last have been acknowledged ...
     bool SettingsAnswered() const;
     // ... with the values asked for.
@@ -150,25 +160,42 @@ class ComPortClient {
 // The server's end: the line settings follow what the client sets.
 class ComPortServer {
   public:
-    explicit ComPortServer(const link::PortSettings& line);
+    explicit ComPortServer(const PortSettings& line);
     // The server's own offers when a client connects.
     std::vector<std::uint8_t> Start();
     // Bytes from the client: each run of line bytes goes to `line` with the settings in force
     // when it arrived; answers and acknowledgements are appended to `reply`.
     void Receive(
         std::span<const std::uint8_t> bytes,
-        const std::function<void(std::span<const std::uint8_t>, const link::PortSettings&)>& line,
+        const std::function<void(std::span<const std::uint8_t>, const PortSettings&)>& line,
         std::vector<std::uint8_t>& reply);
-    const link::PortSettings& Line() const { return m_line; }
+    const PortSettings& Line() const { return m_line; }
     bool ComPortEnabled() const { return m_options.PeerEnabled(kOptionComPort); }
 
   private:
     void OnEvent(const TelnetEvent& event, std::vector<std::uint8_t>& reply);
     void ApplySetting(std::uint8_t command, const std::vector<std::uint8_t>& value);
+    // What a client asking for the server's signature gets.
+    static constexpr const char* kServerSignature = "korvex-sim";
+    // The value in use after a SET-CONTROL, nothing for a value that is no control.
+    std::optional<std::uint8_t> ApplyControl(std::uint8_t value);
+    // The answer's value to one of the commands beyond the line settings; nothing when it
+    // gets no answer.
+    std::optional<std::vector<std::uint8_t>> AnswerOther(std::uint8_t command,
+                                                         const std::vector<std::uint8_t>& value);
 
     TelnetFilter m_filter;
     TelnetOptions m_options;
-    link::PortSettings m_line;
+    PortSettings m_line;
+    // The port's handshake state as SET-CONTROL leaves it, each held as the control value
+    // that sets it; the simulated line has no wires for them, so they change nothing on it.
+    std::uint8_t m_outboundFlow = 1;  // none
+    std::uint8_t m_inboundFlow = 14;  // none
+    std::uint8_t m_break = 6;         // off
+    std::uint8_t m_dtr = 8;           // on
+    std::uint8_t m_rts = 11;          // on
+    std::uint8_t m_lineStateMask = 0;
+    std::uint8_t m_modemStateMask = 255;
 };
 
-}  // namespace korvex::platform
+}  // namespace korvex::link
