@@ -88,7 +88,8 @@ int RunFirmwareUpdate(const QStringList& arguments) {
     const int records = static_cast<int>(image->Records.size());
 
     platform::QtSerialPort port(setup.State.ComPorts);
-    link::Port1Router router(setup.State, port);
+    platform::QtScheduler clock;
+    link::Port1Router router(setup.State, port, &clock);
     firmware::UpdateEngine engine(setup.State, router);
     engine.DevicePathOverride = setup.DevicePath;
 

@@ -6,6 +6,7 @@
 #include "link/catalogue.h"
 #include "link/link_settings.h"
 #include "link/main_port_router.h"
+#include "platform/qt_scheduler.h"
 #include "platform/qt_serial_port.h"
 #include "setup/reconfig.h"
 
@@ -102,7 +103,8 @@ int RunReconfig(const QStringList& arguments) {
     for (const auto& note : setup::MakeConsistent(next)) PrintError("new: " + FromStd(note));
 
     platform::QtSerialPort port(state.ComPorts);
-    link::MainPortRouter router(state, port);
+    platform::QtScheduler clock;
+    link::MainPortRouter router(state, port, &clock);
     setup::Reconfiguration engine(state, router);
     engine.Current = current;
     engine.New = next;

@@ -139,7 +139,7 @@ int RunRecord(const QStringList& arguments) {
 
     platform::QtScheduler scheduler;
     platform::QtSerialPort port(setup.State.ComPorts);
-    link::Port1Router router(setup.State, port);
+    link::Port1Router router(setup.State, port, &scheduler);
     recorder::RecordingEngine engine(setup.State, router, scheduler);
     engine.DevicePathOverride = setup.DevicePath;
     engine.FormShow();

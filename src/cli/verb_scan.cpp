@@ -26,7 +26,9 @@ QString CombinationText(int combination) {
     return QString("%1 %2%3%4 %5")
         .arg(s.Baud)
         .arg(s.DataBits)
-        .arg(s.Parity == link::Parity::None ? 'N' : s.Parity == link::Parity::Even ? 'E' : 'O')
+        .arg(s.Parity == link::Parity::None   ? 'N'
+             : s.Parity == link::Parity::Even ? 'E'
+                                              : 'O')
         .arg(s.StopBits)
         .arg(setup::IsRtuCombination(combination) ? "RTU" : "ASCII");
 }
@@ -144,7 +146,7 @@ int RunScan(const QStringList& arguments) {
 
     platform::QtScheduler scheduler;
     platform::QtSerialPort port(state.ComPorts);
-    link::MainPortRouter router(state, port);
+    link::MainPortRouter router(state, port, &scheduler);
     setup::Discovery discovery(state, router, scheduler);
     discovery.DevicePath = setup.DevicePath.value_or(std::string());
     discovery.Stations = *stations;

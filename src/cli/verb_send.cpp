@@ -9,6 +9,7 @@
 #include "link/frame_codec.h"
 #include "link/main_port_router.h"
 #include "link/own_texts.h"
+#include "platform/qt_scheduler.h"
 #include "platform/qt_serial_port.h"
 #include "shell/tester_frame.h"
 #include "shell/tester_session.h"
@@ -132,7 +133,8 @@ int RunSend(const QStringList& arguments) {
     const bool json = parser.isSet("json");
 
     platform::QtSerialPort port(state.ComPorts);
-    link::MainPortRouter router(state, port);
+    platform::QtScheduler clock;
+    link::MainPortRouter router(state, port, &clock);
     shell::TesterSession session(state, router);
     session.DevicePathOverride = setup.DevicePath;
 

@@ -8,7 +8,10 @@
 #include <span>
 #include <string>
 
+#include "link/clock.h"
+#include "link/frame_codec.h"
 #include "link/program_state.h"
+#include "link/reply_assembly.h"
 #include "link/serial_port.h"
 
 namespace korvex::link {
@@ -16,21 +19,26 @@ namespace korvex::link {
 inline constexpr int kTesterTimerTicks = 18;
 inline constexpr int kLinkSetupChunkTicks = 2;
 
-// The longest reply Modbus allows: 256 bytes in RTU, 513 characters (":" to LF) in ASCII.
-// A line that keeps sending past it (a babbling device, a flood) ends the exchange there.
-inline constexpr std::size_t kMaxRtuReplyBytes = 256;
-inline constexpr std::size_t kMaxAsciiReplyChars = 513;
+// CheckReply of what ReceiveText holds (RTU: two hex digits a byte; ASCII: the characters
+// without CR and LF) as the reply to `request`.
+ReplyCheck CheckReceiveText(std::string_view receiveText, bool rtu,
+                            std::span<const std::uint8_t> request);
 
 // How one exchange of the tester ended.
 enum class TesterOutcome {
-    Reply,    // an ASCII reply up to its LF, or RTU bytes followed by silence
+    Reply,    // an ASCII reply up to its LF, an RTU reply at its length or ended by silence
     TimeOut,  // the time-out text is shown
     TooLong,  // the reply ran past the Modbus maximum length; the too-long text is shown
 };
 
 class MainPortRouter {
   public:
-    MainPortRouter(ProgramState& state, SerialPort& port);
+    // The link setup client's replies follow ReplyAssembly's rules: the adapter's copy of the
+    // request is skipped, and bytes before the request left the wire are dropped, by the time
+    // on `clock` (without one: the copy of a read is skipped, a write's taken, nothing is
+    // early). The tester's follow its length rules only: it shows the operator whatever
+    // answers a hand-built frame, the adapter's copy included.
+    MainPortRouter(ProgramState& state, SerialPort& port, const Clock* clock = nullptr);
     MainPortRouter(const MainPortRouter&) = delete;
     MainPortRouter& operator=(const MainPortRouter&) = delete;
     ~MainPortRouter();
@@ -55,10 +63,25 @@ class MainPortRouter {
     // SendRequest without arming a timer, for a client that arms it itself; `ticks` is what
     // it will arm, for the traffic log.
     void SendUnarmed(std::span<const std::uint8_t> bytes, int ticks);
-    // The first half of SendRequest.
-    void BeginReply();
+    // The first half of SendRequest, for a request of `request` (none: whatever comes first).
+    void BeginReply(std::span<const std::uint8_t> request = {});
+    // The link setup client judged the reply it was handed and it was not the one it waits
+    // for: ReceiveText is emptied and a further reply to the same request is collected (the
+    // client's timer is its own to arm).
+    void ReopenReply();
     // Whether bytes that arrive now belong to a reply (false once it is complete or ended).
-    bool ReplyOpen() const { return m_replyOpen; }
+    bool ReplyOpen() const { return m_assembly.Open(); }
+    // Whether some bytes of the open reply have come.
+    bool ReplyStarted() const { return !m_assembly.Bytes().empty(); }
+    const ReplyAssembly& Assembly() const { return m_assembly; }
+    // The link setup client judges the frames it is handed itself and may wait on for another
+    // (ReopenReply): its timer is its own window, which frames do not move, and the traffic
+    // log hears how the exchange ended from EndExchange only. Set for each request sent with
+    // SendUnarmed; SendRequest, CloseFor and a lost port clear it.
+    bool HoldVerdict = false;
+    // Ends the open reply and the link setup timer, and tells the traffic log how the exchange
+    // ended (by what came since the request).
+    void EndExchange();
 
     // The link-level halves of ApdComPortMainTrigger.
     void CharactersWaiting(std::span<const std::uint8_t> bytes);
@@ -72,8 +95,9 @@ class MainPortRouter {
     TrafficSource LinkSetupSource = TrafficSource::LinkSetup;
     // The last character the link read.
     std::uint8_t LastCharacter = 0;
-    // Bytes that came when no reply was open: after an ASCII reply's LF, after a time-out,
-    // past the maximum length. Counted for the line trace, never shown as a reply.
+    // Bytes that came when no reply was open: after a complete reply, after a time-out, past
+    // the maximum length, before the request left the wire. Counted for the line trace, never
+    // shown as a reply.
     std::size_t DroppedBytes = 0;
 
     // The tester's receive field (RcvEdit).
@@ -84,12 +108,17 @@ class MainPortRouter {
     std::function<void()> EnableToolBar;
     // The link setup window's reply handler; ReceiveText empty means no reply.
     std::function<void()> HandleLinkSetupReply;
+    // Asked about each whole frame of a link setup client that leaves the verdict to the
+    // router: true when it answers another request (a device server's copy of an earlier
+    // reply). It is then passed over: the wait goes on 2 ticks after its last character.
+    std::function<bool()> PassOver;
     // The port went away (device unplugged): it is closed and the owner released.
     std::function<void(const PortError&)> PortLost;
 
   private:
     // Takes one byte into the open reply; returns whether it ended the reply.
-    bool TakeByte(std::uint8_t c, bool rtu, bool& tooLong);
+    bool TakeByte(std::uint8_t c, bool rtu, std::int64_t now, bool& tooLong);
+    bool TakeIntoWindow(std::span<const std::uint8_t> bytes, bool rtu, std::int64_t now);
     void EndReply(bool tester, bool tooLong);
     void EndTesterExchange(TesterOutcome outcome);
     TrafficNote Note() const;
@@ -100,9 +129,11 @@ class MainPortRouter {
     SerialPort& m_port;
     SerialPort::TimerHandle m_testerTimer = SerialPort::kNoTimer;
     SerialPort::TimerHandle m_linkSetupTimer = SerialPort::kNoTimer;
-    bool m_replyOpen = false;
-    std::size_t m_replyLength = 0;  // bytes of the open reply, CR and LF included
-    int m_requestTicks = 0;         // the reply timer of the request on the wire
+    const Clock* m_clock = nullptr;
+    bool m_timed = false;  // the open reply is timed on m_clock
+    unsigned m_requestSerial = 0;
+    ReplyAssembly m_assembly;
+    int m_requestTicks = 0;  // the reply timer of the request on the wire
 };
 
 }  // namespace korvex::link

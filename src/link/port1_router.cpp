@@ -4,10 +4,10 @@ namespace korvex::link {
 
 namespace {
 constexpr std::uint8_t kBootFrameStart = 0x01;
-constexpr std::size_t kRecorderRtuUnknownLength = 250;
 }  // namespace
 
-Port1Router::Port1Router(ProgramState& state, SerialPort& port) : m_state(state), m_port(port) {
+Port1Router::Port1Router(ProgramState& state, SerialPort& port, const Clock* clock)
+    : m_state(state), m_port(port), m_clock(clock) {
     m_port.OnCharactersWaiting = [this](std::span<const std::uint8_t> b) { CharactersWaiting(b); };
     m_port.OnTimerFired = [this](SerialPort::TimerHandle t) { TimerFired(t); };
     m_port.OnError = [this](const PortError& e) { PortFailed(e); };
@@ -30,12 +30,12 @@ void Port1Router::AddFirmwareTimer() {
 void Port1Router::ResetReceive() {
     Buffer.Bytes.fill(0);
     Buffer.Count = 0;
-    Buffer.Expected = 0;
     Buffer.Last = 0;
 }
 
 void Port1Router::SendRecorderRequest(std::span<const std::uint8_t> bytes) {
     ResetReceive();
+    m_assembly.Begin(bytes, Recorder.Rtu, m_port, m_clock);
     AddRecorderTimer();
     m_port.ArmTimer(Recorder.Timer, Recorder.Ticks);
     TrafficNote note;
@@ -45,8 +45,9 @@ void Port1Router::SendRecorderRequest(std::span<const std::uint8_t> bytes) {
 }
 
 void Port1Router::SendFirmwareRequest(std::span<const std::uint8_t> bytes,
-                                     const TrafficNote& note) {
+                                      const TrafficNote& note) {
     ResetReceive();
+    m_assembly.Begin(bytes, Firmware.RtuFraming, m_port, m_clock);
     AddFirmwareTimer();
     m_port.ArmTimer(Firmware.Timer, Firmware.Ticks);
     m_port.SendRequest(bytes, note);
@@ -64,15 +65,27 @@ void Port1Router::Store(std::uint8_t c) {
 // client's checks refuse it.
 bool Port1Router::BufferFull() const { return Buffer.Count >= Buffer.Bytes.size(); }
 
-bool Port1Router::RecorderByte(std::uint8_t c) {
-    Store(c);
-    if (Recorder.Rtu) {
-        if (Buffer.Count == 1) Buffer.Expected = kRecorderRtuUnknownLength;
-        if (Buffer.Count == 2 && Buffer.Bytes[1] == 0x06) Buffer.Expected = 8;
-        if (Buffer.Count == 3 && Buffer.Bytes[1] == 0x03) Buffer.Expected = Buffer.Bytes[2] + 5u;
-        return Buffer.Count >= Buffer.Expected;
+bool Port1Router::ModbusByte(std::uint8_t c) {
+    const std::int64_t now = m_clock ? m_clock->NowMs() : 0;
+    switch (m_assembly.Take(c, now)) {
+        case ReplyAssembly::Step::Dropped:
+            ++DroppedBytes;
+            return false;
+        case ReplyAssembly::Step::Echo:
+        case ReplyAssembly::Step::Stale:
+            ResetReceive();
+            return false;
+        case ReplyAssembly::Step::TooLong:
+            ++DroppedBytes;
+            return true;
+        case ReplyAssembly::Step::More:
+            Store(c);
+            return BufferFull();
+        case ReplyAssembly::Step::Complete:
+            Store(c);
+            return true;
     }
-    return c == '\n' || BufferFull();
+    return false;
 }
 
 bool Port1Router::FirmwareByte(std::uint8_t c) {
@@ -84,8 +97,7 @@ bool Port1Router::FirmwareByte(std::uint8_t c) {
             Buffer.Count >= 2 && (Buffer.Bytes[1] == 0x05 || Buffer.Bytes[1] == 0x07);
         return Buffer.Count >= (sixByteReply ? 6u : 5u);
     }
-    Store(c);
-    return c == '\n' || BufferFull();
+    return ModbusByte(c);
 }
 
 bool Port1Router::Collect(std::span<const std::uint8_t> bytes, SerialPort::TimerHandle timer,
@@ -104,7 +116,7 @@ bool Port1Router::Collect(std::span<const std::uint8_t> bytes, SerialPort::Timer
 
 void Port1Router::CharactersWaiting(std::span<const std::uint8_t> bytes) {
     if (Recorder.Waiting) {
-        if (Collect(bytes, Recorder.Timer, Recorder.Ticks, &Port1Router::RecorderByte)) {
+        if (Collect(bytes, Recorder.Timer, Recorder.Ticks, &Port1Router::ModbusByte)) {
             Recorder.Waiting = false;
             Buffer.Status = kReplyComplete;
             if (Recorder.HandleReply) Recorder.HandleReply();

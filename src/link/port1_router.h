@@ -1,5 +1,8 @@
 // Events of the main window's recorder/firmware port (ApdComPort1): reply assembly by end
-// character, expected length or silence, for the recorder and the firmware update.
+// character, expected length or silence, for the recorder and the firmware update. The
+// recorder's replies and the firmware update's Modbus steps follow ReplyAssembly's rules
+// (the adapter's copy of the request skipped, RTU replies complete at their length); the
+// boot loader's frames start at their frame start.
 #pragma once
 
 #include <array>
@@ -7,7 +10,9 @@
 #include <functional>
 #include <span>
 
+#include "link/clock.h"
 #include "link/program_state.h"
+#include "link/reply_assembly.h"
 #include "link/serial_port.h"
 
 namespace korvex::link {
@@ -28,7 +33,6 @@ struct Port1ReceiveBuffer {
     std::uint8_t Last = 0;  // the last character read
     std::array<std::uint8_t, kCapacity> Bytes{};
     std::size_t Count = 0;
-    std::size_t Expected = 0;  // RTU recorder replies: the length that completes the reply
     int Status = kReplyComplete;
 
     std::span<const std::uint8_t> Received() const { return {Bytes.data(), Count}; }
@@ -36,7 +40,8 @@ struct Port1ReceiveBuffer {
 
 class Port1Router {
   public:
-    Port1Router(ProgramState& state, SerialPort& port);
+    // `clock` times the replies against their requests (see MainPortRouter); none: untimed.
+    Port1Router(ProgramState& state, SerialPort& port, const Clock* clock = nullptr);
     Port1Router(const Port1Router&) = delete;
     Port1Router& operator=(const Port1Router&) = delete;
     ~Port1Router();
@@ -65,8 +70,10 @@ class Port1Router {
     FirmwareClient Firmware;
     Port1ReceiveBuffer Buffer;
     // Bytes that came when no reply was open (after a complete reply, in the same chunk or
-    // later, or with no request outstanding): counted for the line trace, handed to nobody.
+    // later, with no request outstanding, or before the request left the wire): counted for
+    // the line trace, handed to nobody.
     std::size_t DroppedBytes = 0;
+    const ReplyAssembly& Assembly() const { return m_assembly; }
 
     // Adds the client's timer once, right after the client opened the port.
     void AddRecorderTimer();
@@ -88,7 +95,8 @@ class Port1Router {
     void Store(std::uint8_t c);
     bool BufferFull() const;
     // Each stores one byte of the client's reply; true when the reply is complete.
-    bool RecorderByte(std::uint8_t c);
+    // The recorder's replies and the firmware update's Modbus steps.
+    bool ModbusByte(std::uint8_t c);
     bool FirmwareByte(std::uint8_t c);
     // Disarms the client's timer, feeds the bytes, re-arms it when the reply is not complete.
     bool Collect(std::span<const std::uint8_t> bytes, SerialPort::TimerHandle timer, int ticks,
@@ -96,6 +104,8 @@ class Port1Router {
 
     ProgramState& m_state;
     SerialPort& m_port;
+    const Clock* m_clock = nullptr;
+    ReplyAssembly m_assembly;
 };
 
 }  // namespace korvex::link

@@ -18,6 +18,7 @@
 
 #include "link/frame_codec.h"
 #include "link/register_map.h"
+#include "link/reply_assembly.h"
 #include "monitor/control_names.h"
 #include "monitor/monitor_engine.h"
 #include "monitor/poll_table.h"
@@ -176,33 +177,31 @@ void MonitorEngine::WriteRequest() {
     m_port.SendRequest(x.RequestFrame, note);
 }
 
-// A read's request can never be its own reply. A write's good echo is the request itself, but
-// it cannot be complete before both the request and a frame of its length have crossed the
-// wire; a copy that is complete earlier is the adapter's.
+// The adapter's copy of the request, by the rule every engine shares (link/reply_assembly.h).
 bool MonitorEngine::IsAdapterEcho(std::int64_t now) const {
-    if (!IsWriteFunction(m_requestFunction)) return true;
-    const double wire = WireMs(m_exchange.RequestFrame.size());
-    return static_cast<double>(now) < static_cast<double>(m_exchange.SentAtMs) + 2 * wire - 1.0;
+    return link::IsAdapterEcho(m_requestFunction, static_cast<double>(now),
+                               static_cast<double>(m_exchange.SentAtMs),
+                               WireMs(m_exchange.RequestFrame.size()));
 }
 
 // One byte off the line; true when it completes the reply (or ends one that cannot complete).
 bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
     ExchangeBuffers& x = m_exchange;
-    if (x.EchoMatched >= 0) {
-        const std::size_t at = static_cast<std::size_t>(x.EchoMatched);
-        if (at < x.RequestFrame.size() && b == x.RequestFrame[at]) {
-            ++x.EchoMatched;
-        } else {
-            x.EchoMatched = -1;
-        }
-        if (static_cast<std::size_t>(x.EchoMatched) == x.RequestFrame.size()) {
-            x.EchoMatched = -1;  // one copy per request
-            if (IsAdapterEcho(now)) {
-                ++m_trace.EchoesSkipped;
-                RestartAssembly();
-                return false;
-            }
-        }
+    // A whole frame that ends before the request and a frame of its length could have crossed
+    // the wire began before the request had left: a copy of an earlier reply, not this one's.
+    // It is dropped and the reply is looked for afresh.
+    auto completeTooSoon = [&] {
+        if (!link::CompleteTooSoon(static_cast<double>(now), static_cast<double>(x.SentAtMs),
+                                   WireMs(x.RequestFrame.size()), WireMs(x.ReceivedTotal)))
+            return false;
+        m_trace.EarlyBytes += x.ReceivedTotal;
+        RestartAssembly();
+        return true;
+    };
+    if (link::TakeEchoByte(x.EchoMatched, x.RequestFrame, b) && IsAdapterEcho(now)) {
+        ++m_trace.EchoesSkipped;
+        RestartAssembly();
+        return false;
     }
     if (static_cast<double>(now) < x.EarliestReplyMs) {
         ++m_trace.EarlyBytes;
@@ -220,19 +219,19 @@ bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
     x.LastByte = b;
     ++x.ReceivedTotal;
     if (rtu) {
-        if (x.ReceivedTotal == 1) {
-            x.ExpectedFromHeader = kRtuUnknownReplyLength;
-        } else if (x.ReceivedTotal == 2) {
-            if (b == link::fn::WriteRegister) x.ExpectedFromHeader = 8;
-            if (IsWriteException(b)) x.ExpectedFromHeader = 5;
-        } else if (x.ReceivedTotal == 3 && x.Receive[1] == link::fn::ReadRegisters) {
-            x.ExpectedFromHeader = static_cast<std::size_t>(b) + 5;
-        }
-        if (x.ReceivedTotal == x.ExpectedFromHeader) return true;
+        const std::size_t length =
+            link::RtuReplyLength(std::span(x.Receive.data(), x.ReceiveLength));
+        const bool known =
+            length != link::kRtuLengthNotYetKnown && length != link::kRtuLengthBySilence;
+        x.ExpectedFromHeader = known ? length : kRtuUnknownReplyLength;
+        // While every byte so far repeats the request, the adapter's copy may still be coming:
+        // the first bytes of the identification request look like a whole short reply.
+        const bool complete = known && x.EchoMatched <= 0 && x.ReceivedTotal >= length;
+        if (complete && !completeTooSoon()) return true;
     } else if (b == '\n') {
-        return true;
+        if (!completeTooSoon()) return true;
     }
-    if (x.ReceivedTotal >= (rtu ? kRtuMaxReplyBytes : kAsciiMaxReplyCharacters)) {
+    if (x.ReceivedTotal >= (rtu ? link::kMaxRtuReplyBytes : link::kMaxAsciiReplyChars)) {
         x.Babbling = true;
         return true;
     }

@@ -7,6 +7,7 @@
 #include "link/catalogue.h"
 #include "link/frame_codec.h"
 #include "link/register_map.h"
+#include "link/reply_assembly.h"
 
 namespace korvex::setup {
 
@@ -30,6 +31,18 @@ int CombinationOfWord(int word) {
 
 // 9600, 7E1, ASCII: the settings every controller leaves the factory with.
 constexpr int kDefaultCombination = 5;
+
+// The answers awaited: a probe's (one word) and the identification's (three words), as RTU
+// bytes and as ASCII characters.
+constexpr std::size_t kProbeReplyBytes = 7;
+constexpr std::size_t kProbeReplyCharacters = 15;
+constexpr std::size_t kIdentReplyBytes = 11;
+constexpr std::size_t kIdentReplyCharacters = 23;
+
+std::vector<std::uint8_t> IdentificationBody(const DetectHit& hit) {
+    return link::MakeRequestBody(hit.Station, link::reg::IdentFunction, link::reg::IdentAddress,
+                                 link::reg::IdentCount);
+}
 
 std::string Count(std::string_view head, std::size_t hits) {
     return std::string(head) + std::to_string(hits) + std::string(link::msg::EntriesSuffix);
@@ -237,10 +250,48 @@ void Discovery::AddrPreSetCloseUp() {
     Notify();
 }
 
+// The link hands over each frame that ended inside the window (complete, or cut at the Modbus
+// maximum) and, when the window's timer runs out, what came since the last one.
 void Discovery::HandleLinkSetupReply() {
-    CancelArm();
     // Whatever comes after the search ended (a late reply, a timer) starts nothing.
     if (!m_searching) return;
+    if (ReplyAnswers()) {
+        TakeReply();
+        return;
+    }
+    link::SerialPort& port = m_router.Port();
+    const bool windowOpen =
+        m_armTask != link::Scheduler::kNoTask || port.TimerArmed(m_router.LinkSetupTimer());
+    if (windowOpen && !m_allowanceGiven) {
+        // Not this request's answer: the window goes on, and what comes next is judged afresh.
+        m_router.ReopenReply();
+        return;
+    }
+    if (!windowOpen && !m_allowanceGiven && m_router.ReplyOpen() && m_router.ReplyStarted()) {
+        // A reply under way when the window closed may finish, for as long as its characters
+        // take and one window more.
+        m_allowanceGiven = true;
+        const double wire = port.TakesWireTime() ? WireMs(m_c, m_replyCharacters) : 0.0;
+        port.ArmTimer(m_router.LinkSetupTimer(),
+                      static_cast<int>(std::ceil(wire / link::kTickMs)) + kProbeWindowTicks);
+        return;
+    }
+    TakeReply();
+}
+
+bool Discovery::ReplyAnswers() const {
+    const bool rtu = IsRtuCombination(m_c);
+    const std::string& text = m_state.ReceiveText;
+    if (!m_identifying) return IsProbeHit(text, rtu, static_cast<std::uint8_t>(m_station));
+    const link::ReplyCheck check = link::CheckReceiveText(text, rtu, IdentificationBody(m_lastHit));
+    if (check.StationMismatch || check.Bytes.size() < 2) return false;
+    return link::FunctionAnswers(check.Bytes[1], link::reg::IdentFunction);
+}
+
+// The window's verdict: a hit (or the identification's answer), or nothing for this request.
+void Discovery::TakeReply() {
+    CancelArm();
+    m_router.EndExchange();
     if (m_identifying) {
         HandleIdentification();
         return;
@@ -264,24 +315,17 @@ void Discovery::HandleLinkSetupReply() {
 
 void Discovery::SendIdentification() {
     m_identifying = true;
-    const std::vector<std::uint8_t> body =
-        link::MakeRequestBody(m_lastHit.Station, link::reg::IdentFunction, link::reg::IdentAddress,
-                              link::reg::IdentCount);
     // The three words come whole: the window opens when they can all be in.
     const bool rtu = IsRtuCombination(m_c);
-    Send(link::EncodeFrame(rtu, body), rtu ? 11 : 23);
+    const std::size_t reply = rtu ? kIdentReplyBytes : kIdentReplyCharacters;
+    Send(link::EncodeFrame(rtu, IdentificationBody(m_lastHit)), reply, reply);
 }
 
 void Discovery::HandleIdentification() {
     m_identifying = false;
     const bool rtu = IsRtuCombination(m_c);
-    const std::string& text = m_state.ReceiveText;
-    std::vector<std::uint8_t> raw = rtu ? link::HexBodyToBytes(" " + text)
-                                        : std::vector<std::uint8_t>(text.begin(), text.end());
-    const std::vector<std::uint8_t> body =
-        link::MakeRequestBody(m_lastHit.Station, link::reg::IdentFunction, link::reg::IdentAddress,
-                              link::reg::IdentCount);
-    const link::ReplyCheck check = link::CheckReply(rtu, raw, body);
+    const link::ReplyCheck check =
+        link::CheckReceiveText(m_state.ReceiveText, rtu, IdentificationBody(m_lastHit));
     std::uint8_t model = link::kModelUnknown;
     if (check.Result == link::ExchangeResult::Good && check.Bytes.size() >= 3 + 2 * 3) {
         std::vector<std::uint16_t> words;
@@ -336,17 +380,25 @@ void Discovery::SendNextProbe() {
 }
 
 void Discovery::SendProbe() {
-    Send(ProbeRequest(static_cast<std::uint8_t>(m_station), IsRtuCombination(m_c)), 0);
+    const bool rtu = IsRtuCombination(m_c);
+    Send(ProbeRequest(static_cast<std::uint8_t>(m_station), rtu), 0,
+         rtu ? kProbeReplyBytes : kProbeReplyCharacters);
 }
 
-void Discovery::Send(const std::vector<std::uint8_t>& bytes, std::size_t replyCharacters) {
+void Discovery::Send(const std::vector<std::uint8_t>& bytes, std::size_t windowCharacters,
+                     std::size_t replyCharacters) {
     link::SerialPort& port = m_router.Port();
     m_router.LinkSetupSource = link::TrafficSource::Discovery;
+    CancelArm();
+    port.DisarmTimer(m_router.LinkSetupTimer());
+    // The window's timer is the search's own: frames ending or arriving do not move it.
+    m_router.HoldVerdict = true;
     m_router.SendUnarmed(bytes, kProbeWindowTicks);
+    m_replyCharacters = replyCharacters;
+    m_allowanceGiven = false;
     // The reply window opens when the request has left the wire: at 2400 baud a probe's own
     // characters take most of two ticks.
-    const double wire = port.TakesWireTime() ? WireMs(m_c, bytes.size() + replyCharacters) : 0.0;
-    CancelArm();
+    const double wire = port.TakesWireTime() ? WireMs(m_c, bytes.size() + windowCharacters) : 0.0;
     if (wire <= 0) {
         port.ArmTimer(m_router.LinkSetupTimer(), kProbeWindowTicks);
         return;
@@ -359,11 +411,8 @@ void Discovery::Send(const std::vector<std::uint8_t>& bytes, std::size_t replyCh
 
 void Discovery::ArmWindow() {
     link::SerialPort& port = m_router.Port();
-    // A reply that is already complete, or whose first characters re-armed the timer, keeps
-    // what the link made of it.
-    if (!m_searching || !m_router.ReplyOpen() || !port.IsOpen()) return;
-    if (!port.TimerArmed(m_router.LinkSetupTimer()))
-        port.ArmTimer(m_router.LinkSetupTimer(), kProbeWindowTicks);
+    if (!m_searching || !port.IsOpen()) return;
+    port.ArmTimer(m_router.LinkSetupTimer(), kProbeWindowTicks);
 }
 
 void Discovery::CancelArm() {

@@ -9,6 +9,13 @@
 // combination the filters leave open, station by station. A probe's reply window of 2 ticks
 // opens when the probe has left the wire. A hit may be followed by the identification request
 // to learn the model; that request is no probe and counts toward nothing.
+//
+// A request's reply is judged within its own window only. What came before the request left
+// the wire, the adapter's copy of the request and a frame that is not its answer (a copy of an
+// earlier station's reply, noise) neither count nor end the window: the search listens on
+// until the window is over. A reply still coming when it ends gets the time its characters
+// take and one more window, then what came is judged as it stands; so on a babbling line
+// every probe still takes its window.
 #pragma once
 
 #include <cstdint>
@@ -132,7 +139,13 @@ class Discovery {
     void SendProbe();
     void SendIdentification();
     void HandleIdentification();
-    void Send(const std::vector<std::uint8_t>& bytes, std::size_t replyCharacters);
+    // `windowCharacters`: characters the reply window waits for beyond the request's own;
+    // `replyCharacters`: the length of the reply awaited, the allowance of one still coming.
+    void Send(const std::vector<std::uint8_t>& bytes, std::size_t windowCharacters,
+              std::size_t replyCharacters);
+    // Whether the frame the link handed over answers the request on the wire.
+    bool ReplyAnswers() const;
+    void TakeReply();
     void ArmWindow();
     void CancelArm();
     bool ConfigurePort();
@@ -146,6 +159,9 @@ class Discovery {
     link::MainPortRouter& m_router;
     link::Scheduler& m_scheduler;
     link::Scheduler::TaskId m_armTask = link::Scheduler::kNoTask;
+    std::size_t m_replyCharacters = 0;
+    // The window is over and a reply still coming has had its allowance.
+    bool m_allowanceGiven = false;
 
     bool m_searching = false;
     bool m_identifying = false;

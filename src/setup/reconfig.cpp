@@ -7,6 +7,7 @@
 #include "link/frame_codec.h"
 #include "link/link_settings.h"
 #include "link/register_map.h"
+#include "link/reply_assembly.h"
 
 namespace korvex::setup {
 
@@ -87,7 +88,10 @@ Reconfiguration::~Reconfiguration() {
     Abandon();
     // The handler stays installed between runs (it ignores whatever comes while idle); it must
     // not outlive this object.
-    if (m_handlerInstalled) m_router.HandleLinkSetupReply = nullptr;
+    if (m_handlerInstalled) {
+        m_router.HandleLinkSetupReply = nullptr;
+        m_router.PassOver = nullptr;
+    }
 }
 
 bool Reconfiguration::Start() { return Begin(false); }
@@ -116,6 +120,7 @@ bool Reconfiguration::Begin(bool identifyOnly) {
         if (ShowProgress) ShowProgress(0);
     }
     m_router.HandleLinkSetupReply = [this] { HandleReply(); };
+    m_router.PassOver = [this] { return AnswersAnother(); };
     m_handlerInstalled = true;
 
     // Who answers at this address decides whether 0x470B and 0x4722 may be written at all.
@@ -189,9 +194,22 @@ void Reconfiguration::SendWrite() {
                     : static_cast<std::uint16_t>(Sync ? 1 : 0);
     const std::uint16_t reg = m_step == 1 ? link::reg::kvn::LinkConfig : link::reg::kvn::AutoSync;
     const std::string text = ReconfigWriteText(Current.Station, reg, value);
+    m_sentBody = link::MakeRequestBody(static_cast<std::uint8_t>(Current.Station),
+                                       link::fn::WriteRegister, reg, value);
     m_sentBytes = ReconfigFrame(text, Current.Rtu);
     m_sentText = text + link::ByteToHex(link::ComputeLrc(text, text.size()));
     Send(m_sentBytes);
+}
+
+// A whole frame with a good check that answers another request (the copy of an earlier reply,
+// one replayed by a device server) is not this request's answer.
+bool Reconfiguration::AnswersAnother() const {
+    if ((m_phase != Phase::Identifying && m_phase != Phase::Writing) || m_state.ReceiveText.empty())
+        return false;
+    const link::ReplyCheck check =
+        link::CheckReceiveText(m_state.ReceiveText, Current.Rtu, m_sentBody);
+    if (check.Bytes.size() < 2) return false;
+    return check.StationMismatch || !link::FunctionAnswers(check.Bytes[1], m_sentBody[1]);
 }
 
 void Reconfiguration::HandleReply() {
@@ -229,12 +247,7 @@ void Reconfiguration::HandleIdentification() {
         Finish(ReconfigEnd::TimeOut, std::string(link::msg::TimeOutSettingFailed));
         return;
     }
-    std::vector<std::uint8_t> raw;
-    if (Current.Rtu)
-        raw = link::HexBodyToBytes(" " + received);
-    else
-        raw.assign(received.begin(), received.end());
-    const link::ReplyCheck check = link::CheckReply(Current.Rtu, raw, m_sentBody);
+    const link::ReplyCheck check = link::CheckReceiveText(received, Current.Rtu, m_sentBody);
     m_model = link::kModelUnknown;
     if (!check.StationMismatch && check.Bytes.size() >= 2) {
         std::vector<std::uint16_t> words;

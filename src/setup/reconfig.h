@@ -6,7 +6,9 @@
 //
 // Steps: 0 decides, 1 the settings write (skipped when nothing changes), 2 the synchronisation
 // write, 3 done. Each write goes out with the controller's current settings and must come back
-// as its exact echo; the first wait is 18 ticks, then 2 ticks after the last character.
+// as its exact echo; the first wait is 18 ticks, then 2 ticks after the last character. The
+// adapter's copy of a request is skipped (link/reply_assembly.h), and a frame that answers
+// another request (a device server's copy of an earlier reply) is passed over.
 #pragma once
 
 #include <cstdint>
@@ -117,6 +119,7 @@ class Reconfiguration {
     void SendWrite();
     bool Send(const std::vector<std::uint8_t>& bytes);
     void HandleReply();
+    bool AnswersAnother() const;
     void HandleIdentification();
     void Finish(ReconfigEnd end, std::string message);
 

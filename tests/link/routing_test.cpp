@@ -80,19 +80,37 @@ TEST_F(MainPortFixture, AsciiReplyWithoutLineFeedEndsInTheTimeOutText) {
     EXPECT_EQ(state.PortOwner, owner::None);
 }
 
+// A function of the operator's own tells no length: its reply ends by silence.
 TEST_F(MainPortFixture, RtuReplyGrowsInTheFieldAndEnds18TicksAfterTheLastByte) {
     StartTesterExchange(true);
-    port.DeliverToProgram(std::vector<std::uint8_t>{0x01, 0x03}, 10);
+    port.DeliverToProgram(std::vector<std::uint8_t>{0x01, 0x41}, 10);
     port.DeliverToProgram(std::vector<std::uint8_t>{0x02, 0x00, 0xFA}, 400);
     port.DeliverToProgram(std::vector<std::uint8_t>{0x38, 0x0B}, 1200);
     clock.AdvanceTo(1200);
-    EXPECT_EQ(shown, (std::vector<std::string>{"0103", "01030200FA", "01030200FA380B"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"0141", "01410200FA", "01410200FA380B"}));
     clock.AdvanceTo(1200 + 18 * kTickMs - 1);
     EXPECT_TRUE(ended.empty());
     clock.AdvanceBy(1);
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0], TesterOutcome::Reply);
-    EXPECT_EQ(shown.back(), "01030200FA380B");
+    EXPECT_EQ(shown.back(), "01410200FA380B");
+}
+
+// A read's reply is complete at its byte count + 5, in pieces or not; a copy right behind it
+// is not shown.
+TEST_F(MainPortFixture, AnRtuReplyOfAFunctionThatGivesItsLengthEndsThere) {
+    StartTesterExchange(true);
+    const std::vector<std::uint8_t> reply =
+        MakeRtuFrame(std::vector<std::uint8_t>{0x01, 0x03, 0x02, 0x00, 0xFA});
+    port.DeliverToProgram(std::vector<std::uint8_t>(reply.begin(), reply.begin() + 2), 10);
+    std::vector<std::uint8_t> rest(reply.begin() + 2, reply.end());
+    rest.insert(rest.end(), reply.begin(), reply.end());
+    port.DeliverToProgram(rest, 400);
+    clock.AdvanceTo(400);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], TesterOutcome::Reply);
+    EXPECT_EQ(shown.back(), BytesToHex(reply));
+    EXPECT_EQ(router.DroppedBytes, reply.size());
 }
 
 TEST_F(MainPortFixture, RtuWithNothingReceivedIsATimeOut) {
@@ -132,6 +150,25 @@ TEST_F(MainPortFixture, LinkSetupClientGetsItsReplyAfterTwoTicksOfSilence) {
     EXPECT_EQ(replies, 1);
     EXPECT_EQ(got, "010302");
     EXPECT_TRUE(ended.empty());  // nothing reaches the tester
+}
+
+// A search holds the verdict for its window; a request sent with the router's own timer after
+// it (the re-configuration in the same window, after a search the port's loss ended) is timed
+// by the router again: 2 ticks after the last chunk.
+TEST_F(MainPortFixture, ARequestOnTheRoutersTimerEndsTwoTicksAfterItsLastChunk) {
+    int replies = 0;
+    router.HandleLinkSetupReply = [&] { ++replies; };
+    state.MainPortClient = MainPortClientKind::LinkSetup;
+    ASSERT_TRUE(router.OpenFor(owner::LinkSetup, nullptr));
+    router.HoldVerdict = true;
+    router.SendRequest(MakeRtuFrame(MakeRequestBody(1, 0x06, 0x4722, 1)), 18);
+    EXPECT_FALSE(router.HoldVerdict);
+    port.DeliverToProgram(":0106", 20);
+    clock.AdvanceTo(20 + 2 * kTickMs - 1);
+    EXPECT_EQ(replies, 0);
+    clock.AdvanceBy(1);
+    EXPECT_EQ(replies, 1);
+    EXPECT_EQ(state.ReceiveText, ":0106");
 }
 
 TEST_F(MainPortFixture, APortThatCannotBeOpenedIsNotLeftOwned) {
@@ -304,22 +341,31 @@ TEST_F(Port1Fixture, RtuReadReplyToTheRecorderCompletesAtItsByteCountPlusFive) {
 }
 
 TEST_F(Port1Fixture, RecorderRtuLengthsByFunction) {
-    // A write echo completes at 8 bytes; an exception reply ends by silence with status 0.
-    RecorderRequest(true);
-    const auto echo = MakeRtuFrame(MakeRequestBody(1, 6, 0x4701, 10));
-    port.DeliverToProgram(echo, 5);
-    clock.AdvanceTo(5);
-    ASSERT_EQ(replies, 1);
-    EXPECT_EQ(got[0].size(), 8u);
-
-    RecorderRequest(true);
-    port.DeliverToProgram(MakeRtuFrame(std::vector<std::uint8_t>{0x01, 0x83, 0x02}), 5);
-    clock.AdvanceBy(5 + 2 * kTickMs - 1);
-    EXPECT_EQ(replies, 1);
-    clock.AdvanceBy(1);
-    ASSERT_EQ(replies, 2);
-    EXPECT_EQ(got[1].size(), 5u);
-    EXPECT_EQ(statuses[1], kReplyComplete);
+    // An exception completes at its 5 bytes and a write's echo at 8, whatever was asked; line
+    // noise in front of a reply tells no length and ends by silence.
+    struct Case {
+        std::vector<std::uint8_t> body;
+        std::int64_t completeAfterMs;  // from the delivery
+    };
+    const Case cases[] = {
+        {{0x01, 0x83, 0x02}, 0},
+        {MakeRequestBody(1, 6, 0x4701, 10), 0},
+        {{0x00, 0xFF, 0x01, 0x03, 0x02}, 2 * kTickMs},
+    };
+    for (const Case& c : cases) {
+        const int before = replies;
+        RecorderRequest(true);
+        const auto frame = MakeRtuFrame(c.body);
+        port.DeliverToProgram(frame, 5);
+        clock.AdvanceBy(5 + c.completeAfterMs - 1);
+        if (c.completeAfterMs > 0) {
+            EXPECT_EQ(replies, before) << BytesToHex(frame);
+        }
+        clock.AdvanceBy(1);
+        ASSERT_EQ(replies, before + 1) << BytesToHex(frame);
+        EXPECT_EQ(got.back(), frame);
+        EXPECT_EQ(statuses.back(), kReplyComplete);
+    }
 }
 
 TEST_F(Port1Fixture, RecorderTimeOutsByFraming) {

@@ -23,7 +23,7 @@ using testing::WireRequests;
 
 using testing::ScriptRig;
 
-TEST(Exceptions, AnRtuReadExceptionIsTakenAfterTheGracePeriod) {
+TEST(Exceptions, AnRtuReadExceptionIsTakenAtItsFiveBytes) {
     ScriptRig rig(true);
     ScriptedStation& kvm = rig.AddKvm(1);
     int refusals = 1;
@@ -36,9 +36,9 @@ TEST(Exceptions, AnRtuReadExceptionIsTakenAfterTheGracePeriod) {
     const auto requests = WireRequests(rig.port, true);
     ASSERT_EQ(Describe(requests[2]), "S1 03 4717x4");
     ASSERT_EQ(Describe(requests[3]), "S1 03 4717x4");
-    // 5 bytes of an exception: shorter than the 13 expected, so one more time-out passes
-    // before the reply is examined (2 ticks each at 9600 baud).
-    EXPECT_EQ(requests[3].AtMs - requests[2].AtMs, rig.line.ReplyDelayMs + 2 * 2 * link::kTickMs);
+    // An exception's head gives its length: 5 bytes, examined at once, without waiting for
+    // the 13 a data reply would take.
+    EXPECT_EQ(requests[3].AtMs - requests[2].AtMs, rig.line.ReplyDelayMs);
     EXPECT_EQ(rig.View("ErrMessage").Text, "读取错误 : 非法功能地址 !!!");
     EXPECT_EQ(rig.engine.Station(0).ErrorCount, 1u);
     EXPECT_EQ(rig.engine.State().ReadExceptions, 1);

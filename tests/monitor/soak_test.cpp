@@ -101,7 +101,10 @@ struct SoakRig : testing::SimRig {
         const char digit = text.size() > frame + 3 ? text[frame + 3] : '0';
         const bool exception = digit >= '8';
         const std::string function = text.substr(frame + 3, 2);
-        const bool lengthInHeader = function == "03" || function == "06" || function == "86";
+        // Reads, writes and exceptions tell their RTU length in their head.
+        const bool lengthInHeader = exception || function == "03" || function == "06" ||
+                                    function == "10" || function == "67" || function == "68" ||
+                                    function == "77";
         if (faults.find("split") != std::string::npos) ++splits;
         const ExchangeResult r = Expected(rtu, faults, exception, lengthInHeader);
         if (r != ExchangeResult::Good) ++expected[r];

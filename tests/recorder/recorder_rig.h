@@ -105,7 +105,7 @@ struct RecorderRig {
     link::ProgramState state;
     sim::SimPort port{clock};
     sim::SimLine line{clock};
-    link::Port1Router router{state, port};
+    link::Port1Router router{state, port, &clock};
     RecordingEngine engine{state, router, clock};
     std::vector<CycleReport> Cycles;
     std::vector<std::string> Questions;

@@ -84,7 +84,7 @@ struct DiscoveryRig {
     link::ProgramState state;
     sim::SimPort port{clock};
     sim::SimLine line{clock};
-    link::MainPortRouter router{state, port};
+    link::MainPortRouter router{state, port, &clock};
     Discovery discovery{state, router, clock};
 };
 

@@ -77,7 +77,7 @@ struct ReconfigRig {
     link::ProgramState state;
     sim::SimPort port{clock};
     sim::SimLine line{clock};
-    link::MainPortRouter router{state, port};
+    link::MainPortRouter router{state, port, &clock};
     Reconfiguration engine{state, router};
     std::vector<ReconfigNotice> notices;
     std::optional<ReconfigEnd> end;
@@ -342,6 +342,46 @@ TEST(Reconfig, PortHeldByAnotherWindowIsRefused) {
     EXPECT_EQ(rig.endMessage, link::msg::PortInUse);
     EXPECT_TRUE(rig.port.Writes.empty());
     EXPECT_EQ(rig.state.PortOwner, link::owner::Monitor);
+}
+
+// Over an adapter that echoes every request, and a device server that sends each reply twice
+// (right behind it or 60 ms later) or replays the station's previous reply first: the station
+// is identified, moved and followed, and nothing else is written.
+TEST(Reconfig, HostileLinesStillMoveTheStationAndFollowIt) {
+    struct Case {
+        const char* what;
+        sim::FaultKind fault;
+        int duplicateByMs;
+    };
+    const Case cases[] = {
+        {"echo", sim::FaultKind::Echo, 0},
+        {"copy at once", sim::FaultKind::Duplicate, 0},
+        {"copy 60 ms later", sim::FaultKind::Duplicate, 60},
+        {"previous reply first", sim::FaultKind::Previous, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool rtu : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (rtu ? ", RTU" : ", ASCII"));
+            ReconfigRig rig;
+            sim::LineTiming timing;
+            timing.WireTime = true;
+            timing.TurnaroundMs = 5;
+            rig.line.SetTiming(timing);
+            rig.line.LineFaults().Rule(c.fault) = {1.0, 0};
+            rig.line.LineFaults().DuplicateByMs = c.duplicateByMs;
+            const ControllerLink from = Link(1, 19200, "8N1", rtu);
+            ControllerLink to = Link(5, 9600, "8E1", rtu);
+            sim::Controller& kvn = rig.Add(sim::Family::KVN, from);
+            rig.Run(from, to, true);
+
+            ASSERT_EQ(rig.end, ReconfigEnd::Done) << rig.endMessage;
+            EXPECT_EQ(rig.Wire().size(), 3u);
+            EXPECT_EQ(kvn.Station(), 5);
+            EXPECT_EQ(kvn.Format(), FormatOf(to));
+            EXPECT_TRUE(rig.engine.SyncWritten());
+            EXPECT_GE(rig.line.Counters().InjectedOf(c.fault), 2);
+        }
+    }
 }
 
 }  // namespace
