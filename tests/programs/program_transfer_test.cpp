@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "link/register_map.h"
+#include "monitor/monitor_texts.h"
 #include "params/transfer_rig.h"
 #include "programs/program_texts.h"
 #include "sim/program_store.h"
+#include "test_support.h"
 
 namespace korvex::programs {
 namespace {
 
+using monitor::testing::Replay;
+using monitor::testing::ReplayReplies;
 using monitor::testing::WireRequest;
 using monitor::testing::WireRequests;
 
@@ -368,6 +372,92 @@ TEST(ProgramTransfer, UploadEditDownloadUploadChangesOnlyTheEditedStep) {
         ASSERT_TRUE(rig.UploadPrograms());
         EXPECT_EQ(rig.set, edited);
         EXPECT_EQ(HeldBy(c, edited.Kind), edited);
+    }
+}
+
+// A KV7 whose 560 program words all differ from their neighbours: a word taken for another
+// register shows.
+void FillKv7Programs(sim::Controller& kv7) {
+    for (std::uint16_t n = 0; n < 512; ++n)
+        ASSERT_TRUE(kv7.Poke(static_cast<std::uint16_t>(0x1200 + n),
+                             static_cast<std::uint16_t>(n % 2 == 0 ? 100 + n : n % 900)));
+    for (std::uint16_t p = 0; p < 16; ++p) {
+        ASSERT_TRUE(kv7.Poke(static_cast<std::uint16_t>(0x1400 + p), p % 16));
+        ASSERT_TRUE(kv7.Poke(static_cast<std::uint16_t>(0x1410 + p), 20 + p));
+        ASSERT_TRUE(kv7.Poke(static_cast<std::uint16_t>(0x1420 + p), (p + 1) % 18));
+    }
+}
+
+// A line that sends replies twice, replays old ones or answers late: the KV7 upload (its
+// replies do not name their register) saves exactly what the controller holds, or ends as
+// abandoned with the set on the screen unchanged; never a shifted program.
+TEST(ProgramTransferOnABadLine, AKv7UploadIsTheStationsProgramOrAbandoned) {
+    struct Case {
+        const char* name;
+        bool rtu;
+        std::function<void(ProgramRig&)> spoil;
+        enum { Saved, SavedOrAbandoned, Unreliable } expect;
+    } const cases[] = {
+        {"every reply twice, 15 ms apart", false,
+         [](ProgramRig& r) { ReplayReplies(r, Replay::Duplicate, 15); }, Case::Saved},
+        {"every reply twice, 60 ms apart", false,
+         [](ProgramRig& r) { ReplayReplies(r, Replay::Duplicate, 60); }, Case::Saved},
+        {"every reply twice, 100 ms apart", false,
+         [](ProgramRig& r) { ReplayReplies(r, Replay::Duplicate, 100); }, Case::Saved},
+        {"RTU, every reply twice, 60 ms apart", true,
+         [](ProgramRig& r) { ReplayReplies(r, Replay::Duplicate, 60); }, Case::Saved},
+        {"RTU, every reply twice, 100 ms apart", true,
+         [](ProgramRig& r) { ReplayReplies(r, Replay::Duplicate, 100); }, Case::Saved},
+        {"the previous reply before every 9th", false,
+         [](ProgramRig& r) { ReplayReplies(r, Replay::Previous, 9); }, Case::Saved},
+        {"RTU, the previous reply before every 9th", true,
+         [](ProgramRig& r) { ReplayReplies(r, Replay::Previous, 9); }, Case::Saved},
+        {"one reply in nine 1.1 s late", false,
+         [](ProgramRig& r) {
+             sim::FaultConfig& f = r.line.LineFaults();
+             f.Rule(sim::FaultKind::LateReply).Probability = 1.0 / 9;
+             f.LateByMs = 1100;
+         },
+         Case::Saved},
+        // Four time-outs of one request before its late answer comes.
+        {"RTU, one reply in nine 1.1 s late", true,
+         [](ProgramRig& r) {
+             sim::FaultConfig& f = r.line.LineFaults();
+             f.Rule(sim::FaultKind::LateReply).Probability = 1.0 / 9;
+             f.LateByMs = 1100;
+         },
+         Case::SavedOrAbandoned},
+        {"every reply 1.1 s late", false,
+         [](ProgramRig& r) {
+             sim::FaultConfig& f = r.line.LineFaults();
+             f.Rule(sim::FaultKind::LateReply).Probability = 1.0;
+             f.LateByMs = 1100;
+         },
+         Case::Unreliable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRig rig(c.rtu);
+        rig.WithWireTime();
+        rig.RequestLimitMs = 3'600'000;
+        sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+        FillKv7Programs(kv7);
+        ASSERT_TRUE(rig.Watch(0, 1));
+        const ProgramSet before = rig.set;
+        c.spoil(rig);
+        ASSERT_TRUE(rig.RunProgram(&ProgramTransfer::ReadSBtClick));
+        const std::string said = rig.notices.empty() ? "" : rig.notices.back();
+        if (rig.programEnds.back() == ProgramTransferEnd::UploadDone) {
+            EXPECT_NE(c.expect, Case::Unreliable);
+            EXPECT_EQ(rig.set, HeldBy(kv7, Family::Kv7));
+            continue;
+        }
+        EXPECT_NE(c.expect, Case::Saved) << said;
+        if (c.expect == Case::Unreliable)
+            EXPECT_NE(said.find(monitor::text::LineUnreliable), std::string::npos) << said;
+        EXPECT_EQ(rig.set, before);
+        EXPECT_TRUE(rig.view.At(control::ReadStation).Enabled.value_or(false));
+        EXPECT_FALSE(rig.view.At(control::ProgressBar).Visible.value_or(true));
     }
 }
 
