@@ -193,6 +193,7 @@ struct ExchangeTrace {
     std::uint64_t WordsInvalidated = 0;   // held replies that another frame made doubtful
     std::uint64_t ReadsRestarted = 0;     // transfers that read their registers again
     std::uint64_t TooEarlyFrames = 0;     // complete before the request and it crossed the wire
+    std::uint64_t RepeatsAskedAgain = 0;  // replies like the word before, asked for once more
 };
 
 // Replies of a transfer's reads that do not say which register they answer (a KV7's program
@@ -216,6 +217,12 @@ struct StaleFrameState {
     int QuietWindows = 0;
     // When the reply being held ended; how long the line must be quiet after one dropped.
     std::int64_t HeldEndMs = 0;
+    // The reply of the last word taken in careful mode, as received; a reply of the same bytes
+    // for the next register is asked for once more (Confirming that register).
+    std::vector<std::uint8_t> TakenFrame;
+    bool Confirming = false;
+    std::uint8_t ConfirmFunction = 0;
+    std::uint16_t ConfirmRegister = 0;
     std::int64_t QuietAfterDropMs = 0;
     // The reads started over while a request was on the wire: its answer is for the old count.
     bool VoidReply = false;

@@ -502,6 +502,9 @@ void MonitorEngine::DispatchData(std::span<const std::uint8_t> payload) {
     if (AmbiguousRequest()) {
         LearnOwedLateness(m_scheduler.NowMs());
         if (m_stale.Careful) return HoldReply(payload);
+        m_stale.TakenFrame.assign(
+            m_exchange.Receive.begin(),
+            m_exchange.Receive.begin() + static_cast<std::ptrdiff_t>(m_exchange.ReceiveLength));
     }
     DispatchWords(payload);
 }

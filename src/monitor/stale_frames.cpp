@@ -13,7 +13,9 @@
 //   line stayed quiet for a window after its reply. The window is one time-out until copies
 //   of replies show how late they come, at most one time-out. Whatever comes in the window
 //   makes the word doubtful and the register is asked again, unless it is an exact copy of
-//   the reply.
+//   the reply. A reply of the same bytes as the word taken before (a copy that came late, or
+//   the previous reply replayed, when the station was busy and never heard the request) is
+//   taken only when a second request for the register gets it too.
 // On a clean line neither rule waits: nothing is owed and no stale frame was seen.
 #include <algorithm>
 #include <cmath>
@@ -62,13 +64,11 @@ std::int64_t MonitorEngine::ReadTimeOutMs() const {
 }
 
 // Bytes or a frame that belong to no request: a transfer whose words do not name their
-// register turns careful (and reads again what it took); one careful already waits a whole
-// time-out after each reply again, as the copies come later than it thought.
+// register turns careful (and reads again what it took), its window a whole time-out at first.
 void MonitorEngine::NoteStaleEvidence() {
-    if (!AmbiguousConversation()) return;
-    m_stale.QuietWindows = 0;
-    m_stale.WindowMs = ReadTimeOutMs();
-    if (m_stale.Careful) return;
+    if (m_stale.Careful || !AmbiguousConversation()) return;
+    const std::int64_t span = ReadTimeOutMs();
+    m_stale.WindowMs = span;
     m_stale.Careful = true;
     if (m_stale.Restarted) return;
     m_stale.Restarted = true;
@@ -212,6 +212,23 @@ void MonitorEngine::ReleaseHeldReply() {
         return;
     }
     s.Holding = false;
+    // The same bytes as the word taken before may be its copy, or this register's answer when
+    // it holds the same value: a second answer to a request of its own decides.
+    const bool repeat = s.HeldFrame == s.TakenFrame;
+    const bool confirmed = s.Confirming && s.ConfirmFunction == m_requestFunction &&
+                           s.ConfirmRegister == m_requestRegister;
+    if (repeat && !confirmed) {
+        ++m_trace.RepeatsAskedAgain;
+        s.Confirming = true;
+        s.ConfirmFunction = m_requestFunction;
+        s.ConfirmRegister = m_requestRegister;
+        NeedQuietLine();
+        SendNextRequest();
+        Publish();
+        return;
+    }
+    s.Confirming = false;
+    s.TakenFrame = s.HeldFrame;
     // A run of windows without a copy: copies come no later than the least window, if at all.
     if (++s.QuietWindows >= kQuietWindowsToHalve) {
         s.QuietWindows = 0;
@@ -251,6 +268,8 @@ void MonitorEngine::ResetStaleFrames(bool keepLearned) {
     // What the line showed stays learned; the new transfer starts trusting it again.
     m_stale.Careful = m_stale.Restarted = m_stale.Holding = m_stale.VoidReply = false;
     m_stale.QuietWindows = 0;
+    m_stale.Confirming = false;
+    m_stale.TakenFrame.clear();
     m_stale.HeldFrame.clear();
     m_stale.HeldPayload.clear();
     m_stale.Heard.clear();

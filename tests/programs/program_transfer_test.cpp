@@ -461,5 +461,29 @@ TEST(ProgramTransferOnABadLine, AKv7UploadIsTheStationsProgramOrAbandoned) {
     }
 }
 
+// The download's writes name their register and value in their echoes; its read-back is the
+// upload above, through the same line: it finds what was written.
+TEST(ProgramTransferOnABadLine, AKv7DownloadIsReadBackAsWritten) {
+    for (const bool rtu : {false, true}) {
+        SCOPED_TRACE(rtu ? "RTU" : "ASCII");
+        ProgramRig rig(rtu);
+        rig.WithWireTime();
+        rig.RequestLimitMs = 3'600'000;
+        sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+        ASSERT_TRUE(rig.Watch(0, 1));
+        ASSERT_TRUE(rig.UploadPrograms());
+        FillKv7Programs(kv7);
+        const ProgramSet written = HeldBy(kv7, Family::Kv7);
+        ASSERT_TRUE(rig.UploadPrograms());
+        ASSERT_EQ(rig.set, written);
+        ASSERT_TRUE(kv7.Poke(0x1234, 4321));
+        ReplayReplies(rig, Replay::Duplicate, 60);
+        ASSERT_TRUE(rig.DownloadPrograms());
+        EXPECT_EQ(HeldBy(kv7, Family::Kv7), written);
+        ASSERT_TRUE(rig.UploadPrograms()) << (rig.notices.empty() ? "" : rig.notices.back());
+        EXPECT_EQ(rig.set, written);
+    }
+}
+
 }  // namespace
 }  // namespace korvex::programs
