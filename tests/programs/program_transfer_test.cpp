@@ -375,6 +375,27 @@ TEST(ProgramTransfer, UploadEditDownloadUploadChangesOnlyTheEditedStep) {
     }
 }
 
+// The adapter pulled in the middle of an upload: the monitor says that the device went away;
+// the upload ends without a word of its own (it did not end for another station), and the
+// window's buttons come back.
+TEST(ProgramTransfer, AnUnpluggedAdapterEndsTheUploadWithTheDevicesMessageOnly) {
+    ProgramRig rig;
+    rig.Add(sim::Family::KV7, 1);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    ASSERT_TRUE(rig.programs.ReadSBtClick());
+    rig.RunRequests(rig.port.Writes.size() + 50);
+    rig.port.FailOpenWith(link::PortErrorKind::NoSuchDevice);
+    rig.port.Disconnect();
+    ASSERT_TRUE(rig.engine.DeviceGone());
+    ASSERT_FALSE(rig.programEnds.empty());
+    EXPECT_EQ(rig.programEnds.back(), ProgramTransferEnd::UploadAbandoned);
+    EXPECT_TRUE(rig.notices.empty()) << rig.notices.front();
+    EXPECT_NE(rig.engine.Display().At("ErrMessage").Text.value_or("").find("设备已断线"),
+              std::string::npos);
+    EXPECT_TRUE(rig.view.At(control::ReadStation).Enabled.value_or(false));
+    EXPECT_FALSE(rig.view.At(control::ProgressBar).Visible.value_or(true));
+}
+
 // A KV7 whose 560 program words all differ from their neighbours: a word taken for another
 // register shows.
 void FillKv7Programs(sim::Controller& kv7) {
