@@ -663,6 +663,36 @@ TEST(Upload, ALineTooBadForTheUploadEndsItWithinItsBound) {
     }
 }
 
+// A KV7's image words are read register by register and their replies do not name the
+// register: through a line that sends replies twice or replays old ones, the upload still
+// holds each register's own word (as the controller answers a master reading it).
+TEST(Upload, AKv7ImageThroughStaleFramesHoldsEachRegistersWord) {
+    using monitor::testing::Replay;
+    for (const Replay kind : {Replay::Duplicate, Replay::Previous}) {
+        SCOPED_TRACE(kind == Replay::Duplicate ? "twice, 60 ms apart" : "previous before 9th");
+        TransferRig rig;
+        rig.WithWireTime();
+        rig.RequestLimitMs = 3'600'000;
+        sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+        ASSERT_TRUE(rig.Watch(0, 1));
+        monitor::testing::ReplayReplies(rig, kind, kind == Replay::Duplicate ? 60 : 9);
+        ASSERT_TRUE(rig.Upload());
+        const ParameterFileImage& image = rig.transfer.Image();
+        for (int k = 0; k < kKv7ImageWordCount; ++k) {
+            // Words 17 and 18 are the output levels, which the control loop moves meanwhile.
+            if (k == 17 || k == 18) continue;
+            const std::uint16_t reg = Kv7ImageRegister(k);
+            const std::vector<std::uint8_t> read = {0x03, static_cast<std::uint8_t>(reg >> 8),
+                                                    static_cast<std::uint8_t>(reg), 0x00, 0x01};
+            const auto reply = kv7.HandleModbus(read, false);
+            ASSERT_TRUE(reply && reply->size() == 4) << "word " << k;
+            const int held = (*reply)[2] << 8 | (*reply)[3];
+            const auto at = static_cast<std::size_t>(2 * k);
+            EXPECT_EQ(image.Bytes[at] | image.Bytes[at + 1] << 8, held) << "word " << k;
+        }
+    }
+}
+
 TEST(Compare, AHeldRangeIsReportedAsTheControllerHoldsIt) {
     // A four-digit KVM whose range upper limit is beyond four digits: the download would write
     // 9999, so the comparison must see the controller's 12000 as a difference, and the verify
