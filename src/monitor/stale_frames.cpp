@@ -138,9 +138,12 @@ bool MonitorEngine::MustDrainOwed(std::uint8_t function, std::uint16_t reg) cons
                            m_state.TargetAddress == s.OwedAddress);
 }
 
+// As late as answers came before (at least a time-out), and half a time-out more: the lateness
+// learned from a reply to the read asked again is the lateness of the first asking, or less.
 std::int64_t MonitorEngine::OwedDeadlineMs() const {
-    const std::int64_t late = std::max(ReadTimeOutMs(), m_stale.OwedLateMs);
-    return m_stale.OwedLastSentAtMs + late + QuietMs();
+    const std::int64_t timeOut = ReadTimeOutMs();
+    const std::int64_t late = std::max(timeOut, m_stale.OwedLateMs);
+    return m_stale.OwedLastSentAtMs + late + timeOut / 2 + QuietMs();
 }
 
 // At least a reply's wire time and a tick: a stale frame sent right before the real answer

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "link/register_map.h"
 #include "monitor/monitor_texts.h"
 #include "params/transfer_rig.h"
@@ -504,6 +506,67 @@ TEST(ProgramTransferOnABadLine, AKv7DownloadIsReadBackAsWritten) {
         ASSERT_TRUE(rig.UploadPrograms()) << (rig.notices.empty() ? "" : rig.notices.back());
         EXPECT_EQ(rig.set, written);
     }
+}
+
+// One register whose reply keeps failing, in turns silent, garbled, cut short and from
+// another address: none of the poll cycle's counts of one kind reaches its limit, yet the
+// fourth failure in a row of that request ends the upload as unreliable (the garbled reply
+// also makes the upload start over once); the station stays monitored.
+TEST(ProgramTransferOnABadLine, FourFailuresInARowOfOneRequestEndTheUpload) {
+    ProgramRig rig;
+    rig.WithWireTime();
+    sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    const sim::FaultKind turns[] = {sim::FaultKind::NoReply, sim::FaultKind::CorruptCheck,
+                                    sim::FaultKind::Truncate, sim::FaultKind::WrongStation};
+    int failed = 0;
+    params::testing::BeforeEachRequest(rig, [&](const WireRequest& r) {
+        if (r.Function == 0x03 && r.Register == 0x1205)
+            rig.line.Faults(kv7)->Rule(turns[failed++ % 4]).Count = 1;
+    });
+    ASSERT_TRUE(rig.RunProgram(&ProgramTransfer::ReadSBtClick));
+    EXPECT_EQ(rig.programEnds.back(), ProgramTransferEnd::UploadAbandoned);
+    EXPECT_GE(failed, 4);
+    EXPECT_LE(failed, 8);
+    ASSERT_FALSE(rig.notices.empty());
+    EXPECT_NE(rig.notices.back().find(monitor::text::LineUnreliable), std::string::npos)
+        << rig.notices.back();
+    EXPECT_TRUE(rig.engine.Station(0).Running);
+}
+
+// A read that timed out may still be answered (a device server that holds the reply back):
+// the same register is asked again, but the next one goes out only once that late answer has
+// come and been dropped.
+TEST(ProgramTransferOnABadLine, TheNextRegisterWaitsForTheLateAnswerOfTheOneBefore) {
+    ProgramRig rig;
+    rig.WithWireTime();
+    sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+    FillKv7Programs(kv7);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    bool holdBack = false;
+    std::int64_t lateAnswerAt = -1;
+    params::testing::BeforeEachRequest(rig, [&](const WireRequest& r) {
+        holdBack = r.Function == 0x03 && r.Register == 0x1209 && lateAnswerAt < 0;
+    });
+    auto transmit = rig.line.Transmit;
+    rig.line.Transmit = [&, transmit](std::vector<std::uint8_t> bytes, std::int64_t delayMs) {
+        if (std::exchange(holdBack, false)) {
+            delayMs += 1100;
+            lateAnswerAt = rig.clock.NowMs() + delayMs;
+        }
+        transmit(std::move(bytes), delayMs);
+    };
+    const std::size_t from = rig.port.Writes.size();
+    ASSERT_TRUE(rig.UploadPrograms());
+    EXPECT_EQ(rig.set, HeldBy(kv7, Family::Kv7));
+    std::vector<WireRequest> reads;
+    for (const WireRequest& r : rig.RequestsFrom(from))
+        if (r.Register == 0x1209 || r.Register == 0x120A) reads.push_back(r);
+    ASSERT_EQ(reads.size(), 3u);
+    EXPECT_EQ(reads[0].Register, 0x1209);
+    EXPECT_EQ(reads[1].Register, 0x1209);
+    EXPECT_EQ(reads[2].Register, 0x120A);
+    EXPECT_GT(reads[2].AtMs, lateAnswerAt);
 }
 
 }  // namespace
