@@ -411,6 +411,19 @@ void FillKv7Programs(sim::Controller& kv7) {
     }
 }
 
+using Spoiler = std::function<void(ProgramRig&)>;
+// A reply in 1 / probability comes 1.1 s late (after its 18-tick time-out).
+Spoiler LateReplies(double probability) {
+    return [probability](ProgramRig& r) {
+        sim::FaultConfig& f = r.line.LineFaults();
+        f.Rule(sim::FaultKind::LateReply).Probability = probability;
+        f.LateByMs = 1100;
+    };
+}
+Spoiler Replayed(Replay kind, int value) {
+    return [kind, value](ProgramRig& r) { ReplayReplies(r, kind, value); };
+}
+
 // A line that sends replies twice, replays old ones or answers late: the KV7 upload (its
 // replies do not name their register) saves exactly what the controller holds, or ends as
 // abandoned with the set on the screen unchanged; never a shifted program.
@@ -418,45 +431,22 @@ TEST(ProgramTransferOnABadLine, AKv7UploadIsTheStationsProgramOrAbandoned) {
     struct Case {
         const char* name;
         bool rtu;
-        std::function<void(ProgramRig&)> spoil;
+        Spoiler spoil;
         enum { Saved, SavedOrAbandoned, Unreliable } expect;
     } const cases[] = {
-        {"every reply twice, 15 ms apart", false,
-         [](ProgramRig& r) { ReplayReplies(r, Replay::Duplicate, 15); }, Case::Saved},
-        {"every reply twice, 60 ms apart", false,
-         [](ProgramRig& r) { ReplayReplies(r, Replay::Duplicate, 60); }, Case::Saved},
-        {"every reply twice, 100 ms apart", false,
-         [](ProgramRig& r) { ReplayReplies(r, Replay::Duplicate, 100); }, Case::Saved},
-        {"RTU, every reply twice, 60 ms apart", true,
-         [](ProgramRig& r) { ReplayReplies(r, Replay::Duplicate, 60); }, Case::Saved},
-        {"RTU, every reply twice, 100 ms apart", true,
-         [](ProgramRig& r) { ReplayReplies(r, Replay::Duplicate, 100); }, Case::Saved},
-        {"the previous reply before every 9th", false,
-         [](ProgramRig& r) { ReplayReplies(r, Replay::Previous, 9); }, Case::Saved},
-        {"RTU, the previous reply before every 9th", true,
-         [](ProgramRig& r) { ReplayReplies(r, Replay::Previous, 9); }, Case::Saved},
-        {"one reply in nine 1.1 s late", false,
-         [](ProgramRig& r) {
-             sim::FaultConfig& f = r.line.LineFaults();
-             f.Rule(sim::FaultKind::LateReply).Probability = 1.0 / 9;
-             f.LateByMs = 1100;
-         },
+        {"every reply twice, 15 ms apart", false, Replayed(Replay::Duplicate, 15), Case::Saved},
+        {"every reply twice, 60 ms apart", false, Replayed(Replay::Duplicate, 60), Case::Saved},
+        {"every reply twice, 100 ms apart", false, Replayed(Replay::Duplicate, 100), Case::Saved},
+        {"RTU, every reply twice, 60 ms apart", true, Replayed(Replay::Duplicate, 60), Case::Saved},
+        {"RTU, every reply twice, 100 ms apart", true, Replayed(Replay::Duplicate, 100),
          Case::Saved},
+        {"the previous reply before every 9th", false, Replayed(Replay::Previous, 9), Case::Saved},
+        {"RTU, the previous reply before every 9th", true, Replayed(Replay::Previous, 9),
+         Case::Saved},
+        {"one reply in nine 1.1 s late", false, LateReplies(1.0 / 9), Case::Saved},
         // Four time-outs of one request before its late answer comes.
-        {"RTU, one reply in nine 1.1 s late", true,
-         [](ProgramRig& r) {
-             sim::FaultConfig& f = r.line.LineFaults();
-             f.Rule(sim::FaultKind::LateReply).Probability = 1.0 / 9;
-             f.LateByMs = 1100;
-         },
-         Case::SavedOrAbandoned},
-        {"every reply 1.1 s late", false,
-         [](ProgramRig& r) {
-             sim::FaultConfig& f = r.line.LineFaults();
-             f.Rule(sim::FaultKind::LateReply).Probability = 1.0;
-             f.LateByMs = 1100;
-         },
-         Case::Unreliable},
+        {"RTU, one reply in nine 1.1 s late", true, LateReplies(1.0 / 9), Case::SavedOrAbandoned},
+        {"every reply 1.1 s late", false, LateReplies(1.0), Case::Unreliable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
