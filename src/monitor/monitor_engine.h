@@ -226,10 +226,9 @@ struct StaleFrameState {
     std::int64_t QuietAfterDropMs = 0;
     // The reads started over while a request was on the wire: its answer is for the old count.
     bool VoidReply = false;
-    // Stale frames were seen in this transfer: every word waits for a quiet line first; the
-    // transfer read its registers again once.
+    // Stale frames were seen in this transfer: its registers were read again from the first
+    // (once, as it turned careful) and every word waits for a quiet line first.
     bool Careful = false;
-    bool Restarted = false;
     // The reply waiting for its quiet window, as received, and what came after it.
     bool Holding = false;
     std::vector<std::uint8_t> HeldFrame;

@@ -89,8 +89,7 @@ void MonitorEngine::SendRequest(std::uint8_t function, std::uint16_t reg,
             m_state.TimeOutTicks = kRtuLongWriteTimeOutTicks;
             m_state.LongWrite = false;
         } else {
-            const int baud = m_port.Settings().Baud;
-            m_state.TimeOutTicks = baud >= 38400 ? 1 : baud < 9600 ? 3 : 2;
+            m_state.TimeOutTicks = static_cast<int>(ReadTimeOutMs() / link::kTickMs);
         }
         m_exchange.ExpectedFromRequest = data ? countOrValue * 2u + 5 : write ? 8 : 3;
     } else {

@@ -7,7 +7,7 @@
 // - owed frames: a read that timed out with nothing heard may still be answered. The same
 //   register may be asked again (either answer is right for it), but nothing else goes out
 //   until the frames owed have come and been dropped, or the line stayed quiet long enough
-//   for them (as late as answers came before, at least one time-out);
+//   for them (as late as answers came before, at least one time-out, and half a time-out);
 // - careful mode: once the line showed frames nobody asked for during such a transfer, the
 //   words taken so far are read again (once), and from then on a word is taken only after the
 //   line stayed quiet for a window after its reply. The window is one time-out until copies
@@ -70,8 +70,6 @@ void MonitorEngine::NoteStaleEvidence() {
     const std::int64_t span = ReadTimeOutMs();
     m_stale.WindowMs = span;
     m_stale.Careful = true;
-    if (m_stale.Restarted) return;
-    m_stale.Restarted = true;
     RestartAmbiguousReads();
 }
 
@@ -269,7 +267,7 @@ void MonitorEngine::ResetStaleFrames(bool keepLearned) {
         return;
     }
     // What the line showed stays learned; the new transfer starts trusting it again.
-    m_stale.Careful = m_stale.Restarted = m_stale.Holding = m_stale.VoidReply = false;
+    m_stale.Careful = m_stale.Holding = m_stale.VoidReply = false;
     m_stale.QuietWindows = 0;
     m_stale.Confirming = false;
     m_stale.TakenFrame.clear();
