@@ -229,8 +229,10 @@ struct StaleFrameState {
     // Stale frames were seen in this transfer: its registers were read again from the first
     // (once, as it turned careful) and every word waits for a quiet line first.
     bool Careful = false;
-    // The reply waiting for its quiet window, as received, and what came after it.
+    // The reply waiting for its quiet window, as received, and what came after it; void when
+    // another transfer started meanwhile.
     bool Holding = false;
+    bool HeldVoid = false;
     std::vector<std::uint8_t> HeldFrame;
     std::vector<std::uint8_t> HeldPayload;
     std::vector<std::uint8_t> Heard;

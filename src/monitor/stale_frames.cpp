@@ -207,6 +207,13 @@ void MonitorEngine::TakeHeldBytes(std::span<const std::uint8_t> bytes) {
 void MonitorEngine::ReleaseHeldReply() {
     StaleFrameState& s = m_stale;
     if (!s.Holding) return;
+    if (s.HeldVoid) {
+        s.Holding = s.HeldVoid = false;
+        s.Heard.clear();
+        SendNextRequest();
+        Publish();
+        return;
+    }
     if (!s.Heard.empty()) {
         // Part of a frame came and stopped: not the reply's copy.
         DropHeldReply();
@@ -248,7 +255,7 @@ void MonitorEngine::ReleaseHeldReply() {
 void MonitorEngine::DropHeldReply() {
     m_scheduler.Cancel(m_holdTask);
     m_holdTask = link::Scheduler::kNoTask;
-    m_stale.Holding = false;
+    m_stale.Holding = m_stale.HeldVoid = false;
     m_stale.Heard.clear();
     ++m_trace.WordsInvalidated;
     m_state.ExchangeResult = link::ExchangeResult::FormatError;
@@ -260,20 +267,19 @@ void MonitorEngine::DropHeldReply() {
 }
 
 void MonitorEngine::ResetStaleFrames(bool keepLearned) {
-    m_scheduler.Cancel(m_holdTask);
-    m_holdTask = link::Scheduler::kNoTask;
     if (!keepLearned) {
+        m_scheduler.Cancel(m_holdTask);
+        m_holdTask = link::Scheduler::kNoTask;
         m_stale = {};
         return;
     }
-    // What the line showed stays learned; the new transfer starts trusting it again.
-    m_stale.Careful = m_stale.Holding = m_stale.VoidReply = false;
+    // What the line showed stays learned; the new transfer starts trusting it again. A reply
+    // still held for the conversation before goes to no one when its window ends.
+    if (m_stale.Holding) m_stale.HeldVoid = true;
+    m_stale.Careful = false;
     m_stale.QuietWindows = 0;
     m_stale.Confirming = false;
     m_stale.TakenFrame.clear();
-    m_stale.HeldFrame.clear();
-    m_stale.HeldPayload.clear();
-    m_stale.Heard.clear();
 }
 
 }  // namespace korvex::monitor
