@@ -559,5 +559,27 @@ TEST(ProgramTransferOnABadLine, TheNextRegisterWaitsForTheLateAnswerOfTheOneBefo
     EXPECT_GT(reads[2].AtMs, lateAnswerAt);
 }
 
+// Another transfer that starts while a careful word waits for its quiet window: that word goes
+// to no one, and the line goes on with the new transfer's reads.
+TEST(ProgramTransferOnABadLine, ATransferStartedWhileAWordWaitsKeepsTheLineGoing) {
+    struct Reader final : monitor::ProgramReader {
+        void StoreProgramWord(monitor::MonitorEngine&, std::uint16_t) override { ++words; }
+        int words = 0;
+    } reader;
+    ProgramRig rig;
+    rig.WithWireTime();
+    sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+    FillKv7Programs(kv7);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    ReplayReplies(rig, Replay::Duplicate, 60);
+    ASSERT_TRUE(rig.programs.ReadSBtClick());
+    rig.clock.RunUntil([&] { return rig.engine.StaleFrames().Holding; }, 60'000);
+    ASSERT_TRUE(rig.engine.StaleFrames().Holding);
+    rig.engine.StartProgramUpload(reader, 0x1300, 1);
+    rig.clock.RunUntil([&] { return reader.words > 0; }, 60'000);
+    EXPECT_EQ(reader.words, 1);
+    rig.engine.EndProgramUpload();
+}
+
 }  // namespace
 }  // namespace korvex::programs
