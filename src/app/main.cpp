@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -157,6 +158,9 @@ constexpr const char* kNoDisplayText =
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) must not end the program in the middle of a record or a
+    // saved file: the write fails instead, and is reported as a full disk is.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The command line is read before the windowing system is reached, so that --help and
     // --version work without a display.
     QStringList arguments;

@@ -31,6 +31,17 @@ void PrintLine(const QString& text) {
     std::fflush(stdout);
 }
 
+QString Printable(std::string_view bytes) {
+    QString out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\')
+            out += QChar(c);
+        else
+            out += "\\x" + QString::number(c, 16).rightJustified(2, '0').toUpper();
+    }
+    return out;
+}
+
 void PrintError(const QString& text) {
     const QByteArray bytes = ("korvex-cli: " + text).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
@@ -194,7 +205,20 @@ QString PortLabel(const LinkSetup& setup) {
     return FromStd(setup.State.ComPorts.Label(setup.State.LinkSettings.ComNumber));
 }
 
+std::optional<QString> GivenMoreThanOnce(const QCommandLineParser& parser, const QString& name) {
+    const QStringList values = parser.values(name);
+    if (values.size() < 2) return std::nullopt;
+    return QString("--%1: given %2 times (%3); give it once")
+        .arg(name)
+        .arg(values.size())
+        .arg(values.join(", "));
+}
+
 std::optional<int> OneStationOption(const QCommandLineParser& parser) {
+    if (auto repeated = GivenMoreThanOnce(parser, "station")) {
+        PrintError(*repeated + ": this verb takes one station address 1..247");
+        return std::nullopt;
+    }
     bool ok = false;
     const int address = parser.value("station").trimmed().toInt(&ok, 10);
     if (!parser.isSet("station") || !ok || address < 1 || address > 247) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/program_state.h"
@@ -45,14 +46,21 @@ QString PortLabel(const LinkSetup& setup);
 
 // Output helpers: standard output for results, standard error for problems.
 void PrintLine(const QString& text);
+// The usage message for an option that takes one value but was given several times (the
+// parser would silently keep the last); nullopt when it was given at most once.
+std::optional<QString> GivenMoreThanOnce(const QCommandLineParser& parser, const QString& name);
 // The one station of a verb, `--station N` in decimal (1..247); reports and gives nullopt
-// when it is missing or out of range.
+// when it is missing, given more than once or out of range.
 std::optional<int> OneStationOption(const QCommandLineParser& parser);
 // Every --station given (decimal 1..247), one to `most` of them ("one to four" says how many
 // in the message); nullopt after the message.
 std::optional<std::vector<int>> StationsOption(const QCommandLineParser& parser, int most,
                                                const char* howMany);
 void PrintError(const QString& text);
+// Bytes from a device or a file as text for a terminal: what is not printable ASCII (escape,
+// bell, NUL, CR, anything above 0x7E) and the backslash itself become \xHH, so that they can
+// neither retitle nor clear the operator's terminal and the output stays exact.
+QString Printable(std::string_view bytes);
 void PrintJson(const QJsonObject& object);
 
 QString FromStd(const std::string& s);

@@ -41,9 +41,11 @@ void EngineEnding::Finish(int code) {
     if (m_engine.Close2Click()) QCoreApplication::exit(m_exitCode);
 }
 
-void EngineEnding::EndOnInterrupt(int code) {
-    OnInterrupt([this, code] {
-        Finish(code);
+void EngineEnding::EndOnInterrupt(int code, std::function<QString()> unfinished) {
+    OnInterrupt([this, code, unfinished = std::move(unfinished)] {
+        const QString missing = unfinished && !m_stopping ? unfinished() : QString();
+        if (!missing.isEmpty()) PrintError(missing);
+        Finish(missing.isEmpty() ? code : kExitFailure);
         // A reply that never completes must not hold the program.
         QTimer::singleShot(link::kTickMs, QCoreApplication::instance(), [this] {
             m_engine.FormClose();

@@ -31,8 +31,10 @@ class EngineEnding {
     void Finish(int code);
     // A failure that does not end the run by itself.
     void Fail(int code) { m_exitCode = code; }
-    // Ctrl+C ends the run with `code`, or with the code so far when it is a success.
-    void EndOnInterrupt(int code);
+    // Ctrl+C ends the run with `code`, or with the code so far when it is a success. While
+    // `unfinished` gives a text (the verb has produced none of its results yet), an
+    // interruption is a failure and that text says so.
+    void EndOnInterrupt(int code, std::function<QString()> unfinished = {});
     bool Stopping() const { return m_stopping; }
     int ExitCode() const { return m_exitCode; }
     // A verb about one station: every failed exchange is reported as it happens, and the run

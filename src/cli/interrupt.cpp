@@ -7,6 +7,8 @@
 #include <QSocketNotifier>
 #include <csignal>
 
+#include "platform/interrupt_flag.h"
+
 namespace korvex::cli {
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 int g_pipe[2] = {-1, -1};
 
 void Handler(int) {
+    platform::NoteInterrupt();
     const char c = 1;
     [[maybe_unused]] auto n = ::write(g_pipe[1], &c, 1);
 }

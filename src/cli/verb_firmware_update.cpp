@@ -21,6 +21,8 @@ namespace {
 QString StageText(int stage, int records) {
     namespace s = firmware::stage;
     switch (stage) {
+        case s::Identify:
+            return "identify the station (function 67)";
         case s::Unlock:
             return "unlock (register 472A)";
         case s::EnterLoader:
@@ -46,9 +48,10 @@ int RunFirmwareUpdate(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Write a firmware image into a controller as the firmware update window does: a KVN "
-        "image goes to the KVN at --station (asked over Modbus, in ASCII, to start its boot "
-        "loader), a KVM image to a KVM started in its boot loader (38400 8N1). Each stage is "
-        "named on standard error; exit 0 only after the boot loader's verify succeeded.");
+        "image goes to the KVN at --station (identified first: a station of another family "
+        "gets no write; then asked over Modbus, in ASCII, to start its boot loader), a KVM "
+        "image to a KVM started in its boot loader (38400 8N1). Each stage is named on "
+        "standard error; exit 0 only after the boot loader's verify succeeded.");
     parser.addHelpOption();
     parser.addPositionalArgument("firmware", "The verb.");
     parser.addPositionalArgument("FILE.kvc", "The image.");
@@ -91,7 +94,11 @@ int RunFirmwareUpdate(const QStringList& arguments) {
 
     int exitCode = kExitFailure;
     engine.StageSent = [&](int stage) { PrintError("stage: " + StageText(stage, records)); };
-    engine.PortFailed = [](const link::PortError& e) { PrintError(FromStd(e.Message)); };
+    std::string portFailure;
+    engine.PortFailed = [&](const link::PortError& e) {
+        portFailure = e.Message;
+        PrintError(FromStd(e.Message));
+    };
     // The notices hold the sequence as long as the window's do: the KVN takes that time to
     // start its boot loader.
     engine.ShowNotice = [](firmware::NoticeKind kind, std::function<void()> closed) {
@@ -115,7 +122,7 @@ int RunFirmwareUpdate(const QStringList& arguments) {
     engine.FormShow();
     engine.SetImage(*image);
     if (!engine.UpDateBtClick(station)) {
-        PrintError(FromStd(engine.View().ErrMess));
+        if (engine.View().ErrMess != portFailure) PrintError(FromStd(engine.View().ErrMess));
         return kExitFailure;
     }
     QCoreApplication::exec();

@@ -143,8 +143,14 @@ int RunMenuWrite(const QStringList& arguments) {
     if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
 
     MenuRun run(setup);
-    if (run.Transfer.OpenFile(file.toStdString()) != menus::MenuFileResult::Good)
-        return kExitFailure;
+    // What the file's open says names the file.
+    const auto shown = run.Transfer.ShowMessage;
+    run.Transfer.ShowMessage = [&file](const menus::MenuNotice& n) {
+        PrintError(file + ": " + FromStd(n.Text));
+    };
+    const bool opened = run.Transfer.OpenFile(file.toStdString()) == menus::MenuFileResult::Good;
+    run.Transfer.ShowMessage = shown;
+    if (!opened) return kExitFailure;
     const menus::MenuAttributes written = run.Transfer.Attributes();
     run.Transfer.Ended = [&](MenuSequence sequence, bool done) {
         if (run.Ending.Stopping()) return;

@@ -227,7 +227,9 @@ int RunMonitor(const QStringList& arguments) {
         ++cycle;
         if (cycles > 0 && cycle >= cycles) ending.Finish(kExitOk);
     };
+    bool reported = false;
     engine.CycleCompleted = [&] {
+        reported = true;
         const std::int64_t cycleMs = engine.State().LastCycleMs;
         for (int slot = 0; slot < static_cast<int>(stations.size()); ++slot) {
             if (!engine.Station(slot).Running) continue;
@@ -266,8 +268,12 @@ int RunMonitor(const QStringList& arguments) {
         PrintError(FromStd(text));
     };
     engine.DeviceBack = [](const std::string& text) { PrintError(FromStd(text)); };
-    // Ctrl+C: the request on the line may finish, but within one tick the program ends.
-    ending.EndOnInterrupt(kExitOk);
+    // Ctrl+C: the request on the line may finish, but within one tick the program ends; before
+    // the first cycle's report nothing was monitored, and a script must not take that for
+    // success.
+    ending.EndOnInterrupt(kExitOk, [&] {
+        return !reported ? QString("interrupted before the first poll cycle ended") : QString();
+    });
 
     if (!json)
         PrintLine("port: " + PortLabel(setup) + "  " +

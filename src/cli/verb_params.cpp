@@ -75,6 +75,7 @@ int RunParamsShow(const QStringList& arguments) {
     // The panel is complete at the first cycle end after it was shown: the whole parameter
     // block (or a protected KVN's short path) lies between.
     bool panelShown = false;
+    bool printed = false;
     engine.CycleCompleted = [&] {
         if (ending.Stopping()) return;
         if (!panelShown) {
@@ -98,9 +99,13 @@ int RunParamsShow(const QStringList& arguments) {
                 PrintLine(FromStd(f.Name) + "\t" + FromStd(f.Caption) + "\t" + FromStd(f.Value));
             }
         }
+        printed = true;
         ending.Finish(kExitOk);
     };
-    ending.EndOnInterrupt(kExitOk);
+    // Interrupted before the panel was printed: nothing was shown, which is no success.
+    ending.EndOnInterrupt(kExitOk, [&] {
+        return printed ? QString() : QString("interrupted before the parameter panel was read");
+    });
     engine.ComAddr0Change(0, address);
     engine.RunBt0Click(0);
     return ending.Exec();

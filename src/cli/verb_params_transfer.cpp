@@ -260,6 +260,18 @@ class TransferRun final : public StationRun {
     bool m_started = false;
 };
 
+// Opens the .par file for a transfer; what the open says (the file's trouble, or what it
+// holds) names the file.
+bool OpenNamedFile(TransferRun& run, const QString& file) {
+    const auto shown = run.Transfer.ShowMessage;
+    run.Transfer.ShowMessage = [&](const params::Notice& n) {
+        run.Out.Line(file + ": " + FromStd(n.Text));
+    };
+    const bool good = run.Transfer.OpenFile(file.toStdString()) == params::FileOpenResult::Good;
+    run.Transfer.ShowMessage = shown;
+    return good;
+}
+
 // A question of the window answered from the command line, said on standard error.
 bool Answer(TransferOutput& out, const params::Notice& question, bool yes, const QString& why) {
     out.Line(FromStd(question.Text) + (yes ? " 是" : " 否") + " (" + why + ")");
@@ -365,8 +377,7 @@ int RunParamsDownload(const QStringList& arguments) {
     if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
 
     TransferRun run(setup);
-    if (run.Transfer.OpenFile(file->toStdString()) != params::FileOpenResult::Good)
-        return kExitFailure;
+    if (!OpenNamedFile(run, *file)) return kExitFailure;
     run.Transfer.VerifyAfterDownload = verify;
     run.Transfer.AskYesNo = [&](const params::Notice& q) {
         if (q.Text != tt::ModelMismatch) return Answer(run.Out, q, false, "not asked for");
@@ -422,8 +433,7 @@ int RunParamsCompare(const QStringList& arguments) {
     if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
 
     TransferRun run(setup);
-    if (run.Transfer.OpenFile(file->toStdString()) != params::FileOpenResult::Good)
-        return kExitFailure;
+    if (!OpenNamedFile(run, *file)) return kExitFailure;
     run.Transfer.ReportReady = [&](const params::TransferReport& r) {
         PrintReport(r, json);
         if (!r.Clean()) run.Ending.Fail(kExitFailure);
@@ -486,8 +496,7 @@ int RunParamsBroadcast(const QStringList& arguments) {
     if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
 
     TransferRun run(setup);
-    if (run.Transfer.OpenFile(file->toStdString()) != params::FileOpenResult::Good)
-        return kExitFailure;
+    if (!OpenNamedFile(run, *file)) return kExitFailure;
     run.Transfer.AskYesNo = [&](const params::Notice& q) {
         const bool asked = q.Text == tt::BroadcastConfirm;
         return Answer(run.Out, q, asked, asked ? "params broadcast" : "not asked for");
@@ -608,7 +617,8 @@ int RunParamsInfo(const QStringList& arguments) {
         PrintJson(o);
     } else {
         PrintLine("model\t" + ModelText(model));
-        PrintLine("version\t" + tag);
+        // The tag carries the file's model byte as it is.
+        PrintLine("version\t" + Printable(params::ComposeVersionTag(image)));
         PrintLine("checksum\tgood");
         if (model == link::kModelKv7)
             PrintLine(

@@ -2,11 +2,17 @@
 // their .r$s files, through the same engines as the program window (the monitor engine, the
 // parameter panel whose block read gives a KV7's start program and start step, the program
 // transfer).
+#include <QBuffer>
+#include <QByteArray>
+#include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
 
 #include "cli/cli_common.h"
 #include "cli/engine_ending.h"
 #include "cli/verbs.h"
+#include "link/whole_file.h"
 #include "monitor/monitor_engine.h"
 #include "params/parameter_panel.h"
 #include "programs/program_file.h"
@@ -156,8 +162,8 @@ int Upload(const QStringList& arguments) {
     int station = 0;
     QString output;
     LinkSetup setup;
-    if (auto done = ParseStationToFile(parser, arguments, "program upload", ".r$s", station,
-                                       output, setup))
+    if (auto done =
+            ParseStationToFile(parser, arguments, "program upload", ".r$s", station, output, setup))
         return *done;
     ProgramRun run(setup);
     run.Transfer.Ended = [&](ProgramTransferEnd end) {
@@ -260,8 +266,19 @@ int Plot(const QStringList& arguments) {
     const int width =
         set->Kind == Family::Kv7 ? programs::kKv7PreviewWidth : programs::kKvmPreviewWidth;
     const QImage image = programs::PaintProgramPreview(programs::DrawProgramPreview(*set, width));
-    if (!image.save(output, "PNG")) {
-        PrintError(output + ": " + FromStd(programs::text::SaveFailed));
+    // Encoded in memory and written whole like every other file the program saves: a write
+    // into a file buffers what a full disk or a file size limit refuses, and loses it
+    // unreported at the close.
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::string error;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") ||
+        !link::WriteWholeFile(output.toStdString(),
+                              std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                        static_cast<std::size_t>(png.size())),
+                              ".korvex-png", &error)) {
+        PrintError(output + ": " + FromStd(programs::text::SaveFailed) +
+                   (error.empty() ? QString() : " (" + FromStd(error) + ")"));
         return kExitFailure;
     }
     return kExitOk;

@@ -122,6 +122,10 @@ int RunRecord(const QStringList& arguments) {
     }
     std::string output;
     if (parser.isSet("output")) {
+        if (parser.value("output").trimmed().isEmpty()) {
+            PrintError("record: -o needs the name of the record file to write");
+            return kExitUsage;
+        }
         output = recorder::WithRecordExtension(parser.value("output").toStdString());
         if (QFileInfo::exists(FromStd(output)) && !parser.isSet("overwrite")) {
             PrintError(FromStd(output) + " exists; --overwrite replaces it");
@@ -196,7 +200,15 @@ int RunRecord(const QStringList& arguments) {
         PrintError("no station answers on " + PortLabel(setup));
         finish(kExitFailure);
     };
-    OnInterrupt([&] { finish(kExitOk); });
+    // Interrupted before the first record: nothing was recorded, which is no success.
+    OnInterrupt([&] {
+        if (!anyCycle && !ending) {
+            PrintError("interrupted before the first sample cycle ended: nothing recorded");
+            finish(kExitFailure);
+            return;
+        }
+        finish(kExitOk);
+    });
 
     if (!output.empty() && !engine.ArmSaving(output)) {
         PrintError(FromStd(output) + ": cannot be armed for saving");

@@ -27,6 +27,7 @@ bool IsHex(const QString& s) {
 std::optional<QString> HexField(const QCommandLineParser& p, const QString& name, qsizetype width,
                                 std::string& out) {
     if (!p.isSet(name)) return std::nullopt;
+    if (auto repeated = GivenMoreThanOnce(p, name)) return repeated;
     const QString v = p.value(name).trimmed().toUpper();
     if (v.isEmpty() || v.size() > width || !IsHex(v))
         return QString("--%1: '%2' is not 1 to %3 hexadecimal digits")
@@ -86,20 +87,6 @@ std::optional<QString> BuildFields(const QCommandLineParser& p, shell::TesterFie
     if (shell::ShowsDataWords(*f.Command) && f.DataWords[0].empty())
         return QString("--data: function %1 needs at least one data word").arg(FromStd(function));
     return std::nullopt;
-}
-
-// The reply as text for a terminal: bytes that are not printable ASCII (escape, bell, CR in
-// the middle of a reply, anything above 0x7E) and the backslash itself become \xHH, so a
-// device can neither retitle nor clear the operator's terminal and the output stays exact.
-QString Printable(const std::string& bytes) {
-    QString out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '\\')
-            out += QChar(c);
-        else
-            out += "\\x" + QString::number(c, 16).rightJustified(2, '0').toUpper();
-    }
-    return out;
 }
 
 // Station 00 of a built or typed frame: a broadcast that no controller answers.

@@ -1,11 +1,8 @@
 #include "firmware/firmware_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <new>
 
-#include <cerrno>
-#include <exception>
+#include "link/whole_file.h"
 
 namespace korvex::firmware {
 
@@ -63,7 +60,7 @@ std::uint16_t BigEndian(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 const std::string kDataLengthText{link::msg::kFirmwareErrorTexts[0]};
 
-// Every record's L fits a slot, N fits the store and the last record ends within the file.
+// Every record's L fits a slot, N fits the store and the last record ends where the file does.
 // L is never scrambled, so this holds before any password is asked.
 bool RecordsFit(std::span<const std::uint8_t> bytes, int count) {
     if (count > kMaxRecords) return false;
@@ -73,7 +70,9 @@ bool RecordsFit(std::span<const std::uint8_t> bytes, int count) {
         at += bytes[at] + 4u;
         if (at > bytes.size()) return false;
     }
-    return true;
+    // An image is exactly its records: anything after the last one (a second copy, padding,
+    // a file cut together from two) is no image the boot loader should be given.
+    return at == bytes.size();
 }
 
 }  // namespace
@@ -174,33 +173,32 @@ ImageDescription OpenImageFile(const std::string& path, const PasswordPrompt& as
     d.Verdict = OpenVerdict::CannotOpen;
     d.BoxText = std::string(link::msg::FirmwareFileOpenError);
     d.BoxCaption = std::string(link::msg::FileErrorCaption);
-    // Non-blocking: a FIFO or a device named by mistake must not hang the open; only a
-    // regular file has a size to read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return d;
-    struct Closer {
-        int Fd;
-        ~Closer() { ::close(Fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return d;
     std::vector<std::uint8_t> bytes;
+    link::WholeFileRead read = link::WholeFileRead::CannotOpen;
     try {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-    } catch (const std::exception&) {
+        read = link::ReadWholeFile(path, kMaxImageFileBytes, bytes);
+    } catch (const std::bad_alloc&) {
         d.Verdict = OpenVerdict::NoMemory;
         d.BoxText = std::string(link::msg::FirmwareFileMemoryError);
         d.BoxCaption = std::string(link::msg::MemoryErrorCaption);
         return d;
     }
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return d;  // unreadable, or shorter than it was a moment ago
-        got += static_cast<std::size_t>(n);
+    switch (read) {
+        case link::WholeFileRead::Good:
+            return DecodeImage(bytes, path, askPassword, store);
+        case link::WholeFileRead::TooLong:
+            // Larger than the largest image the store holds: refused by its length alone,
+            // without reading it.
+            d.Verdict = OpenVerdict::DataLengthError;
+            d.FileNameText = kDataLengthText;
+            d.BoxText.clear();
+            d.BoxCaption.clear();
+            return d;
+        case link::WholeFileRead::CannotOpen:
+        case link::WholeFileRead::CannotRead:
+            break;
     }
-    return DecodeImage(bytes, path, askPassword, store);
+    return d;
 }
 
 }  // namespace korvex::firmware

@@ -12,8 +12,9 @@
 // byte 0 is larger (modulo 256) by K / 100 in records i < N / 2 and by K % 100 in the others.
 //
 // The store keeps at most 5119 records of L <= 31 (a 35-byte slot each). A file whose header
-// is short, whose N or any L does not fit the store, or whose last record runs past the end of
-// the file is refused before anything is stored. Every open starts by marking the store
+// is short, whose N or any L does not fit the store, or whose last record does not end exactly
+// where the file ends is refused before anything is stored; a file longer than the largest
+// image is refused by its length, before it is read. Every open starts by marking the store
 // invalid, so a failed open never leaves the previous image armed.
 #pragma once
 
@@ -34,6 +35,8 @@ inline constexpr std::size_t kHeaderBytes = 10;
 inline constexpr std::size_t kSlotBytes = 35;
 inline constexpr int kMaxRecordData = 31;  // L
 inline constexpr int kMaxRecords = 5119;   // N
+// The largest file that can be an image: the header and 5119 records of 31 data bytes.
+inline constexpr std::size_t kMaxImageFileBytes = kHeaderBytes + kMaxRecords * kSlotBytes;
 inline constexpr std::uint8_t kModelCodeKvm = 11;
 inline constexpr std::uint8_t kModelCodeKvn = 12;
 
@@ -77,7 +80,8 @@ enum class OpenVerdict {
     Valid,            // the image is stored and may be written
     NoRecords,        // N = 0 with header checksum 0: stored and described, not updatable
     DataLengthError,  // short header, unknown model, bad record sum, record past the end,
-                      // N > 5119 or L > 31: "资料内容或档案长度错误 !"
+                      // bytes after the last record, N > 5119 or L > 31, a file longer
+                      // than the largest image: "资料内容或档案长度错误 !"
     ChecksumMismatch,  // records good, their data sum differs from the header: "程序检查码错误 !"
     CannotOpen,        // the file could not be opened, sized or read (box "档案错误")
     NoMemory,          // no memory for the file's bytes (box "内存错误")
@@ -114,7 +118,8 @@ std::string VersionText(std::uint8_t major, std::uint8_t minor1, std::uint8_t mi
 ImageDescription DecodeImage(std::span<const std::uint8_t> bytes, const std::string& path,
                              const PasswordPrompt& askPassword, FirmwareImage& store);
 
-// Reads the file whole, then DecodeImage. A file that cannot be read leaves the store invalid.
+// Reads the file whole (none longer than kMaxImageFileBytes), then DecodeImage. A file that
+// cannot be read leaves the store invalid.
 ImageDescription OpenImageFile(const std::string& path, const PasswordPrompt& askPassword,
                                FirmwareImage& store);
 

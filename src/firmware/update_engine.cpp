@@ -6,6 +6,7 @@
 #include "link/catalogue.h"
 #include "link/frame_codec.h"
 #include "link/link_settings.h"
+#include "link/register_map.h"
 
 namespace korvex::firmware {
 
@@ -124,11 +125,16 @@ bool UpdateEngine::UpDateBtClick(int station) {
         return false;
     }
     m_station = static_cast<std::uint8_t>(station < 1 ? 1 : station > 247 ? 247 : station);
-    if (!OpenPort()) {
+    link::PortError failure;
+    if (!OpenPort(failure)) {
         m_view.UpDateBtEnabled = false;
-        SetStatus(std::string(own::ComPortPrefix) +
-                      std::to_string(m_programState.LinkSettings.ComNumber) +
-                      std::string(link::msg::DoesNotExist),
+        // A device path (a pseudo-terminal, a tcp:// or rfc2217:// line) has no COM number:
+        // its own failure names it and says why.
+        SetStatus(DevicePathOverride && !failure.Message.empty()
+                      ? failure.Message
+                      : std::string(own::ComPortPrefix) +
+                            std::to_string(m_programState.LinkSettings.ComNumber) +
+                            std::string(link::msg::DoesNotExist),
                   PanelColour::White);
         return false;
     }
@@ -137,7 +143,7 @@ bool UpdateEngine::UpDateBtClick(int station) {
     m_view.UpDateBtEnabled = false;
     m_view.OpenBtEnabled = false;
     m_view.Progress = 0;
-    m_stage = m_image->Model == ImageModel::Kvn ? stage::Unlock : stage::OptionBytes;
+    m_stage = m_image->Model == ImageModel::Kvn ? stage::Identify : stage::OptionBytes;
     Publish();
     SendUpdateStep();
     return true;
@@ -153,7 +159,7 @@ void UpdateEngine::Stop() {
 
 // --- the port --------------------------------------------------------------------------------
 
-bool UpdateEngine::OpenPort() {
+bool UpdateEngine::OpenPort(link::PortError& failure) {
     link::SerialPort& port = m_router.Port();
     link::LinkSettings settings = m_programState.LinkSettings;
     if (m_image->Model == ImageModel::Kvm) {
@@ -165,15 +171,15 @@ bool UpdateEngine::OpenPort() {
     m_savedSettings = port.Settings();
     m_openedPort = false;
     if (!port.IsOpen()) {
-        link::PortError error;
         if (auto bad = link::ApplyLinkSettings(settings, port, &m_programState.ComPorts,
                                                DevicePathOverride.value_or(std::string{}))) {
-            if (PortFailed) PortFailed(*bad);
+            failure = *bad;
+            if (PortFailed) PortFailed(failure);
             return false;
         }
-        if (!port.Open(&error)) {
+        if (!port.Open(&failure)) {
             port.Configure(*m_savedSettings);
-            if (PortFailed) PortFailed(error);
+            if (PortFailed) PortFailed(failure);
             return false;
         }
         m_openedPort = true;
@@ -211,6 +217,13 @@ void UpdateEngine::SendUpdateStep() {
     int ticks = kModbusStepTicks;
     const auto& words = m_programState.ControllerWords;
     switch (m_stage) {
+        case stage::Identify: {
+            const std::string text = link::MakeAsciiFrame(
+                link::MakeRequestText(m_station, link::reg::IdentFunction, link::reg::IdentAddress,
+                                      link::reg::IdentCount));
+            m_request.assign(text.begin(), text.end());
+            break;
+        }
         case stage::Unlock:
         case stage::EnterLoader: {
             const bool unlock = m_stage == stage::Unlock;
@@ -228,7 +241,11 @@ void UpdateEngine::SendUpdateStep() {
             boot.Parity = link::Parity::None;
             if (StageSent) StageSent(m_stage);
             if (!m_router.Port().Configure(boot)) {
-                Abort(std::string(FirmwareError(2)));
+                // A device that went away has ended the update with its own report already.
+                if (!m_running) return;
+                const bool lost = !m_router.Port().IsOpen();
+                Abort(std::string(FirmwareError(2)) + ": " + m_router.Port().DeviceName() +
+                      std::string(lost ? own::SwitchLost : own::SwitchRefused));
                 return;
             }
             m_stage = stage::OptionBytes;
@@ -306,12 +323,17 @@ void UpdateEngine::HandleUpdateReply() {
     if (buffer.Status == link::kReplyTimeOut) {
         ReportTraffic(link::TrafficOutcome::TimeOut, link::msg::ReceiveTimeOut);
         // A KVN that does not answer may already run its boot loader.
-        if (m_stage == stage::Unlock || m_stage == stage::EnterLoader) {
+        if (m_stage == stage::Identify || m_stage == stage::Unlock ||
+            m_stage == stage::EnterLoader) {
             m_stage = stage::SwitchToLoader;
             SendUpdateStep();
         } else {
             Abort(std::string(link::msg::ReceiveTimeOut));
         }
+        return;
+    }
+    if (m_stage == stage::Identify) {
+        HandleIdentification();
         return;
     }
     if (m_stage == stage::Unlock || m_stage == stage::EnterLoader) {
@@ -327,6 +349,38 @@ void UpdateEngine::HandleUpdateReply() {
         return;
     }
     HandleBootReply();
+}
+
+void UpdateEngine::HandleIdentification() {
+    const auto reply = m_router.Buffer.Received();
+    const std::vector<std::uint8_t> body = link::MakeRequestBody(
+        m_station, link::reg::IdentFunction, link::reg::IdentAddress, link::reg::IdentCount);
+    const link::ReplyCheck check = link::CheckReply(false, reply, body);
+    std::uint8_t model = link::kModelUnknown;
+    if (!check.StationMismatch && check.Bytes.size() >= 2) {
+        std::vector<std::uint16_t> words;
+        if (check.Result == link::ExchangeResult::Good)
+            for (std::size_t i = 3; i + 1 < check.Bytes.size(); i += 2)
+                words.push_back(
+                    static_cast<std::uint16_t>(check.Bytes[i] << 8 | check.Bytes[i + 1]));
+        model = link::IdentifyModel(check.Bytes[1], words);
+    }
+    if (model != link::kModelKvn) {
+        const std::string station = std::string(own::StationPrefix) + std::to_string(m_station);
+        const std::string text = link::IsKnownModel(model)
+                                     ? station + std::string(own::StationIs) +
+                                           std::string(link::ModelName(model)) +
+                                           std::string(own::NotTheImageFamily)
+                                     : station + std::string(own::NotIdentified);
+        // The exchange itself may have been good: the log says how it went, the panel why
+        // nothing was written.
+        ReportTraffic(link::TrafficOutcomeOf(check.Result, check.StationMismatch), text);
+        Abort(text);
+        return;
+    }
+    ReportTraffic(link::TrafficOutcome::Good);
+    m_stage = stage::Unlock;
+    SendUpdateStep();
 }
 
 void UpdateEngine::HandleBootReply() {

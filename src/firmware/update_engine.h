@@ -1,10 +1,13 @@
 // The firmware update sequence on the main window's recorder/firmware port (ApdComPort1,
 // through Port1Router's firmware branch), one request outstanding at a time.
 //
-// A KVN is first asked over Modbus, always in ASCII whatever the link's framing, to unlock
-// (0x472A) and to start its boot loader (0x474F); the port then switches to the boot loader's
-// 38400 8N1. A KVM is expected in its boot loader already: its port opens at 38400 8N1. The
-// boot loader's frames follow: option bytes, erase, prepare, one write per record, verify.
+// A KVN is first identified (function 0x67) and then asked over Modbus, always in ASCII
+// whatever the link's framing, to unlock (0x472A) and to start its boot loader (0x474F); the
+// port then switches to the boot loader's 38400 8N1. A station that answers as another family
+// gets no write at all; one that does not answer may already run its boot loader and goes
+// straight to it, as a KVN that does not answer the unlock does. A KVM is expected in its boot
+// loader already: its port opens at 38400 8N1. The boot loader's frames follow: option bytes,
+// erase, prepare, one write per record, verify.
 //
 // The engine is careful where a mistake leaves a controller that no longer runs:
 // - it erases nothing unless it was handed a whole, checked image with at least one record
@@ -35,6 +38,10 @@
 namespace korvex::firmware {
 
 namespace stage {
+// KVN: the station is asked who it is before anything is written to it. On a KVM or a KV7 the
+// unlock's register pair is a command register that clears the input adjustments, so the
+// unlock and the boot-loader entry go only to a station that identifies as a KVN.
+inline constexpr int Identify = -1;
 inline constexpr int Unlock = 0;          // KVN: Modbus write of the unlock word
 inline constexpr int EnterLoader = 1;     // KVN: Modbus write of the boot-loader entry word
 inline constexpr int SwitchToLoader = 2;  // KVN: port to 38400 8N1, notice
@@ -138,11 +145,12 @@ class UpdateEngine {
     std::function<void(bool verified)> Finished;
 
   private:
-    bool OpenPort();
+    bool OpenPort(link::PortError& failure);
     void ReleasePort();
     void SendUpdateStep();
     void HandleUpdateReply();
     void HandleBootReply();
+    void HandleIdentification();
     void GoOn();
     void ReportTraffic(link::TrafficOutcome outcome, std::string_view detail = {});
     // The boot loader refused the step: the traffic log hears it, then the update aborts.

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "link/whole_file.h"
 
 namespace korvex::link {
 
@@ -45,11 +46,24 @@ ConfigFile ConfigFile::Load(const std::filesystem::path& path) {
         cfg.Warnings.push_back(path.string() + ": 不是一般档案, 不读取");
         return cfg;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ConfigFile{};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    std::vector<std::uint8_t> bytes;
+    switch (ReadWholeFile(path.string(), kMaxConfigFileBytes, bytes)) {
+        case WholeFileRead::Good:
+            break;
+        case WholeFileRead::TooLong: {
+            // A few lines of settings: a file this large was named by mistake or has run away,
+            // and reading it would hold up every start of the program.
+            ConfigFile cfg;
+            cfg.Warnings.push_back(path.string() + ": 档案超过 " +
+                                   std::to_string(kMaxConfigFileBytes / (1024 * 1024)) +
+                                   " MB, 不读取; 使用预设设定");
+            return cfg;
+        }
+        case WholeFileRead::CannotOpen:
+        case WholeFileRead::CannotRead:
+            return ConfigFile{};
+    }
+    return Parse(std::string(bytes.begin(), bytes.end()), path.string());
 }
 
 ConfigFile ConfigFile::Parse(const std::string& text, const std::string& origin) {

@@ -2,6 +2,7 @@
 // INI file of settings that need no rebuilding (COM port mapping, controller words).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,10 +17,14 @@ std::filesystem::path ConfigFolder();
 // korvex.conf in the configuration folder.
 std::filesystem::path ConfigFilePath();
 
+// korvex.conf holds a few lines; a larger file is not read.
+inline constexpr std::size_t kMaxConfigFileBytes = 1024 * 1024;
+
 class ConfigFile {
   public:
     // A missing file is an empty configuration; lines that cannot be read are skipped and
-    // described in Warnings, with their line numbers.
+    // described in Warnings, with their line numbers. A file that is not a regular file or is
+    // longer than kMaxConfigFileBytes is not read: an empty configuration with its warning.
     static ConfigFile Load(const std::filesystem::path& path);
     static ConfigFile Parse(const std::string& text, const std::string& origin = "korvex.conf");
 

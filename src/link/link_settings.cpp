@@ -13,6 +13,7 @@
 
 #include "link/catalogue.h"
 #include "link/config_file.h"
+#include "link/system_error_text.h"
 
 namespace korvex::link {
 
@@ -135,26 +136,26 @@ SaveOutcome SaveLinkSettings(LinkSettings& settings, int word, const std::filesy
     const auto folder = file.parent_path();
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
-        if (ec) return fail(ec.message());
+        if (ec) return fail(SystemErrorText(ec.value()));
     }
     // Written next to the old file and renamed over it, so a full disk never leaves a
     // half-written settings file behind.
     const std::filesystem::path temp = file.string() + ".tmp";
     FILE* f = std::fopen(temp.c_str(), "w");
-    if (!f) return fail(std::strerror(errno));
+    if (!f) return fail(SystemErrorText(errno));
     const bool wrote = std::fprintf(f, "%d", word) > 0;
     const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     const int savedErrno = errno;
     const bool closed = std::fclose(f) == 0;
     if (!wrote || !flushed || !closed) {
         std::filesystem::remove(temp, ec);
-        return fail(std::strerror(savedErrno ? savedErrno : EIO));
+        return fail(SystemErrorText(savedErrno ? savedErrno : EIO));
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        return fail(ec.message());
+        return fail(SystemErrorText(ec.value()));
     }
     out.Written = true;
     return out;

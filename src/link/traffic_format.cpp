@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "link/frame_codec.h"
+#include "link/system_error_text.h"
 
 namespace korvex::link {
 
@@ -563,27 +564,7 @@ std::string FormatTrafficJson(const TrafficRecord& r) {
     return s;
 }
 
-std::string FileErrorReason(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return "磁盘已满";
-        case ENOENT:
-        case ENOTDIR:
-            return "文件夹不存在";
-        case EACCES:
-        case EPERM:
-            return "没有存取权限";
-        case EROFS:
-            return "磁盘为只读";
-        case EISDIR:
-            return "是文件夹, 不是一般档案";
-        case EIO:
-            return "磁盘读写错误";
-    }
-    return std::string("系统错误 ") + std::strerror(error);
-}
+std::string FileErrorReason(int error) { return SystemErrorText(error); }
 
 // --- TraceWriter -----------------------------------------------------------------------------
 

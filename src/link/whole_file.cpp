@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "link/system_error_text.h"
+
 namespace korvex::link {
 
 namespace {
@@ -48,7 +50,7 @@ WholeFileRead ReadWholeFile(const std::string& path, std::size_t maxBytes,
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
                     const char* tempPrefix, std::string* error) {
     auto fail = [&](int e) {
-        if (error) *error = std::strerror(e);
+        if (error) *error = SystemErrorText(e);
         return false;
     };
     // A link is followed: the file it names is replaced, the link stays.

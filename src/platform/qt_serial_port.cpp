@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "link/system_error_text.h"
+#include "platform/interrupt_flag.h"
 #include "platform/port_messages.h"
+#include "platform/serial_lock.h"
 #include "platform/tcp_line.h"
 #include "platform/timer_host.h"
 
@@ -45,10 +48,56 @@ bool IsPseudoTerminal(int fd) {
 // device path of their own.
 int LabelCom(const link::PortSettings& s) { return s.DevicePath.empty() ? s.ComNumber : 0; }
 
+// Qt's texts for a port or socket error are the C library's, in English: the operator is told
+// the reason from the program's own table instead. `systemError` is errno as the failing call
+// left it (0 when unknown).
+std::string SerialErrorText(QSerialPort::SerialPortError error, int systemError) {
+    if (systemError != 0) return link::SystemErrorText(systemError);
+    switch (error) {
+        case QSerialPort::DeviceNotFoundError:
+            return link::SystemErrorText(ENOENT);
+        case QSerialPort::PermissionError:
+            return link::SystemErrorText(EACCES);
+        case QSerialPort::OpenError:
+            return link::SystemErrorText(EBUSY);
+        case QSerialPort::UnsupportedOperationError:
+            return link::SystemErrorText(EINVAL);
+        case QSerialPort::TimeoutError:
+            return link::SystemErrorText(ETIMEDOUT);
+        default:
+            return link::SystemErrorText(EIO);
+    }
+}
+
+std::string SocketErrorText(QAbstractSocket::SocketError error) {
+    switch (error) {
+        case QAbstractSocket::ConnectionRefusedError:
+            return link::SystemErrorText(ECONNREFUSED);
+        case QAbstractSocket::RemoteHostClosedError:
+            return link::SystemErrorText(ECONNRESET);
+        case QAbstractSocket::HostNotFoundError:
+            return std::string(kHostNotFound);
+        case QAbstractSocket::SocketAccessError:
+            return link::SystemErrorText(EACCES);
+        case QAbstractSocket::SocketResourceError:
+            return link::SystemErrorText(EMFILE);
+        case QAbstractSocket::SocketTimeoutError:
+            return link::SystemErrorText(ETIMEDOUT);
+        case QAbstractSocket::NetworkError:
+            return link::SystemErrorText(ENETUNREACH);
+        case QAbstractSocket::AddressInUseError:
+        case QAbstractSocket::SocketAddressNotAvailableError:
+            return link::SystemErrorText(EADDRNOTAVAIL);
+        default:
+            return link::SystemErrorText(EIO);
+    }
+}
+
 // Why QSerialPort::open failed, in the operator's terms. Qt reports a device that another
 // program holds (its lock file, or the kernel's exclusive mode) as a permission error too,
 // so the device's own access bits decide between "in use" and "not allowed".
-link::PortError OpenFailure(const QSerialPort& port, int com, const std::string& path) {
+link::PortError OpenFailure(const QSerialPort& port, int com, const std::string& path,
+                            int systemError) {
     switch (port.error()) {
         case QSerialPort::DeviceNotFoundError:
             return NoSuchDevice(com, path);
@@ -57,7 +106,7 @@ link::PortError OpenFailure(const QSerialPort& port, int com, const std::string&
             if (errno == ENOENT) return NoSuchDevice(com, path);
             return NoPermission(com, path);
         default:
-            return NotASerialPort(com, path, port.errorString().toStdString());
+            return NotASerialPort(com, path, SerialErrorText(port.error(), systemError));
     }
 }
 
@@ -102,6 +151,8 @@ QtSerialPort::QtSerialPort(const link::ComPortTable& table)
       m_host(std::make_unique<TimerHost>([this](int timerId) { HandleTimer(timerId); })),
       m_port(new QSerialPort(m_host.get())),
       m_socket(new QTcpSocket(m_host.get())) {
+    // Whatever a server sends, the program holds no more of it than the line can use.
+    m_socket->setReadBufferSize(kServerReadBufferBytes);
     QObject::connect(m_socket, &QTcpSocket::readyRead, m_host.get(), [this] { HandleReadyRead(); });
     QObject::connect(m_socket, &QTcpSocket::errorOccurred, m_host.get(),
                      [this](QAbstractSocket::SocketError) { HandleSocketError(); });
@@ -163,9 +214,11 @@ bool QtSerialPort::OpenDevice(link::PortError& failure) {
     }
 
     OwnCall call(*this);
+    RemoveAbandonedSerialLocks(path);
     m_port->setPortName(QString::fromStdString(path));
+    errno = 0;
     if (!m_port->open(QIODevice::ReadWrite)) {
-        failure = OpenFailure(*m_port, LabelCom(m_settings), path);
+        failure = OpenFailure(*m_port, LabelCom(m_settings), path, errno);
         return false;
     }
     m_pseudoTerminal = IsPseudoTerminal(static_cast<int>(m_port->handle()));
@@ -187,6 +240,15 @@ bool QtSerialPort::OpenDevice(link::PortError& failure) {
 }
 
 bool QtSerialPort::OpenServer(const std::string& path, link::PortError& failure) {
+    if (!ConnectServer(path, failure)) return false;
+    m_serverOpen = true;
+    m_openPath = path;
+    m_serverDropped = false;
+    m_reconnectDelayMs = 0;
+    return true;
+}
+
+bool QtSerialPort::ConnectServer(const std::string& path, link::PortError& failure) {
     const auto address = ParseNetworkPath(path);
     if (!address) {
         failure = ServerUnreachable(LabelCom(m_settings), path,
@@ -197,9 +259,7 @@ bool QtSerialPort::OpenServer(const std::string& path, link::PortError& failure)
     m_socket->connectToHost(QString::fromStdString(address->Host),
                             static_cast<quint16>(address->Port));
     if (!m_socket->waitForConnected(kConnectTimeoutMs)) {
-        const std::string why = m_socket->error() == QAbstractSocket::SocketTimeoutError
-                                    ? std::string("没有回应")
-                                    : m_socket->errorString().toStdString();
+        const std::string why = SocketErrorText(m_socket->error());
         m_socket->abort();
         failure = ServerUnreachable(LabelCom(m_settings), path, why);
         return false;
@@ -213,21 +273,55 @@ bool QtSerialPort::OpenServer(const std::string& path, link::PortError& failure)
     }
     // What the server sent before the port was open is not for the program, as on a line.
     m_heldLine.clear();
-    m_serverOpen = true;
-    m_openPath = path;
+    m_serverCarried = false;
+    return true;
+}
+
+void QtSerialPort::DropServerConnection() {
+    OwnCall call(*this);
+    m_socket->abort();
+    m_comPort.reset();
+    m_heldLine.clear();
+    m_serverDropped = true;
+    m_reconnectDelayMs = std::clamp(m_reconnectDelayMs * 2, kFirstReconnectMs, kLastReconnectMs);
+    m_reconnectAt = QDeadlineTimer(m_reconnectDelayMs);
+}
+
+bool QtSerialPort::Reconnect() {
+    if (!m_reconnectAt.hasExpired()) return false;
+    link::PortError ignored;
+    if (!ConnectServer(m_openPath, ignored)) {
+        m_reconnectDelayMs = std::min(m_reconnectDelayMs * 2, kLastReconnectMs);
+        m_reconnectAt = QDeadlineTimer(m_reconnectDelayMs);
+        return false;
+    }
+    m_serverDropped = false;
     return true;
 }
 
 bool QtSerialPort::NegotiateComPort(const std::string& path, link::PortError& failure) {
     const NetworkAddress address = *ParseNetworkPath(path);
     const int com = LabelCom(m_settings);
+    // Why a wait for the server failed, in the operator's terms; `unanswered` when it let the
+    // time run out.
+    const auto why = [](ServerWait wait, const char* unanswered) -> std::string {
+        switch (wait) {
+            case ServerWait::Lost:
+                return "连线中断";
+            case ServerWait::Flooded:
+                return "串口服务器送来大量资料却不完成 RFC 2217 的协商";
+            case ServerWait::Interrupted:
+                return "已中断";
+            default:
+                return unanswered;
+        }
+    };
     m_comPort = std::make_unique<ComPortClient>();
     WriteServer(m_comPort->Start());
-    if (!WaitForServer([this] { return m_comPort->State() != ComPortClient::Control::Waiting; })) {
-        failure = ServerUnreachable(com, path,
-                                    m_socket->state() == QAbstractSocket::ConnectedState
-                                        ? "没有回应 RFC 2217 串口控制的协商"
-                                        : "连线中断");
+    ServerWait wait =
+        WaitForServer([this] { return m_comPort->State() != ComPortClient::Control::Waiting; });
+    if (wait != ServerWait::Done) {
+        failure = ServerUnreachable(com, path, why(wait, "没有回应 RFC 2217 串口控制的协商"));
         return false;
     }
     if (m_comPort->State() == ComPortClient::Control::Refused) {
@@ -235,11 +329,9 @@ bool QtSerialPort::NegotiateComPort(const std::string& path, link::PortError& fa
         return false;
     }
     WriteServer(m_comPort->SendSettings(m_settings));
-    if (!WaitForServer([this] { return m_comPort->SettingsAnswered(); })) {
-        failure = ServerUnreachable(com, path,
-                                    m_socket->state() == QAbstractSocket::ConnectedState
-                                        ? "没有回应通讯参数的设定"
-                                        : "连线中断");
+    wait = WaitForServer([this] { return m_comPort->SettingsAnswered(); });
+    if (wait != ServerWait::Done) {
+        failure = ServerUnreachable(com, path, why(wait, "没有回应通讯参数的设定"));
         return false;
     }
     if (!m_comPort->SettingsTaken()) {
@@ -252,27 +344,45 @@ bool QtSerialPort::NegotiateComPort(const std::string& path, link::PortError& fa
 bool QtSerialPort::SendServerSettings(const link::PortSettings& settings) {
     OwnCall call(*this);
     WriteServer(m_comPort->SendSettings(settings));
-    const bool answered = WaitForServer([this] { return m_comPort->SettingsAnswered(); });
+    const bool answered =
+        WaitForServer([this] { return m_comPort->SettingsAnswered(); }) == ServerWait::Done;
     FollowUpWait();
     return answered && m_comPort->SettingsTaken();
 }
 
-bool QtSerialPort::WaitForServer(const std::function<bool()>& done) {
+QtSerialPort::ServerWait QtSerialPort::WaitForServer(const std::function<bool()>& done) {
+    // The deadline holds whatever the server sends meanwhile, and Ctrl+C is looked at every
+    // slice: this loop runs outside the event loop, where the program's own handler cannot.
+    constexpr qint64 kSliceMs = 50;
     const QDeadlineTimer deadline(kNegotiationTimeoutMs);
     m_awaitingServer = true;
-    bool ok = true;
+    long long received = 0;
+    ServerWait outcome = ServerWait::Done;
     while (!done()) {
-        if (m_socket->state() != QAbstractSocket::ConnectedState ||
-            (m_socket->bytesAvailable() == 0 &&
-             !m_socket->waitForReadyRead(static_cast<int>(deadline.remainingTime())))) {
-            ok = false;
-            break;
-        }
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            outcome = ServerWait::Lost;
+        else if (InterruptNoted())
+            outcome = ServerWait::Interrupted;
+        else if (received > kNegotiationByteLimit || ServerBacklogged())
+            outcome = ServerWait::Flooded;
+        else if (deadline.hasExpired())
+            outcome = ServerWait::TimedOut;
+        if (outcome != ServerWait::Done) break;
+        if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(static_cast<int>(
+                                                   std::min(deadline.remainingTime(), kSliceMs))))
+            continue;
+        received += m_socket->bytesAvailable();
         const QByteArray line = ServerLineBytes();
-        m_heldLine.assign(line.begin(), line.end());
+        // The newest line bytes are the ones a reply may still need.
+        const qsizetype keep = std::min<qsizetype>(line.size(), kHeldLineBytes);
+        m_heldLine.assign(line.end() - keep, line.end());
     }
     m_awaitingServer = false;
-    return ok;
+    return outcome;
+}
+
+bool QtSerialPort::ServerBacklogged() const {
+    return m_socket->bytesToWrite() > kServerBacklogBytes;
 }
 
 void QtSerialPort::WriteServer(const std::vector<std::uint8_t>& bytes) {
@@ -349,6 +459,7 @@ void QtSerialPort::Close() {
     if (Networked()) {
         OwnCall call(*this);
         m_serverOpen = false;
+        m_serverDropped = false;
         m_socket->abort();
         m_comPort.reset();
         m_heldLine.clear();
@@ -371,6 +482,7 @@ std::string QtSerialPort::DeviceName() const {
 
 void QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || !IsOpen()) return;
+    if (m_serverDropped && !Reconnect()) return;
     // Qt keeps what the device cannot take yet and sends it from the event loop; a write
     // that fails there arrives as an error event and closes the port.
     OwnCall call(*this);
@@ -380,7 +492,7 @@ void QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
 }
 
 void QtSerialPort::DiscardInput() {
-    if (!IsOpen()) return;
+    if (!IsOpen() || m_serverDropped) return;
     OwnCall call(*this);
     if (Networked()) {
         // What the socket has received so far; bytes still on the way cannot be told apart.
@@ -439,9 +551,15 @@ void QtSerialPort::HandleReadyRead() {
     // While Open or Configure waits for the server, the waiting call reads the socket.
     if (!IsOpen() || m_awaitingServer) return;
     const QByteArray data = Networked() ? ServerLineBytes() : m_port->readAll();
+    // A server that keeps the program answering its Telnet while it takes none of the answers
+    // has stopped serving the line.
+    if (Networked() && ServerBacklogged()) return HandleSocketError();
     if (data.isEmpty()) return;
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                              static_cast<std::size_t>(data.size()));
+    m_serverCarried = true;
+    m_reconnectDelayMs = 0;
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(data.constData()),
+        static_cast<std::size_t>(data.size()));
     TapReceived(bytes);
     Raise(OnCharactersWaiting, bytes);
 }
@@ -470,7 +588,13 @@ void QtSerialPort::HandleError(QSerialPort::SerialPortError error) {
 void QtSerialPort::HandleSocketError() {
     // Reported once: the first of the error and the disconnection closes the port, the other
     // finds it closed.
-    if (m_ownCalls > 0 || !m_serverOpen) return;
+    if (m_ownCalls > 0 || !m_serverOpen || m_serverDropped) return;
+    // A server that takes the connection and ends it before the line has said a word (one
+    // that takes only another client, or whose serial side is dead) is a line on which nobody
+    // answers: the port stays open, the requests go nowhere and time out, so they count
+    // against the stations as on a silent line, and the port connects again before a
+    // request, less and less often.
+    if (!m_serverCarried) return DropServerConnection();
     const link::PortError lost = DeviceLost(LabelCom(m_settings), m_openPath);
     Close();
     TapLost(lost);

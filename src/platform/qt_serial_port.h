@@ -8,8 +8,10 @@
 //
 // A path "tcp://HOST:PORT" names a line behind a raw serial device server: Open connects to
 // it, the bytes go over the connection, the server keeps its own line settings, and a
-// connection that ends is a device lost. Whether a second program may connect is the
-// server's to decide.
+// connection that ends once it has carried line bytes is a device lost. One that ends before
+// (a server that takes and drops every connection) leaves a port on which nobody answers: it
+// is made again before a later request, one to thirty seconds apart. Whether a second
+// program may connect is the server's to decide.
 //
 // A path "rfc2217://HOST:PORT" names a server with Telnet COM-port control: Open connects,
 // waits for the server to take COM-PORT-OPTION and to acknowledge the line settings, and a
@@ -18,6 +20,7 @@
 // line bytes travel as Telnet data; what else the server says never reaches the program.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <cstdint>
@@ -73,12 +76,22 @@ class QtSerialPort final : public link::SerialPort {
     class OwnCall;
     bool OpenDevice(link::PortError& failure);
     bool OpenServer(const std::string& path, link::PortError& failure);
+    // Connects the socket (and negotiates COM-port control on an rfc2217 path).
+    bool ConnectServer(const std::string& path, link::PortError& failure);
+    // The connection ended before it carried a line byte: the port stays open without it.
+    void DropServerConnection();
+    // A dropped connection is made again once its delay has passed; true when connected.
+    bool Reconnect();
     bool NegotiateComPort(const std::string& path, link::PortError& failure);
+    enum class ServerWait { Done, Lost, TimedOut, Flooded, Interrupted };
     // Sends line settings to an rfc2217 server and waits for its acknowledgement; true when
     // it took them all.
     bool SendServerSettings(const link::PortSettings& settings);
-    // Reads the server until `done` or the negotiation time runs out; line bytes are held.
-    bool WaitForServer(const std::function<bool()>& done);
+    // Reads the server until `done`, the negotiation time runs out, the server sends more than
+    // a negotiation takes or Ctrl+C; line bytes are held (the newest kHeldLineBytes).
+    ServerWait WaitForServer(const std::function<bool()>& done);
+    // More waits to be sent to the server than a server that reads would let pile up.
+    bool ServerBacklogged() const;
     void WriteServer(const std::vector<std::uint8_t>& bytes);
     // What the socket holds, as line bytes (held ones first); the server's Telnet is answered.
     QByteArray ServerLineBytes();
@@ -102,6 +115,13 @@ class QtSerialPort final : public link::SerialPort {
     QSerialPort* m_port = nullptr;
     QTcpSocket* m_socket = nullptr;  // child of m_host
     bool m_serverOpen = false;       // the port is open on m_socket
+    // The server's connection carried line bytes since it was made.
+    bool m_serverCarried = false;
+    // The connection ended before it carried any: the port is open, the socket is not.
+    bool m_serverDropped = false;
+    // Between connections made again (doubled each time one ends silent or fails).
+    int m_reconnectDelayMs = 0;
+    QDeadlineTimer m_reconnectAt;
     // The Telnet COM-port control of an rfc2217 connection (none on a raw one).
     std::unique_ptr<ComPortClient> m_comPort;
     // Line bytes that came while Open or Configure waited for the server.

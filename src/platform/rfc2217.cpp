@@ -131,19 +131,21 @@ void TelnetFilter::Feed(std::span<const std::uint8_t> bytes, const LineSink& lin
                 if (b == kTelnetIac)
                     m_state = State::SubIac;
                 else
-                    m_event.Data.push_back(b);
+                    KeepSubByte(b);
                 break;
             case State::SubIac:
                 if (b == kTelnetIac) {
-                    m_event.Data.push_back(b);
+                    KeepSubByte(b);
                     m_state = State::SubData;
                 } else if (b == kTelnetSe) {
                     m_state = State::Data;
-                    emit(std::exchange(m_event, {}));
+                    TelnetEvent done = std::exchange(m_event, {});
+                    if (!std::exchange(m_tooLong, false)) emit(std::move(done));
                 } else {
                     // A command inside a sub-negotiation ends it unfinished; the sub-negotiation
                     // is dropped and the command is read as one.
                     m_event = {};
+                    m_tooLong = false;
                     m_state = State::Iac;
                     --i;
                 }
@@ -153,9 +155,21 @@ void TelnetFilter::Feed(std::span<const std::uint8_t> bytes, const LineSink& lin
     flush();
 }
 
+void TelnetFilter::KeepSubByte(std::uint8_t b) {
+    if (m_tooLong) return;
+    if (m_event.Data.size() < kMaxSubNegotiationBytes) {
+        m_event.Data.push_back(b);
+        return;
+    }
+    m_tooLong = true;
+    m_event.Data.clear();
+    m_event.Data.shrink_to_fit();
+}
+
 void TelnetFilter::Reset() {
     m_state = State::Data;
     m_event = {};
+    m_tooLong = false;
 }
 
 // --- TelnetOptions ------------------------------------------------------------------------

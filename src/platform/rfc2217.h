@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -66,6 +67,11 @@ std::vector<std::uint8_t> SettingValue(std::uint8_t command, const link::PortSet
 std::vector<std::uint8_t> EncodeLineSettings(const link::PortSettings& settings,
                                              bool reply = false);
 
+// The longest sub-negotiation a server sends that the program reads (a setting is 1 to 4
+// bytes, a server's signature text some tens); a longer one is taken out of the stream
+// unread, whatever its length, so a server cannot fill the program's memory with one.
+inline constexpr std::size_t kMaxSubNegotiationBytes = 256;
+
 // Splits what arrives over the connection into line bytes and Telnet events, in their order.
 // A command or sub-negotiation may be split across reads: the filter keeps its place.
 class TelnetFilter {
@@ -75,11 +81,16 @@ class TelnetFilter {
     // Line bytes come in runs, each run before the event that ends it.
     void Feed(std::span<const std::uint8_t> bytes, const LineSink& line, const EventSink& event);
     void Reset();
+    // The bytes of an unfinished sub-negotiation held so far.
+    std::size_t HeldBytes() const { return m_event.Data.size(); }
 
   private:
     enum class State { Data, Iac, Option, SubOption, SubData, SubIac };
+    void KeepSubByte(std::uint8_t b);
+
     State m_state = State::Data;
     TelnetEvent m_event;
+    bool m_tooLong = false;  // the sub-negotiation under way is dropped at its end
 };
 
 // Which options one end does itself and lets the other end do, and where each stands. A

@@ -4,6 +4,7 @@
 // COM-port control) and carries the bytes inside a Telnet stream.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -27,5 +28,20 @@ inline constexpr int kConnectTimeoutMs = 5000;
 // How long opening (and a change of the line settings) waits for an RFC 2217 server to
 // answer the negotiation and acknowledge the settings.
 inline constexpr int kNegotiationTimeoutMs = 3000;
+// A connection that a server ends before it carried any line byte is made again, at the next
+// request, after this delay, doubled each time it ends so again, up to the last.
+inline constexpr int kFirstReconnectMs = 1000;
+inline constexpr int kLastReconnectMs = 30000;
+// What a server may send while the program waits for that answer: the negotiation and a few
+// replies of the line take some hundred bytes; a server that sends more is not negotiating.
+inline constexpr long long kNegotiationByteLimit = 64 * 1024;
+// Line bytes kept while the program waits for a server (they are handed on after the wait);
+// a reply of the controllers is under 600 bytes.
+inline constexpr std::size_t kHeldLineBytes = 4096;
+// What may wait to be sent to a server; a server that does not take it (it stopped reading
+// while it still makes the program answer) has stopped serving the line.
+inline constexpr long long kServerBacklogBytes = 64 * 1024;
+// What the program reads from a server ahead of the line's handling.
+inline constexpr long long kServerReadBufferBytes = 64 * 1024;
 
 }  // namespace korvex::platform

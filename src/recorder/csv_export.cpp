@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
+#include "link/system_error_text.h"
 #include "recorder/recorder_texts.h"
 
 namespace korvex::recorder {
@@ -91,7 +93,7 @@ CsvExportResult ExportRecordsAsCsvFile(const std::string& recordPath, const std:
     std::string temp = csvPath + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        result.Error = writeFailed;
+        result.Error = writeFailed + ": " + link::SystemErrorText(errno);
         return result;
     }
     // The file gets the permissions of any new file, not the temporary file's 0600.
@@ -99,17 +101,30 @@ CsvExportResult ExportRecordsAsCsvFile(const std::string& recordPath, const std:
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
+    // The stream keeps no reason of its own: errno as the failing write or rename left it.
+    int systemError = 0;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        errno = 0;
         result = ExportRecordsAsCsv(recordPath, out);
+        if (!result.Ok) systemError = errno;
         out.close();
-        if (result.Ok && !out) result.Ok = false;
+        if (result.Ok && !out) {
+            result.Ok = false;
+            systemError = errno;
+        }
     }
-    if (result.Ok && std::rename(temp.c_str(), csvPath.c_str()) != 0) result.Ok = false;
+    if (result.Ok && std::rename(temp.c_str(), csvPath.c_str()) != 0) {
+        result.Ok = false;
+        systemError = errno;
+    }
     if (!result.Ok) {
         std::remove(temp.c_str());
         // A failure of the record file keeps its own message.
-        if (result.Error.empty() || result.Error == own::CsvWriteFailed) result.Error = writeFailed;
+        if (result.Error.empty() || result.Error == own::CsvWriteFailed)
+            result.Error =
+                writeFailed +
+                (systemError != 0 ? ": " + link::SystemErrorText(systemError) : std::string());
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "link/catalogue.h"
+#include "link/system_error_text.h"
 #include "recorder/recorder_texts.h"
 
 namespace korvex::recorder {
@@ -23,28 +24,7 @@ struct Fd {
     }
 };
 
-std::string Reason(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-            return std::string(own::ReasonDiskFull);
-        case ENOENT:
-        case ENOTDIR:
-            return std::string(own::ReasonNoFolder);
-        case EACCES:
-        case EPERM:
-            return std::string(own::ReasonNoPermission);
-        case EROFS:
-            return std::string(own::ReasonReadOnly);
-        case EISDIR:
-        case ENXIO:
-            return std::string(own::ReasonNotAFile);
-        case EIO:
-            return std::string(own::ReasonInputOutput);
-        default:
-            return std::string(own::ReasonSystemError) + std::to_string(error);
-    }
-}
+std::string Reason(int error) { return link::SystemErrorText(error); }
 
 // Reads exactly `count` bytes at `offset`; false on a short read (the file shrank) or error.
 bool ReadAt(int fd, std::uint8_t* bytes, std::size_t count, std::int64_t offset) {
@@ -146,7 +126,7 @@ bool RecordWriter::Create(const std::string& path, const RecordHeader& header) {
     struct stat st {};
     // Only a plain file is truncated: a FIFO or a device named by mistake is refused.
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return Fail(own::RecordFileCreateFailed, EISDIR);
+        return Fail(own::RecordFileCreateFailed, S_ISDIR(st.st_mode) ? EISDIR : ENXIO);
     m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (m_fd < 0) return Fail(own::RecordFileCreateFailed, errno);
     const HeaderBytes bytes = EncodeHeader(header);

@@ -11,14 +11,9 @@ inline constexpr std::string_view RecordFileCreateFailed = "无法建立纪录�
 inline constexpr std::string_view RecordFileWriteFailed = "无法写入纪录档案 ";
 inline constexpr std::string_view SavingStopped = ", 已停止存盘, 纪录继续";
 
-// Reasons, after the file name.
-inline constexpr std::string_view ReasonDiskFull = "磁盘已满";
-inline constexpr std::string_view ReasonNoFolder = "文件夹不存在";
-inline constexpr std::string_view ReasonNoPermission = "没有存取权限";
-inline constexpr std::string_view ReasonReadOnly = "磁盘为只读";
+// Reasons of the program's own, after the file name (a system error's come from
+// link::SystemErrorText).
 inline constexpr std::string_view ReasonNotAFile = "不是一般档案";
-inline constexpr std::string_view ReasonInputOutput = "磁盘读写错误";
-inline constexpr std::string_view ReasonSystemError = "系统错误 ";
 inline constexpr std::string_view ReasonTooShort = "档案短于 12 字节, 不是纪录档案";
 inline constexpr std::string_view ReasonShrunk = "档案在重播中变短或已被删除";
 inline constexpr std::string_view ReasonNotFound = "档案不存在";

@@ -20,8 +20,8 @@ constexpr std::int64_t kAdvanceStepMs = 100;
 constexpr std::int64_t kMaxCatchUpMs = 10 * 60 * 1000;
 
 constexpr std::array<std::string_view, kFaultKindCount> kFaultNames = {
-    "no-reply", "late-reply",  "corrupt-check", "wrong-station",
-    "split",    "stray-bytes", "truncate",      "exception"};
+    "no-reply", "late-reply",  "corrupt-check", "wrong-station", "split",   "stray-bytes",
+    "truncate", "exception",   "duplicate",     "previous",      "echo"};
 
 // The character format of a master's port settings (the framing is not in them).
 LineFormat CharacterFormat(const link::PortSettings& s) {
@@ -59,6 +59,8 @@ struct LineEntry {
     LineCounters Counters;
     // Until then the controller settles and hears nothing.
     std::int64_t DeafUntilUs = std::numeric_limits<std::int64_t>::min();
+    // The reply last sent, as it went on the wire (a device server may replay it).
+    std::vector<std::uint8_t> LastReply;
 };
 
 class SimLine::Impl {
@@ -71,6 +73,7 @@ class SimLine::Impl {
     ~Impl() {
         *m_alive = false;
         m_scheduler.Cancel(m_silenceTask);
+        m_scheduler.Cancel(m_babbleTask);
     }
 
     SimLine& m_line;
@@ -92,6 +95,8 @@ class SimLine::Impl {
     std::vector<std::uint8_t> m_boot;
     bool m_bootGarbage = false;
     link::Scheduler::TaskId m_silenceTask = link::Scheduler::kNoTask;
+    std::optional<BabbleConfig> m_babble;
+    link::Scheduler::TaskId m_babbleTask = link::Scheduler::kNoTask;
 
     std::int64_t m_busyUntilUs = std::numeric_limits<std::int64_t>::min();
     std::int64_t m_advancedTo;
@@ -378,6 +383,62 @@ class SimLine::Impl {
         });
     }
 
+    // Bytes that reach the master `afterUs` after `nowUs` (a reading of NowUs).
+    void SendToMaster(std::vector<std::uint8_t> bytes, std::int64_t nowUs, std::int64_t afterUs) {
+        if (m_line.TransmitAt)
+            m_line.TransmitAt(std::move(bytes), nowUs + afterUs);
+        else if (m_line.Transmit)
+            m_line.Transmit(std::move(bytes), CeilMs(afterUs));
+    }
+
+    void SetBabble(std::optional<BabbleConfig> babble) {
+        m_scheduler.Cancel(m_babbleTask);
+        m_babbleTask = link::Scheduler::kNoTask;
+        m_babble = std::move(babble);
+        if (m_babble) ScheduleBabble();
+    }
+
+    void ScheduleBabble() {
+        std::weak_ptr<bool> alive = m_alive;
+        m_babbleTask = m_scheduler.Schedule(std::max(1, m_babble->EveryMs), [this, alive] {
+            if (alive.expired() || !*alive.lock() || !m_babble) return;
+            m_babbleTask = link::Scheduler::kNoTask;
+            std::vector<std::uint8_t> noise = m_babble->Bytes;
+            if (noise.empty()) {
+                noise.resize(1 + m_rng() % 8);
+                for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(m_rng());
+            }
+            m_counters.BabbleBytes += static_cast<int>(noise.size());
+            SendToMaster(std::move(noise), NowUs(), 0);
+            ScheduleBabble();
+        });
+    }
+
+    // A 2-wire adapter hands the master's request straight back, complete once its last
+    // character has left (`entry`: the station it is addressed to, if any is on the line).
+    void EchoRequest(LineEntry* entry, std::span<const std::uint8_t> wire) {
+        FaultConfig* cfg = nullptr;
+        if (entry) {
+            cfg = Strikes(*entry, FaultKind::Echo);
+        } else {
+            FaultRule& line = m_lineFaults.Rule(FaultKind::Echo);
+            if (line.Count > 0) {
+                --line.Count;
+                cfg = &m_lineFaults;
+            } else if (line.Probability > 0.0 && Draw() < line.Probability) {
+                cfg = &m_lineFaults;
+            }
+        }
+        if (!cfg) return;
+        ++m_counters.Injected[static_cast<std::size_t>(FaultKind::Echo)];
+        if (entry) ++entry->Counters.Injected[static_cast<std::size_t>(FaultKind::Echo)];
+        const std::int64_t now = NowUs();
+        const std::int64_t us =
+            m_timing.WireTime ? WireTimeUs(wire.size(), CharacterFormat(*m_settings)) : 0;
+        Log("request echoed by the adapter: " + std::to_string(wire.size()) + " bytes");
+        SendToMaster({wire.begin(), wire.end()}, now, us);
+    }
+
     // --- requests and replies -----------------------------------------------------------------
 
     static std::string Who(const Controller& c) {
@@ -425,6 +486,7 @@ class SimLine::Impl {
         const std::span<const std::uint8_t> pdu = body.subspan(1);
         const link::PortSettings master = *m_settings;
         if (station == 0) {
+            EchoRequest(nullptr, wire);
             std::vector<LineEntry*> hearers;
             for (auto& e : m_entries)
                 if (Hears(*e, framing, master)) hearers.push_back(e.get());
@@ -461,6 +523,7 @@ class SimLine::Impl {
                 break;
             }
         }
+        EchoRequest(entry, wire);
         if (!entry) {
             ++m_counters.NotAddressed;
             Log("no station " + std::to_string(station) + " listens at " + SettingsText(master) +
@@ -498,6 +561,7 @@ class SimLine::Impl {
                 break;
             }
         }
+        EchoRequest(entry, frame);
         if (!entry) return;
         Controller& c = *entry->Unit;
         if (!Hear(*entry, Who(c) + " boot loader", Framing::Boot, frame)) return;
@@ -582,6 +646,13 @@ class SimLine::Impl {
                 static_cast<std::size_t>(std::max(1, cfg->TruncateBy)), wire.size() - 1);
             wire.resize(wire.size() - cut);
         }
+        // What a device server keeps of this reply to replay before the next one.
+        std::vector<std::uint8_t> own = wire;
+        if (!e.LastReply.empty() && Strikes(e, FaultKind::Previous)) {
+            Injected(e, FaultKind::Previous, faults);
+            wire.insert(wire.begin(), e.LastReply.begin(), e.LastReply.end());
+        }
+        e.LastReply = std::move(own);
         if (FaultConfig* cfg = Strikes(e, FaultKind::StrayBytes)) {
             Injected(e, FaultKind::StrayBytes, faults);
             wire.insert(wire.begin(), cfg->StrayBytes.begin(), cfg->StrayBytes.end());
@@ -617,12 +688,16 @@ class SimLine::Impl {
                                             wire.begin() + static_cast<std::ptrdiff_t>(end));
             sent = end;
             lastUs = onWire(sent) + pauseUs + static_cast<std::int64_t>(i) * gapMs * 1000;
-            if (m_line.TransmitAt)
-                m_line.TransmitAt(std::move(chunk), now + lastUs);
-            else if (m_line.Transmit)
-                m_line.Transmit(std::move(chunk), CeilMs(lastUs));
+            SendToMaster(std::move(chunk), now, lastUs);
         }
         m_busyUntilUs = now + lastUs;
+        if (FaultConfig* cfg = Strikes(e, FaultKind::Duplicate)) {
+            Injected(e, FaultKind::Duplicate, faults);
+            // The copy is the repeater's: the controller is free to hear the next request.
+            const std::int64_t copyUs = lastUs + std::max(0, cfg->DuplicateByMs) * 1000LL +
+                                        (wireTime ? WireTimeUs(wire.size(), format) : 0);
+            SendToMaster(wire, now, copyUs);
+        }
         ++m_counters.Answered;
         ++e.Counters.Answered;
         std::string text =
@@ -709,6 +784,10 @@ FaultConfig* SimLine::Faults(const Controller& controller) {
 }
 
 void SimLine::SetSeed(std::uint32_t seed) { m_impl->m_rng.seed(seed); }
+
+void SimLine::SetBabble(std::optional<BabbleConfig> babble) {
+    m_impl->SetBabble(std::move(babble));
+}
 
 const LineCounters& SimLine::Counters() const { return m_impl->m_counters; }
 

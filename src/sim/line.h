@@ -67,14 +67,26 @@ enum class FaultKind {
     // The controller refuses the request without acting on it: an exception reply (the
     // function byte | 0x80 and FaultConfig::ExceptionCode) instead of its answer. Modbus only.
     Exception,
+    // The reply goes out a second time, FaultConfig::DuplicateByMs after the first copy ended
+    // (a repeater or device server that sends a frame twice).
+    Duplicate,
+    // Just before its reply the station's previous reply goes out again (a device server
+    // replaying a stale buffer), the real reply right behind it.
+    Previous,
+    // The master hears its own request back at once, before any reply, as a 2-wire RS-485
+    // adapter does; also for requests nobody answers. Strikes through the line's rule for every
+    // request heard, and through a station's rule for the requests addressed to it.
+    Echo,
 };
-inline constexpr std::size_t kFaultKindCount = 8;
+inline constexpr std::size_t kFaultKindCount = 11;
 inline constexpr std::array<FaultKind, kFaultKindCount> kFaultKinds = {
-    FaultKind::NoReply, FaultKind::LateReply,  FaultKind::CorruptCheck, FaultKind::WrongStation,
-    FaultKind::Split,   FaultKind::StrayBytes, FaultKind::Truncate,     FaultKind::Exception};
+    FaultKind::NoReply,    FaultKind::LateReply, FaultKind::CorruptCheck, FaultKind::WrongStation,
+    FaultKind::Split,      FaultKind::StrayBytes, FaultKind::Truncate,    FaultKind::Exception,
+    FaultKind::Duplicate, FaultKind::Previous,   FaultKind::Echo};
 
 // "no-reply", "late-reply", "corrupt-check", "wrong-station", "split", "stray-bytes",
-// "truncate", "exception": the names of the scenario file and of the simulator's messages.
+// "truncate", "exception", "duplicate", "previous", "echo": the names of the scenario file and
+// of the simulator's messages.
 std::string_view FaultKindName(FaultKind kind);
 std::optional<FaultKind> ParseFaultKind(std::string_view name);
 
@@ -99,6 +111,8 @@ struct FaultConfig {
     std::optional<std::uint8_t> WrongStation;
     // The code of an injected exception reply (02 illegal data address by default).
     std::uint8_t ExceptionCode = 2;
+    // How long after the end of a reply its duplicate starts.
+    int DuplicateByMs = 60;
 
     FaultRule& Rule(FaultKind kind) { return Rules[static_cast<std::size_t>(kind)]; }
     const FaultRule& Rule(FaultKind kind) const { return Rules[static_cast<std::size_t>(kind)]; }
@@ -106,6 +120,14 @@ struct FaultConfig {
 };
 
 // What the line saw and did, so that a test can hold it against what the program counted.
+// Noise on a line that babbles: `Bytes` (random bytes when empty) reach the master every
+// `EveryMs`, whether anything is asked or not.
+struct BabbleConfig {
+    int EveryMs = 3;  // at least 1
+    std::vector<std::uint8_t> Bytes;
+    bool operator==(const BabbleConfig&) const = default;
+};
+
 struct LineCounters {
     // Well-formed requests addressed to a controller that listens with the master's settings
     // (a broadcast counts once), and boot-loader frames for a controller in its boot loader.
@@ -125,6 +147,8 @@ struct LineCounters {
     int NotAddressed = 0;
     // Bytes sent with settings that no controller listens with.
     int NoiseBytes = 0;
+    // Bytes of babble sent to the master.
+    int BabbleBytes = 0;
     std::array<int, kFaultKindCount> Injected{};
 
     int InjectedOf(FaultKind kind) const { return Injected[static_cast<std::size_t>(kind)]; }
@@ -202,6 +226,8 @@ class SimLine {
     FaultConfig* Faults(const Controller& controller);
     // Seeds the generator behind fault probabilities; the same seed gives the same faults.
     void SetSeed(std::uint32_t seed);
+    // The line babbles from now on (nullopt: it stops).
+    void SetBabble(std::optional<BabbleConfig> babble);
 
     // --- counters ---------------------------------------------------------------------------
     const LineCounters& Counters() const;

@@ -257,12 +257,15 @@ class Parser {
             Faults().Rules[static_cast<std::size_t>(*kind)] = *rule;
             return true;
         }
-        if (key == "late-by" || key == "split-gap" || key == "turnaround") {
+        if (key == "late-by" || key == "split-gap" || key == "turnaround" ||
+            key == "duplicate-by") {
             auto ms = ParseInRange(value, 0, 600'000);
             if (!ms) return Bad(key, value, "milliseconds, 0 to 600000");
             const int v = static_cast<int>(*ms);
             if (key == "late-by")
                 Faults().LateByMs = v;
+            else if (key == "duplicate-by")
+                Faults().DuplicateByMs = v;
             else if (key == "split-gap")
                 Faults().SplitGapMs = v;
             else if (m_station)
@@ -321,10 +324,22 @@ class Parser {
             m_scenario.Seed = static_cast<std::uint32_t>(*n);
             return true;
         }
-        if (key == "wire-time") {
+        if (key == "wire-time" || key == "babble") {
             auto on = ParseSwitch(value);
             if (!on) return Bad(key, value, "on or off");
-            m_scenario.WireTime = *on;
+            (key == "babble" ? m_scenario.Babble : m_scenario.WireTime) = *on;
+            return true;
+        }
+        if (key == "babble-every") {
+            auto ms = ParseInRange(value, 1, 60'000);
+            if (!ms) return Bad(key, value, "milliseconds, 1 to 60000");
+            m_scenario.BabbleEveryMs = static_cast<int>(*ms);
+            return true;
+        }
+        if (key == "babble-bytes") {
+            auto bytes = ParseBytes(value);
+            if (!bytes) return Bad(key, value, "hexadecimal bytes such as 00 FF 3A");
+            m_scenario.BabbleBytes = *bytes;
             return true;
         }
         return Fail("unknown key '" + key + "' in [line]");
@@ -469,6 +484,7 @@ void FaultSettings::ApplyTo(FaultConfig& config) const {
     if (TruncateBy) config.TruncateBy = *TruncateBy;
     if (WrongStation) config.WrongStation = *WrongStation;
     if (ExceptionCode) config.ExceptionCode = *ExceptionCode;
+    if (DuplicateByMs) config.DuplicateByMs = *DuplicateByMs;
 }
 
 void TimeSettings::ApplyTo(Controller& controller) const {
@@ -636,6 +652,13 @@ bool ApplyScenario(const Scenario& scenario, SimLine& line, std::string* error) 
     if (scenario.TurnaroundMs) timing.TurnaroundMs = *scenario.TurnaroundMs;
     line.SetTiming(timing);
     scenario.LineFaults.ApplyTo(line.LineFaults());
+    if (scenario.Babble) {
+        std::optional<BabbleConfig> babble;
+        if (*scenario.Babble)
+            babble = BabbleConfig{scenario.BabbleEveryMs.value_or(BabbleConfig{}.EveryMs),
+                                  scenario.BabbleBytes.value_or(std::vector<std::uint8_t>{})};
+        line.SetBabble(std::move(babble));
+    }
     for (Controller* c : line.Controllers()) scenario.LineTimes.ApplyTo(*c);
     for (const auto& [station, s] : scenario.Stations) {
         Controller& c = *line.Find(station);

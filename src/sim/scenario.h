@@ -16,11 +16,13 @@
 // and what follows it; keys and section names are case-insensitive.
 //
 // Keys of both sections: the fault kinds no-reply, late-reply, corrupt-check, wrong-station,
-// split, stray-bytes, truncate and exception, each "P%", "count N", both separated by a comma, or
-// "off"; their amounts late-by (ms), split-chunks, split-gap (ms), stray (hex bytes),
-// truncate-by (bytes), wrong-address (1..247), exception-code (1..255); turnaround (ms); the
-// times of the long operations program-end-time, erase-time and settle-time (ms; [line] sets
-// every station's). Line only: seed, wire-time (on/off). Station only: pv and sv (engineering
+// split, stray-bytes, truncate, exception, duplicate, previous and echo, each "P%", "count N",
+// both separated by a comma, or "off"; their amounts late-by (ms), split-chunks, split-gap (ms),
+// stray (hex bytes), truncate-by (bytes), wrong-address (1..247), exception-code (1..255),
+// duplicate-by (ms); turnaround (ms); the times of the long operations program-end-time,
+// erase-time and settle-time (ms; [line] sets every station's). Line only: seed, wire-time
+// (on/off), babble (on/off) with babble-every (ms, 1..60000) and babble-bytes (hex bytes;
+// random when not given). Station only: pv and sv (engineering
 // units, within what the registers hold: the PV word, the SV inside the input range), pv-noise
 // (off, on or engineering units), pv-error (1..7 or none), kvl-ident (0x67, 0x77 or 0xE7),
 // firmware (0..0xFFFF), boot-loader (yes/no), "register HHHH" (a raw register word, 0..0xFFFF or
@@ -52,6 +54,7 @@ struct FaultSettings {
     std::optional<int> TruncateBy;
     std::optional<std::uint8_t> WrongStation;
     std::optional<std::uint8_t> ExceptionCode;
+    std::optional<int> DuplicateByMs;
 
     void ApplyTo(FaultConfig& config) const;
 };
@@ -110,6 +113,9 @@ struct Scenario {
     std::optional<std::uint32_t> Seed;
     std::optional<bool> WireTime;
     std::optional<int> TurnaroundMs;
+    std::optional<bool> Babble;
+    std::optional<int> BabbleEveryMs;
+    std::optional<std::vector<std::uint8_t>> BabbleBytes;
     std::map<std::uint8_t, StationScenario> Stations;
 };
 

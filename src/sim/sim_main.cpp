@@ -262,6 +262,9 @@ int ServeTcp(const SimOptions& options, RealtimeLoop& loop, SimLine& line, const
 
 int RunSim(const std::vector<std::string>& arguments, std::string_view program, std::ostream& out,
            std::ostream& err) {
+    // A file-size limit (ulimit -f) fails a write of the firmware dump instead of killing the
+    // line that serves a program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::string name(program);
     std::string error;
     const auto options = ParseSimArguments(arguments, &error);

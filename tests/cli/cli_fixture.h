@@ -31,6 +31,19 @@ inline std::string ReadAll(int fd) {
     return s;
 }
 
+// Ends a verb that is still running after `ms` (without reaping it, so that Run still gets its
+// status): a verb that should have ended fails its test instead of hanging it.
+inline void KillUnlessEnded(pid_t cli, int ms) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(cli), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == cli)
+            return;
+        ::usleep(50 * 1000);
+    }
+    ::kill(cli, SIGKILL);
+}
+
 class CliFixture : public ::testing::Test {
   protected:
     void SetUp() override {

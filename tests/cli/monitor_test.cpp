@@ -14,6 +14,7 @@ namespace {
 
 using korvex::testing::CliFixture;
 using korvex::testing::CliRun;
+using korvex::testing::KillUnlessEnded;
 
 class MonitorTest : public CliFixture {
   protected:
@@ -217,18 +218,6 @@ class LinePeer {
 
 class MonitorPeerTest : public CliFixture {};
 
-// Waits up to `ms` for `cli` to exit (without reaping it), then kills it.
-void KillUnlessEnded(pid_t cli, int ms) {
-    for (int waited = 0; waited < ms; waited += 50) {
-        siginfo_t info{};
-        if (::waitid(P_PID, static_cast<id_t>(cli), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == cli)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(cli, SIGKILL);
-}
-
 TEST_F(MonitorPeerTest, ADuplicatedAndALateReplyLeaveThePrintedValuesRight) {
     const CliRun r = Run({"monitor", "--port", m_pty.Path(), "--station", "1", "--count", "5"},
                          [](const Pty& pty, pid_t cli) { LinePeer(pty, cli, 14, 24).Run(); });
@@ -341,8 +330,12 @@ TEST_F(MonitorPeerTest, CtrlCEndsTheMonitorOnABabblingLine) {
             peer.Run();
             interrupt.join();
         });
-    // Interrupted (0), before the babble could have the station dropped (1).
-    EXPECT_EQ(r.Exit, 0) << r.Err;
+    // Interrupted before any cycle (1, and said so), before the babble could have the
+    // station dropped.
+    EXPECT_EQ(r.Exit, 1) << r.Err;
+    EXPECT_NE(r.Err.find("interrupted before the first poll cycle ended"), std::string::npos)
+        << r.Err;
+    EXPECT_EQ(r.Err.find("no station answers"), std::string::npos) << r.Err;
 }
 
 }  // namespace

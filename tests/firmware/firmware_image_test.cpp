@@ -111,14 +111,42 @@ TEST(FirmwareImageOpen, VerdictsAndWhatTheWindowShows) {
              return b;
          },
          0, OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
-        {"trailing_bytes_ignored",
+        {"count_short_of_the_records",
          [] {
              auto b = Kvm2x16();
              b.CountOverride = 1;
              b.ChecksumDelta = -152; /* record 1: 2..17 */
              return b;
          },
-         0, OpenVerdict::Valid, kPath, "KVM", false, 0},
+         0, OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
+        {"one_byte_after_the_last_record",
+         [] {
+             auto b = Kvm2x16();
+             b.Tail = {0x00};
+             return b;
+         },
+         0, OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
+        {"zeros_after_the_last_record",
+         [] {
+             auto b = Kvm2x16();
+             b.Tail.assign(4096, 0x00);
+             return b;
+         },
+         0, OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
+        {"the_image_twice",
+         [] {
+             auto b = Kvm2x16();
+             b.Tail = Kvm2x16().Bytes();
+             return b;
+         },
+         0, OpenVerdict::DataLengthError, kDataLength, "KVM", false, 0},
+        {"no_records_and_a_tail",
+         [] {
+             ImageBuilder b;
+             b.Tail = {0x00, 0x00, 0x00, 0x00};
+             return b;
+         },
+         0, OpenVerdict::DataLengthError, kDataLength, "KVN", true, 0},
         {"header_of_9_bytes",
          [] {
              ImageBuilder b;
@@ -314,6 +342,46 @@ TEST(FirmwareImageFile, ReadsTheFileOrSaysWhyNot) {
         EXPECT_EQ(d.BoxCaption, "档案错误");
         EXPECT_FALSE(d.UpdateEnabled);
         EXPECT_FALSE(store.Valid());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The file's length is checked before its bytes are read: a good image followed by gigabytes
+// (sparse, so the test writes nothing of them) is refused like any other tail, and the
+// largest image the store holds still opens.
+TEST(FirmwareImageFile, LengthDecidesBeforeTheFileIsRead) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("korvex_fw_len_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // The header and 5119 records of 31 data bytes, 35 bytes each.
+    const std::uintmax_t largestFile = 10 + 5119 * 35;
+    ImageBuilder largest;
+    largest.Records = CountingRecords(5119, 31);
+    ASSERT_EQ(largest.Bytes().size(), largestFile);
+    struct Case {
+        const char* Name;
+        ImageBuilder Image;
+        std::uintmax_t Length;  // 0: as written
+        OpenVerdict Verdict;
+    } cases[] = {
+        {"largest_image", largest, 0, OpenVerdict::Valid},
+        {"largest_image_and_one_byte", largest, largestFile + 1, OpenVerdict::DataLengthError},
+        {"good_image_then_2_gb", Kvm2x16(), std::uintmax_t{2} << 30, OpenVerdict::DataLengthError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = (dir / (std::string(c.Name) + ".kvc")).string();
+        c.Image.WriteTo(path);
+        if (c.Length != 0) std::filesystem::resize_file(path, c.Length);
+        FirmwareImage store;
+        const auto d = OpenImageFile(path, nullptr, store);
+        EXPECT_EQ(d.Verdict, c.Verdict);
+        EXPECT_EQ(store.Updatable(), c.Verdict == OpenVerdict::Valid);
+        if (c.Verdict != OpenVerdict::Valid) {
+            EXPECT_EQ(d.FileNameText, kDataLength);
+            EXPECT_TRUE(d.BoxText.empty()) << d.BoxText;
+        }
+        std::filesystem::remove(path);
     }
     std::filesystem::remove_all(dir);
 }

@@ -23,10 +23,11 @@ struct ImageBuilder {
     std::string Password;  // four digits, or empty for a plain image
     std::vector<TestRecord> Records;
     // Changes made after the layout is written, to make bad files.
-    int CountOverride = -1;   // header N
-    int ChecksumDelta = 0;    // added to the header checksum
-    int BreakRecordSum = -1;  // this record's checksum byte is off by one
-    std::size_t CutTail = 0;  // bytes removed from the end of the file
+    int CountOverride = -1;          // header N
+    int ChecksumDelta = 0;           // added to the header checksum
+    int BreakRecordSum = -1;         // this record's checksum byte is off by one
+    std::size_t CutTail = 0;         // bytes removed from the end of the file
+    std::vector<std::uint8_t> Tail;  // bytes appended after the last record
 
     std::uint16_t DataSum() const {
         std::uint16_t sum = 0;
@@ -68,6 +69,7 @@ struct ImageBuilder {
             out.insert(out.end(), rec.begin(), rec.end());
         }
         out.resize(out.size() - CutTail);
+        out.insert(out.end(), Tail.begin(), Tail.end());
         return out;
     }
 

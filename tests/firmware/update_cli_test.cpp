@@ -34,8 +34,8 @@ class FirmwareUpdateCli : public CliFixture {
         m_dump = (m_config / "dump.bin").string();
         const std::string scenario = (m_config / "scenario").string();
         std::ofstream(scenario) << kScenario;
-        ASSERT_TRUE(m_sim.Start(
-            m_link, {"--scenario", scenario, "--firmware-dump", m_dump, "4:KVN", "2:KVM"}))
+        ASSERT_TRUE(m_sim.Start(m_link, {"--scenario", scenario, "--firmware-dump", m_dump, "4:KVN",
+                                         "2:KVM", "5:KVM", "7:KV7"}))
             << "the simulator published no link";
     }
     void TearDown() override {
@@ -103,13 +103,37 @@ TEST_F(FirmwareUpdateCli, AnImageInfoRefusesIsRefusedBeforeAnythingIsSent) {
     mismatch.ModelCode = 11;
     mismatch.Records = CountingRecords(2, 8);
     mismatch.ChecksumDelta = 1;
-    for (const auto* image : {&empty, &mismatch}) {
+    // A good image written twice into one file: an image is exactly its records.
+    ImageBuilder twice;
+    twice.ModelCode = 11;
+    twice.Records = CountingRecords(2, 8);
+    twice.Tail = twice.Bytes();
+    for (const auto* image : {&empty, &mismatch, &twice}) {
         const CliRun r = Update(Write(*image, "refused.kvc"));
         EXPECT_EQ(r.Exit, 1) << r.Err;
         EXPECT_EQ(r.Err.find("stage:"), std::string::npos) << r.Err;
         EXPECT_EQ(r.Err.find("port:"), std::string::npos) << r.Err;
     }
     // Nothing reached the KVM in its boot loader.
+    EXPECT_FALSE(std::filesystem::exists(m_dump));
+}
+
+// A KVN image for a station that runs as a KVM or a KV7: identified, then refused before any
+// write, with the station and its family named.
+TEST_F(FirmwareUpdateCli, AStationOfAnotherFamilyIsRefusedBeforeAnyWrite) {
+    ImageBuilder image;
+    image.Records = CountingRecords(2, 8);
+    const std::string path = Write(image, "kvn.kvc");
+    for (const auto& [station, family] : {std::pair{"5", "KVM"}, std::pair{"7", "KV7"}}) {
+        SCOPED_TRACE(family);
+        const CliRun r = Update(path, {"--station", station});
+        EXPECT_EQ(r.Exit, 1) << r.Err;
+        EXPECT_NE(r.Err.find("stage: identify the station"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find(std::string("站号 ") + station + " 是 " + family), std::string::npos)
+            << r.Err;
+        EXPECT_EQ(r.Err.find("unlock"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find("boot-loader entry"), std::string::npos) << r.Err;
+    }
     EXPECT_FALSE(std::filesystem::exists(m_dump));
 }
 

@@ -118,17 +118,43 @@ TEST(FwUpdateWindow, OpensAnImageAndUpdatesTheKvnAtTheAddressGiven) {
     EXPECT_EQ(rig.state.PortOwner, link::owner::None);
 }
 
+// The address given is a KV7: the window asks it who it is, writes nothing, and says so.
+TEST(FwUpdateWindow, AKvnImageIsNotWrittenIntoAnotherFamily) {
+    WindowRig rig;
+    sim::Controller& kv7 = rig.line.Add(sim::Family::KV7, 9);
+    rig.Open(KvnImage());
+    rig.Find<QSpinBox>("Addr1")->setValue(9);
+    rig.Click("UpDateBt");
+    ASSERT_TRUE(rig.clock.RunUntil([&] { return !rig.window.Engine().Running(); }, 600'000));
+
+    EXPECT_EQ(rig.Text("ErrMess"),
+              QString::fromUtf8("站号 9 是 KV7, 不是更新档案的机种 KVN: 未写入任何资料"));
+    EXPECT_EQ(rig.port.Writes.size(), 1u);
+    EXPECT_EQ(rig.line.CountersOf(kv7).Heard, 1);
+    EXPECT_TRUE(rig.Notices.empty());
+    EXPECT_TRUE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+    EXPECT_TRUE(rig.Find<QPushButton>("OpenBt")->isEnabled());
+    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+}
+
 TEST(FwUpdateWindow, AFailedOpenAfterAGoodOneDisarmsTheUpdate) {
     WindowRig rig;
     rig.Open(KvnImage());
     ASSERT_TRUE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
     ImageBuilder bad = KvnImage();
     bad.CutTail = 3;
-    rig.Open(bad, "cut.kvc");
-    EXPECT_EQ(rig.Text("FileName"), platform::ToQt(link::msg::kFirmwareErrorTexts[0]));
-    EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
-    rig.Click("UpDateBt");
-    EXPECT_TRUE(rig.port.Writes.empty());
+    ImageBuilder twice = KvnImage();
+    twice.Tail = KvnImage().Bytes();
+    for (const auto& [image, name] : {std::pair{bad, "cut.kvc"}, std::pair{twice, "twice.kvc"}}) {
+        SCOPED_TRACE(name);
+        rig.Open(KvnImage());
+        ASSERT_TRUE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+        rig.Open(image, name);
+        EXPECT_EQ(rig.Text("FileName"), platform::ToQt(link::msg::kFirmwareErrorTexts[0]));
+        EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+        rig.Click("UpDateBt");
+        EXPECT_TRUE(rig.port.Writes.empty());
+    }
 
     // A file that cannot be read: the file box, and still nothing armed.
     rig.Open(KvnImage());

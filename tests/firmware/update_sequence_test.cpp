@@ -62,23 +62,25 @@ TEST(UpdateSequence, TheTrafficLogShowsEveryStepButNoRecordData) {
     UpdateRig rig;
     rig.Add(sim::Family::KVN);
     std::vector<link::TrafficRecord> records;
-    const auto id = link::Traffic().AddListener(
-        [&](const link::TrafficRecord& r) { records.push_back(r); });
+    const auto id =
+        link::Traffic().AddListener([&](const link::TrafficRecord& r) { records.push_back(r); });
     const UpdateImage image = MakeImage(ImageModel::Kvn, 3);
     ASSERT_TRUE(rig.Start(image));
     ASSERT_TRUE(rig.RunToEnd());
     link::Traffic().RemoveListener(id);
 
-    // Unlock, boot-loader entry, option bytes, erase, prepare, three records, verify.
-    ASSERT_EQ(records.size(), 9u);
+    // Identification, unlock, boot-loader entry, option bytes, erase, prepare, three records,
+    // verify.
+    ASSERT_EQ(records.size(), 10u);
     for (const auto& r : records) {
         EXPECT_EQ(r.Source, link::TrafficSource::Firmware);
         EXPECT_EQ(r.Outcome, link::TrafficOutcome::Good);
     }
     EXPECT_EQ(records[0].Framing, link::TrafficFraming::Ascii);
-    EXPECT_EQ(records[2].Framing, link::TrafficFraming::BootLoader);
+    EXPECT_EQ(records[2].Framing, link::TrafficFraming::Ascii);
+    EXPECT_EQ(records[3].Framing, link::TrafficFraming::BootLoader);
     for (std::size_t i = 0; i < 3; ++i) {
-        const link::TrafficFrame& f = records[5 + i].Request;
+        const link::TrafficFrame& f = records[6 + i].Request;
         ASSERT_EQ(f.Bytes.size(), 3 + image.Records[i].size() + 1);
         EXPECT_EQ(Bytes(f.Bytes.begin() + 3, f.Bytes.begin() + 6),
                   Bytes(image.Records[i].begin(), image.Records[i].begin() + 3));
@@ -87,8 +89,11 @@ TEST(UpdateSequence, TheTrafficLogShowsEveryStepButNoRecordData) {
             if (b >= 6) EXPECT_EQ(f.Bytes[b], 0);
         }
     }
-    EXPECT_TRUE(records[8].Request.Hidden.empty());  // the verify frame is shown whole
+    EXPECT_TRUE(records[9].Request.Hidden.empty());  // the verify frame is shown whole
 }
+
+// The identification request of station 7 in ASCII: function 67, three words at 0012, LRC 7D.
+const std::string kIdentify7 = ":0767001200037D\r\n";
 
 TEST(UpdateSequence, KvnIsTalkedIntoItsBootLoaderInAsciiAndRunsAgainAfterwards) {
     UpdateRig rig;
@@ -98,14 +103,17 @@ TEST(UpdateSequence, KvnIsTalkedIntoItsBootLoaderInAsciiAndRunsAgainAfterwards) 
     ASSERT_TRUE(rig.Start(image, 7));
     ASSERT_TRUE(rig.RunToEnd());
 
-    ASSERT_GE(rig.port.Writes.size(), 3u);
+    // The station is identified first; only then the unlock and the boot-loader entry.
+    ASSERT_GE(rig.port.Writes.size(), 4u);
     const link::PortSettings link{1, "", 9600, 7, 1, link::Parity::Even};
-    EXPECT_EQ(Text(rig.port.Writes[0].Bytes), ModbusStepText(7, 0x472A, 0x5A5A));
-    EXPECT_EQ(rig.port.Writes[0].Bytes.size(), 17u);
-    EXPECT_EQ(Text(rig.port.Writes[1].Bytes), ModbusStepText(7, 0x474F, 0xA5A5));
+    EXPECT_EQ(Text(rig.port.Writes[0].Bytes), kIdentify7);
     EXPECT_EQ(rig.port.Writes[0].Settings, link);
-    EXPECT_EQ(rig.port.Writes[2].Bytes, (Bytes{0x01, 0x05, 0x00, 0x06}));
-    EXPECT_EQ(rig.port.Writes[2].Settings, kBoot);
+    EXPECT_EQ(Text(rig.port.Writes[1].Bytes), ModbusStepText(7, 0x472A, 0x5A5A));
+    EXPECT_EQ(rig.port.Writes[1].Bytes.size(), 17u);
+    EXPECT_EQ(Text(rig.port.Writes[2].Bytes), ModbusStepText(7, 0x474F, 0xA5A5));
+    EXPECT_EQ(rig.port.Writes[1].Settings, link);
+    EXPECT_EQ(rig.port.Writes[3].Bytes, (Bytes{0x01, 0x05, 0x00, 0x06}));
+    EXPECT_EQ(rig.port.Writes[3].Settings, kBoot);
 
     EXPECT_EQ(rig.Results, std::vector<bool>{true});
     EXPECT_EQ(rig.Notices,
@@ -119,8 +127,9 @@ TEST(UpdateSequence, KvnIsTalkedIntoItsBootLoaderInAsciiAndRunsAgainAfterwards) 
     EXPECT_FALSE(rig.port.IsOpen());
 }
 
-// A KVN that does not answer the unlock (here: one already in its boot loader, on an RTU link
-// that cannot read the ASCII steps) still gets the boot-loader sequence.
+// A KVN that does not answer (here: one already in its boot loader, on an RTU link that cannot
+// read the ASCII steps) still gets the boot-loader sequence; a station that does not say who it
+// is gets no Modbus write.
 TEST(UpdateSequence, SilentKvnStillGetsTheBootLoaderSequence) {
     UpdateRig rig(/*rtu=*/true);
     sim::Controller& kvn = rig.Add(sim::Family::KVN, 3);
@@ -129,14 +138,87 @@ TEST(UpdateSequence, SilentKvnStillGetsTheBootLoaderSequence) {
     ASSERT_TRUE(rig.Start(MakeImage(ImageModel::Kvn, 2), 3));
     ASSERT_TRUE(rig.RunToEnd());
 
-    // The unlock, in ASCII whatever the link's framing, waits its 36 ticks; the boot loader's
-    // sequence follows at once.
+    // The identification, in ASCII whatever the link's framing, waits its 36 ticks; the boot
+    // loader's sequence follows at once.
     ASSERT_GE(rig.port.Writes.size(), 2u);
-    EXPECT_EQ(Text(rig.port.Writes[0].Bytes), ModbusStepText(3, 0x472A, 0x5A5A));
+    EXPECT_EQ(Text(rig.port.Writes[0].Bytes), ":03670012000381\r\n");
     EXPECT_EQ(rig.port.Writes[1].Bytes, (Bytes{0x01, 0x05, 0x00, 0x06}));
     EXPECT_EQ(rig.port.Writes[1].Settings, kBoot);
     EXPECT_GE(rig.port.Writes[1].AtMs - rig.port.Writes[0].AtMs, 36 * link::kTickMs);
     EXPECT_EQ(rig.Results, std::vector<bool>{true});
+}
+
+// A KVN image sent to a station of another family: on a KVM or a KV7 the unlock's register
+// pair clears the input adjustments, so nothing but the identification may reach it. A reply
+// that identifies no family is no KVN either.
+TEST(UpdateSequence, AStationThatIsNoKvnGetsNoWrite) {
+    const struct {
+        const char* Name;
+        sim::Family Family;
+        bool Corrupt;  // the station's answer to the identification has a wrong LRC
+        std::string Text;
+    } cases[] = {
+        {"KVM", sim::Family::KVM, false, "站号 5 是 KVM, 不是更新档案的机种 KVN: 未写入任何资料"},
+        {"KV7", sim::Family::KV7, false, "站号 5 是 KV7, 不是更新档案的机种 KVN: 未写入任何资料"},
+        {"KVL", sim::Family::KVL, false, "站号 5 是 KVL, 不是更新档案的机种 KVN: 未写入任何资料"},
+        {"KVN with a wrong LRC", sim::Family::KVN, true,
+         "站号 5 的回应不是 KVN 的识别资料: 未写入任何资料"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UpdateRig rig;
+        sim::Controller& station = rig.Add(c.Family, 5);
+        if (c.Corrupt) rig.line.Faults(station)->Rule(sim::FaultKind::CorruptCheck).Count = 1;
+
+        ASSERT_TRUE(rig.Start(MakeImage(ImageModel::Kvn, 2), 5));
+        ASSERT_TRUE(rig.RunToEnd());
+
+        ASSERT_EQ(rig.port.Writes.size(), 1u);
+        EXPECT_EQ(Text(rig.port.Writes[0].Bytes), ":0567001200037F\r\n");
+        EXPECT_EQ(rig.line.CountersOf(station).Heard, 1);
+        EXPECT_EQ(rig.line.CountersOf(station).Answered, 1);
+        EXPECT_FALSE(station.InBootLoader());
+        const UpdateView& v = rig.engine.View();
+        EXPECT_EQ(v.ErrMess, c.Text);
+        EXPECT_EQ(v.ErrMessColour, PanelColour::Red);
+        EXPECT_TRUE(v.UpDateBtEnabled);
+        EXPECT_EQ(rig.engine.Stage(), stage::Aborted);
+        EXPECT_EQ(rig.Results, std::vector<bool>{false});
+        EXPECT_FALSE(rig.port.IsOpen());
+        EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+    }
+}
+
+// The port cannot take the boot loader's 38400 8N1 after the KVN started its loader: the
+// message names the device, and a device that went away is said to be lost, once.
+TEST(UpdateSequence, APortThatCannotSwitchToTheBootLoaderIsNamed) {
+    const struct {
+        const char* Name;
+        bool Lost;
+        std::string Text;
+    } cases[] = {
+        {"line cut", true, "sim:line 设备已断线"},
+        {"settings refused", false,
+         std::string(link::msg::kFirmwareErrorTexts[2]) + ": sim:line" +
+             std::string(own::SwitchRefused)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UpdateRig rig;
+        rig.Add(sim::Family::KVN);
+        rig.port.RefuseSettings = [&](const link::PortSettings& s) {
+            if (s.Baud != 38400) return false;
+            if (c.Lost) rig.port.Disconnect();
+            return true;
+        };
+        ASSERT_TRUE(rig.Start(MakeImage(ImageModel::Kvn, 2)));
+        ASSERT_TRUE(rig.RunToEnd());
+        EXPECT_EQ(rig.engine.View().ErrMess, c.Text);
+        EXPECT_EQ(rig.engine.View().ErrMessColour, PanelColour::Red);
+        EXPECT_EQ(rig.Results, std::vector<bool>{false});
+        EXPECT_TRUE(rig.FramesOf(0x05).empty());
+        EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+    }
 }
 
 TEST(UpdateSequence, StrayBytesBeforeEachReplyAreSkipped) {
@@ -277,14 +359,17 @@ TEST(UpdateSequence, ADeviceThatGoesAwayEndsTheUpdateAndIsStillReported) {
 }
 
 TEST(UpdateSequence, UnansweredStepsAndFailuresAbortWithTheirText) {
-    // An echo that differs (an exception reply to the unlock write).
+    // An echo that differs (an exception reply to the unlock write, after the station
+    // identified as a KVN).
     UpdateRig rig;
     sim::Controller& kvn = rig.Add(sim::Family::KVN);
-    rig.line.Faults(kvn)->Rule(sim::FaultKind::Exception).Count = 1;
+    rig.engine.StageSent = [&](int stage) {
+        if (stage == stage::Unlock) rig.line.Faults(kvn)->Rule(sim::FaultKind::Exception).Count = 1;
+    };
     ASSERT_TRUE(rig.Start(MakeImage(ImageModel::Kvn, 1)));
     ASSERT_TRUE(rig.RunToEnd());
     EXPECT_EQ(rig.engine.View().ErrMess, link::msg::kFirmwareErrorTexts[2]);
-    EXPECT_EQ(rig.port.Writes.size(), 1u);
+    EXPECT_EQ(rig.port.Writes.size(), 2u);
 
     // A boot-loader reply whose checksum is wrong.
     UpdateRig bad;
@@ -329,15 +414,34 @@ TEST(UpdateSequence, ImagesThatCannotBeWrittenAreRefusedBeforeTheControllerIsTou
     }
 }
 
+// A COM number is named as the window always named it; a device path given instead (a
+// pseudo-terminal, a tcp:// or rfc2217:// line) has no COM number, and its own failure is told.
 TEST(UpdateSequence, PortThatCannotOpenSaysSoAndLeavesThePortFree) {
-    UpdateRig rig;
-    rig.port.FailOpenWith(link::PortErrorKind::NoSuchDevice);
-    rig.engine.SetImage(MakeImage(ImageModel::Kvn, 1));
-    EXPECT_FALSE(rig.engine.UpDateBtClick(1));
-    EXPECT_EQ(rig.engine.View().ErrMess, "COM Port 1 不存在 !");
-    EXPECT_FALSE(rig.engine.View().UpDateBtEnabled);
-    EXPECT_EQ(rig.state.PortOwner, link::owner::None);
-    EXPECT_TRUE(rig.port.Writes.empty());
+    const struct {
+        const char* Name;
+        std::optional<std::string> Path;
+        std::string Text;
+    } cases[] = {
+        {"COM number", std::nullopt, "COM Port 1 不存在 !"},
+        {"device path", "/dev/pts/77", "sim:line: no such device"},
+        {"tcp line", "tcp://127.0.0.1:7", "sim:line: no such device"},
+        {"rfc2217 line", "rfc2217://127.0.0.1:7", "sim:line: no such device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UpdateRig rig;
+        std::vector<std::string> reported;
+        rig.engine.PortFailed = [&](const link::PortError& e) { reported.push_back(e.Message); };
+        rig.engine.DevicePathOverride = c.Path;
+        rig.port.FailOpenWith(link::PortErrorKind::NoSuchDevice);
+        rig.engine.SetImage(MakeImage(ImageModel::Kvn, 1));
+        EXPECT_FALSE(rig.engine.UpDateBtClick(1));
+        EXPECT_EQ(rig.engine.View().ErrMess, c.Text);
+        EXPECT_EQ(reported.size(), 1u);
+        EXPECT_FALSE(rig.engine.View().UpDateBtEnabled);
+        EXPECT_EQ(rig.state.PortOwner, link::owner::None);
+        EXPECT_TRUE(rig.port.Writes.empty());
+    }
 }
 
 }  // namespace

@@ -158,6 +158,34 @@ TEST_F(SettingsFolder, TheUserConfigurationIsReadOnlyFromARegularFile) {
     std::filesystem::remove(conf);
 }
 
+// korvex.conf is a few lines: up to 1 MB it is read, anything longer (here sparse, so the test
+// writes next to nothing) is refused with a warning that names it, and its settings are not
+// taken.
+TEST_F(SettingsFolder, AUserConfigurationOverOneMegabyteIsNotRead) {
+    const std::filesystem::path conf = m_file.parent_path() / "korvex.conf";
+    const struct {
+        const char* Name;
+        std::uintmax_t Length;
+        bool Read;
+    } cases[] = {
+        {"1 MB", 1024 * 1024, true},
+        {"1 MB and one byte", 1024 * 1024 + 1, false},
+        {"2 GB", std::uintmax_t{2} << 30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(conf) << "[link]\nRtuGapMs = 30\n";
+        std::filesystem::resize_file(conf, c.Length);
+        const ConfigFile cfg = ConfigFile::Load(conf);
+        EXPECT_EQ(cfg.Value("link", "RtuGapMs").has_value(), c.Read);
+        if (c.Read) continue;
+        ASSERT_EQ(cfg.Warnings.size(), 1u);
+        EXPECT_NE(cfg.Warnings[0].find(conf.string()), std::string::npos) << cfg.Warnings[0];
+        EXPECT_NE(cfg.Warnings[0].find("1 MB"), std::string::npos) << cfg.Warnings[0];
+    }
+    std::filesystem::remove(conf);
+}
+
 TEST_F(SettingsFolder, SavingAnUnchangedLoadedWordDoesNotRewriteTheFile) {
     WriteFile("548");
     LinkSettings s;

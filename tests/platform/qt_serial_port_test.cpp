@@ -588,7 +588,8 @@ TEST(QtSerialPortOpenTest, FailuresSayWhichDeviceAndWhy) {
         {"COM number mapped to a missing path", 7, "", link::PortErrorKind::NoSuchDevice, missing,
          "COM7 (" + missing + ") 无法开启: 设备不存在"},
         {"nothing selected", 0, "", link::PortErrorKind::NoSuchDevice, "", "没有选择通讯端口"},
-        {"not a serial device", 0, plainFile, link::PortErrorKind::Other, plainFile, ""},
+        {"not a serial device", 0, plainFile, link::PortErrorKind::Other, plainFile,
+         plainFile + " 无法作为串口开启: 不是串口设备"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

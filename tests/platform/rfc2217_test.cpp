@@ -109,6 +109,47 @@ TEST(TelnetFilterTest, CommandsLeaveTheLineBytesWhereverTheReadsSplitThem) {
     }
 }
 
+TEST(TelnetFilterTest, AnEndlessSubNegotiationHoldsBoundedMemoryAndIsDropped) {
+    TelnetFilter filter;
+    std::vector<std::string> seen;
+    Bytes line;
+    const auto feed = [&](const Bytes& bytes) {
+        filter.Feed(
+            bytes,
+            [&](std::span<const std::uint8_t> run) {
+                line.insert(line.end(), run.begin(), run.end());
+            },
+            [&](const TelnetEvent& e) {
+                seen.push_back(std::to_string(e.Verb) + " " + std::to_string(e.Option) + " " +
+                               std::to_string(e.Data.size()));
+            });
+    };
+    feed({255, 250, 44, 106});
+    // A megabyte of a "notice" that never ends, with doubled 0xFF among it.
+    const Bytes flood(4096, 0x55);
+    const Bytes doubled = {255, 255};
+    for (int i = 0; i < 256; ++i) {
+        feed(flood);
+        feed(doubled);
+        EXPECT_LE(filter.HeldBytes(), kMaxSubNegotiationBytes);
+    }
+    feed({255, 240});
+    EXPECT_TRUE(seen.empty()) << seen.front();
+    EXPECT_TRUE(line.empty());
+    // What follows the dropped one is read as ever: an acknowledgement, then line bytes.
+    feed({255, 250, 44, 103, 3, 255, 240, 0x3A});
+    EXPECT_EQ(seen, (std::vector<std::string>{"250 44 2"}));
+    EXPECT_EQ(line, (Bytes{0x3A}));
+    // One of the longest that is read still comes whole.
+    Bytes longest = {255, 250, 44, 10};
+    longest.insert(longest.end(), kMaxSubNegotiationBytes - 1, 0x41);
+    longest.insert(longest.end(), {255, 240});
+    seen.clear();
+    feed(longest);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"250 44 " + std::to_string(kMaxSubNegotiationBytes)}));
+}
+
 // Hands what each end says to the other until both are quiet.
 void Talk(ComPortClient& client, ComPortServer& server, Bytes toServer,
           Bytes* lineAtServer = nullptr, Bytes* lineAtClient = nullptr) {

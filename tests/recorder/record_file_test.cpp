@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -253,7 +255,32 @@ TEST(RecordFile, AnAppendThatFailsKeepsWholeRecordsStopsSavingAndRecordingGoesOn
     EXPECT_FALSE(rig.engine.SavingArmed());
     EXPECT_FALSE(rig.engine.RecordFileOpen());
     EXPECT_NE(failed.find(dir.File("full.rec")), std::string::npos) << failed;
+    EXPECT_NE(failed.find("磁盘已满"), std::string::npos)
+        << "a size limit is a full disk: " << failed;
     EXPECT_EQ(ReadBytes(dir.File("full.rec")).size(), 12u + 2 * 25) << "the cut record taken back";
+}
+
+TEST(RecordFile, ACreateThatFailsSaysWhyInTheProgramsLanguage) {
+    TempFolder dir;
+    ASSERT_EQ(::symlink("b.rec", dir.File("a.rec").c_str()), 0);
+    ASSERT_EQ(::symlink("a.rec", dir.File("b.rec").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.File("folder.rec").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(dir.File("pipe.rec").c_str(), 0644), 0);
+    struct Case {
+        std::string Name;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"a.rec", "符号链接形成循环"},
+        {"gone/run.rec", "文件夹不存在"},
+        {"folder.rec", "是文件夹, 不是一般档案"},
+        {"pipe.rec", "不是一般档案"},
+    };
+    for (const Case& c : cases) {
+        RecordWriter writer;
+        EXPECT_FALSE(writer.Create(dir.File(c.Name), RecordHeader{}));
+        EXPECT_EQ(writer.LastError(), "无法建立纪录档案 " + dir.File(c.Name) + ": " + c.Reason);
+    }
 }
 
 TEST(RecordFile, StartingAgainAsksToOverwriteAndOkRewritesFromTheHeader) {

@@ -348,6 +348,19 @@ TEST(SimLine, EachFaultShowsOnTheWireOnceForACountOfOneAndTheCountersSaySo) {
          [&](const auto& a, const Bytes& clean) {
              EXPECT_EQ(joined(a), Bytes(clean.begin(), clean.end() - 2)) << "no CR LF";
          }},
+        {FaultKind::Duplicate, true,
+         [&](const auto& a, const Bytes& clean) {
+             ASSERT_EQ(a.size(), 2u);
+             EXPECT_EQ(a[0].Data, clean);
+             EXPECT_EQ(a[1].Data, clean);
+             EXPECT_EQ(a[1].AtMs - a[0].AtMs, 45);
+         }},
+        {FaultKind::Echo, false,
+         [&](const auto& a, const Bytes& clean) {
+             Bytes expected = Frame(false, kIdentBody);
+             expected.insert(expected.end(), clean.begin(), clean.end());
+             EXPECT_EQ(joined(a), expected) << "the request itself, first";
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(FaultKindName(c.kind)) + (c.rtu ? " RTU" : " ASCII"));
@@ -361,6 +374,7 @@ TEST(SimLine, EachFaultShowsOnTheWireOnceForACountOfOneAndTheCountersSaySo) {
         faults.SplitChunks = 3;
         faults.SplitGapMs = 10;
         faults.WrongStation = 9;
+        faults.DuplicateByMs = 45;
         rig.Use(f);
         rig.arrivals.clear();
         rig.port.Write(Frame(c.rtu, kIdentBody));
@@ -372,6 +386,43 @@ TEST(SimLine, EachFaultShowsOnTheWireOnceForACountOfOneAndTheCountersSaySo) {
         EXPECT_EQ(rig.line.Counters().Ignored, c.kind == FaultKind::NoReply ? 1 : 0);
         EXPECT_EQ(rig.Exchange(Frame(c.rtu, kIdentBody)), clean) << "the count is used up";
     }
+}
+
+// A device server's stale buffer and a babbling line: what a master must not take for a reply.
+TEST(SimLine, APreviousReplyGoesOutAheadOfTheRealOneAndABabblingLineNeverFallsQuiet) {
+    Rig rig;
+    rig.line.Add(Family::KVM, 1, kRtu);
+    const Bytes first = rig.Request(kRtu, 1, link::fn::ReadRegisters, 0x4700, 1);
+    const Bytes second = rig.Request(kRtu, 1, link::fn::ReadRegisters, 0x4701, 2);
+    ASSERT_FALSE(first.empty());
+    rig.line.LineFaults().Rule(FaultKind::Previous).Count = 1;
+    const Bytes third = rig.Request(kRtu, 1, link::fn::ReadRegisters, 0x4700, 1);
+    ASSERT_EQ(third.size(), second.size() + first.size());
+    EXPECT_EQ(Bytes(third.begin(), third.begin() + static_cast<std::ptrdiff_t>(second.size())),
+              second)
+        << "the reply before first";
+    const Bytes own(third.begin() + static_cast<std::ptrdiff_t>(second.size()), third.end());
+    EXPECT_EQ(link::MakeRtuFrame(Bytes(own.begin(), own.end() - 2)), own);
+    EXPECT_EQ(Bytes(own.begin(), own.begin() + 3), Bytes(first.begin(), first.begin() + 3))
+        << "then this request's own, one word";
+    EXPECT_EQ(rig.line.Counters().InjectedOf(FaultKind::Previous), 1);
+
+    // Echoed also when no station answers.
+    rig.line.LineFaults().Rule(FaultKind::Echo).Probability = 1.0;
+    const Bytes nobody = Frame(true, link::MakeRequestBody(9, link::fn::ReadRegisters, 0x4700, 1));
+    EXPECT_EQ(rig.Exchange(nobody), nobody);
+    rig.line.LineFaults().Rule(FaultKind::Echo).Probability = 0.0;
+
+    rig.line.SetBabble(BabbleConfig{5, {0xAA, 0x55}});
+    rig.arrivals.clear();
+    rig.clock.AdvanceBy(50);
+    EXPECT_EQ(rig.arrivals.size(), 10u);
+    for (const auto& a : rig.arrivals) EXPECT_EQ(a.Data, (Bytes{0xAA, 0x55}));
+    EXPECT_EQ(rig.line.Counters().BabbleBytes, 20);
+    rig.line.SetBabble(std::nullopt);
+    rig.arrivals.clear();
+    rig.clock.AdvanceBy(50);
+    EXPECT_TRUE(rig.arrivals.empty());
 }
 
 TEST(SimLine, FaultsByChanceFollowTheSeedAndTheCountersMatchWhatArrived) {

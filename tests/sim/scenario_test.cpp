@@ -30,6 +30,12 @@ no-reply = 5%
 late-reply = count 2  # the next two
 late-by = 800
 stray = 00 ff,3A
+duplicate = 100%
+duplicate-by = 15
+echo = count 3
+babble = on
+babble-every = 7
+babble-bytes = 3A 0D
 
 [Station 2]
 ; a broken sensor, and a station that garbles now and then
@@ -54,9 +60,17 @@ TEST(Scenario, AFileSetsTheLineAndItsStations) {
               (FaultRule{0.0, 2}));
     EXPECT_EQ(s->LineFaults.LateByMs, 800);
     EXPECT_EQ(s->LineFaults.StrayBytes, (Bytes{0x00, 0xFF, 0x3A}));
+    EXPECT_EQ(s->LineFaults.Rules[static_cast<std::size_t>(FaultKind::Duplicate)],
+              (FaultRule{1.0, 0}));
+    EXPECT_EQ(s->LineFaults.DuplicateByMs, 15);
+    EXPECT_EQ(s->LineFaults.Rules[static_cast<std::size_t>(FaultKind::Echo)],
+              (FaultRule{0.0, 3}));
+    EXPECT_EQ(s->Babble, true);
+    EXPECT_EQ(s->BabbleEveryMs, 7);
+    EXPECT_EQ(s->BabbleBytes, (Bytes{0x3A, 0x0D}));
     ASSERT_EQ(s->Stations.count(2), 1u);
     const StationScenario& two = s->Stations.at(2);
-    EXPECT_EQ(two.Line, 11);
+    EXPECT_EQ(two.Line, 17);
     EXPECT_EQ(two.PvError, std::optional<std::uint8_t>(3));
     EXPECT_EQ(two.Faults.Rules[static_cast<std::size_t>(FaultKind::CorruptCheck)],
               (FaultRule{0.10, 1}));
@@ -85,6 +99,9 @@ TEST(Scenario, ABadLineIsNamedByFileAndLineNumber) {
         {"[line", "f.ini:1: a section name ends with ']'"},
         {"[line]\n\n# note\nturnaround", "f.ini:4: expected KEY = VALUE"},
         {"[line]\nwire-time = maybe", "f.ini:2: bad value 'maybe' for wire-time (on or off)"},
+        {"[line]\nbabble-every = 0", "f.ini:2: bad value '0' for babble-every"},
+        {"[station 1]\nbabble = on", "f.ini:2: unknown key 'babble' in [station 1]"},
+        {"[line]\nduplicate-by = -1", "f.ini:2: bad value '-1' for duplicate-by"},
         {"[station 1]\npv-error = 9", "f.ini:2: bad value '9' for pv-error"},
         {"[station 1]\nkvl-ident = 0x68", "f.ini:2: bad value '0x68' for kvl-ident"},
         {"[station 1]\nregister 47G1 = 1", "f.ini:2: a register key is 'register HHHH'"},
