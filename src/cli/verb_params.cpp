@@ -16,6 +16,7 @@
 #include "monitor/monitor_engine.h"
 #include "params/panel_fields.h"
 #include "params/parameter_panel.h"
+#include "params/protection.h"
 #include "platform/qt_scheduler.h"
 #include "platform/qt_serial_port.h"
 
@@ -67,6 +68,8 @@ int RunParamsShow(const QStringList& arguments) {
     monitor::MonitorEngine engine(setup.State, port, scheduler);
     params::ParameterPanel panel(engine.Display());
     engine.SetParameterBlockClient(&panel);
+    // A KVN's protection level and passwords as its panel shows them.
+    params::KvnProtection protection(engine);
     engine.DevicePathOverride = setup.DevicePath;
     engine.FormShow();
 

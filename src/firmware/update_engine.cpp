@@ -105,6 +105,12 @@ void UpdateEngine::FormClose() {
     m_previousPortLost = nullptr;
 }
 
+void UpdateEngine::OpenBtClick() {
+    if (m_running) return;
+    m_view.Progress = 0;
+    SetStatus("", PanelColour::White);
+}
+
 void UpdateEngine::SetImage(std::optional<UpdateImage> image) {
     m_image = std::move(image);
     const auto refused = m_image ? RefuseImage(*m_image) : std::nullopt;

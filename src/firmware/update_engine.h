@@ -117,6 +117,9 @@ class UpdateEngine {
     void FormShow();
     // Stops an update that runs (Stop), then ends the routing.
     void FormClose();
+    // OpenBt, before its dialog: the outcome of the last update or open no longer stands over
+    // the next file (ErrMess white and empty, progress 0). Nothing while an update runs.
+    void OpenBtClick();
     // The image the window opened, or nullopt after a failed open: UpDateBt follows it.
     void SetImage(std::optional<UpdateImage> image);
     // UpDateBt: opens the port and starts the sequence for `station` (KVN, 1..247). False when

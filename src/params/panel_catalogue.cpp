@@ -155,19 +155,19 @@ std::vector<PanelControl> Build() {
     b.Edit("RangeHi");
     b.Label("RangeLoLb", "输入下限");
     b.Edit("RangeLo");
-    b.Label("SVSlopeLb", "SV斜率");
+    b.Label("SVSlopeLb", "SV 斜率/单位");
     b.Edit("SVSlope");
     b.List("SlopeUnit", {"/分", "/秒"});
-    b.Label("WaitTemperTimeLb", "等待温度/时间");
+    b.Label("WaitTemperTimeLb", "等候温度/时间");
     b.Edit("WaitTemper");
     b.Edit("WaitTime", 3);
-    b.Label("ProgStartSlopeLb", "程序起始斜率");
+    b.Label("ProgStartSlopeLb", "开始斜率");
     b.Edit("ProgStartSlope");
     b.Label("RemoteTypeXLb", "远程输入型式");
     b.List("RemoteTypeX", {"0~20mA", "4~20mA", "0~5V", "1~5V", "0~10V"});
-    b.Label("RemoteTopLb", "远程上限");
+    b.Label("RemoteTopLb", "Remote上限");
     b.Edit("RemoteTop");
-    b.Label("RemoteBottomLb", "远程下限");
+    b.Label("RemoteBottomLb", "Remote下限");
     b.Edit("RemoteBottom");
 
     b.Group("PIDBox", "PID参数设定");
@@ -177,33 +177,33 @@ std::vector<PanelControl> Build() {
     b.Edit("Ti");
     b.Label("TdLb", "微分时间 D");
     b.Edit("Td");
-    b.Label("PERIOD1Lb", "控制周期一");
+    b.Label("PERIOD1Lb", "控制周期 1");
     b.Edit("HCPeriodPID1");
-    b.Label("PERIOD2Lb", "控制周期二");
+    b.Label("PERIOD2Lb", "控制周期 2");
     b.Edit("HCPeriodPID2");
     b.Label("PDOffsetLb", "PD Offset");
     b.Edit("PDOffset");
     b.Label("IOffsetLb", "积分默认值");
     b.Edit("IOffset");
-    b.Label("CoeffLb", "比例系数");
+    b.Label("CoeffLb", "P 系数");
     b.Edit("Coeff");
-    b.Label("DeadLb1", "死区");
+    b.Label("DeadLb1", "不作动区");
     b.Edit("DeadBand1");
     b.Label("PIDitemLb", "PID组别");
     b.List("PIDitemX", {"0", "1", "2", "3", "4", "5", "AUTO"});
     b.Label("PidSVLb", "PID SV");
     b.Edit("PidSV");
-    b.Label("FuzzyGainLb", "模糊增益");
+    b.Label("FuzzyGainLb", "Fuzzy增益");
     b.Edit("FuzzyGain", 2);
-    b.Label("FuzzyDeadbandLb", "模糊死区");
+    b.Label("FuzzyDeadbandLb", "Fuzzy不作动区");
     b.Edit("FuzzyDeadband");
 
     b.Group("OnOffBox", "开关控制");
-    b.Label("Hyst1Lb", "磁滞一");
+    b.Label("Hyst1Lb", "调节感度1");
     b.Edit("Hyst1");
-    b.Label("Hyst2Lb", "磁滞二");
+    b.Label("Hyst2Lb", "调节感度2");
     b.Edit("Hyst2");
-    b.Label("DeadLb2", "死区");
+    b.Label("DeadLb2", "不作动区");
     b.Edit("DeadBand2");
 
     b.Group("ManuBox", "手动输出设定");
@@ -211,21 +211,22 @@ std::vector<PanelControl> Build() {
     b.Edit("OUTQ1");
     b.Label("OUTQ2Lb", "输出二 %");
     b.Edit("OUTQ2");
-    b.Label("CPeriod1Lb", "控制周期一");
+    b.Label("CPeriod1Lb", "控制周期 1");
     b.Edit("HCPeriod1");
-    b.Label("CPeriod2Lb", "控制周期二");
+    b.Label("CPeriod2Lb", "控制周期 2");
     b.Edit("HCPeriod2");
-    b.Label("CurrLb", "输出上/下限");
+    b.Label("CurrHiLb", "输出上限调整");
     b.Edit("CurrHi");
+    b.Label("CurrLoLb", "输出下限调整");
     b.Edit("CurrLo");
     b.Inner("KVXTunePL");
-    b.Label("CurrX1Lb", "输出一上/下调整");
+    b.Label("CurrX1Lb", "输出一上/下限");
     b.Edit("CurrX1Hi");
     b.Edit("CurrX1Lo");
-    b.Label("CurrX2Lb", "输出二上/下调整");
+    b.Label("CurrX2Lb", "输出二上/下限");
     b.Edit("CurrX2Hi");
     b.Edit("CurrX2Lo");
-    b.Label("CurrX3Lb", "再传送上/下调整");
+    b.Label("CurrX3Lb", "Retrs.上/下限");
     b.Edit("CurrX3Hi");
     b.Edit("CurrX3Lo");
     b.End();
@@ -267,7 +268,7 @@ std::vector<PanelControl> Build() {
     }
 
     b.Group("AdjustBox", "温度调整");
-    b.Label("PVTuneLb", "输入补偿");
+    b.Label("PVTuneLb", "输入补偿值");
     b.Edit("PVTune");
     b.Label("PVTuneXLb", "输入补偿/增益");
     b.Edit("PVTuneX");
@@ -303,13 +304,13 @@ std::vector<PanelControl> Build() {
     b.List("Pass3", kPassword);
 
     b.Group("AddFuncPL", "KVX其它功能");
-    b.Label("PVFilterLb", "滤波系数/范围");
+    b.Label("PVFilterLb", "滤波因子/范围");
     b.Edit("PVFilter");
     b.Edit("PVFilterRange");
-    b.Label("Out1LimitLb", "输出一上/下限");
+    b.Label("Out1LimitLb", "控制一上/下限");
     b.Edit("Out1LimitH");
     b.Edit("Out1LimitL");
-    b.Label("Out2LimitLb", "输出二上/下限");
+    b.Label("Out2LimitLb", "控制二上/下限");
     b.Edit("Out2LimitH");
     b.Edit("Out2LimitL");
     b.Switch("Out1InvPL", "输出一反向");
@@ -328,7 +329,7 @@ std::vector<PanelControl> Build() {
     b.List("CT1MX", kCtRange);
     b.Label("CT2PL", "CT2");
     b.List("CT2MX", kCtRange);
-    b.Label("RemoteTuneLb", "远程补偿/增益");
+    b.Label("RemoteTuneLb", "Remo.补偿/增益");
     b.Edit("RemoteOfs");
     b.Edit("RemoteGain");
     return std::move(b.Controls);
@@ -380,11 +381,36 @@ std::string CaptionOf(const PanelControl& control) {
     return control.Name;
 }
 
+const std::vector<std::vector<std::string>>& PanelPlaces() {
+    static const std::vector<std::vector<std::string>> places = {
+        {"CtrlBox", "CtrlXBox"},
+        {"TempBox"},
+        {"PIDBox", "OnOffBox", "ManuBox"},
+        {"AlmBox", "AlmXBox"},
+        {"AdjustBox", "SecurityPL", "AddFuncPL"},
+    };
+    return places;
+}
+
+std::vector<std::string> GroupsInFrontOf(std::string_view group) {
+    for (const auto& place : PanelPlaces()) {
+        const auto at = std::find(place.begin(), place.end(), group);
+        if (at != place.end()) return {at + 1, place.end()};
+    }
+    return {};
+}
+
 bool ShownByDesign(std::string_view name) {
+    // The adjustment items wait for the adjustment block, and the PD offset for a block whose
+    // integral time is zero: a KVN at a protection level reads neither.
     static const std::vector<std::string_view> hidden = {
-        "CtrlXBox", "OnOffBox", "ManuBox", "AlmXBox", "SecurityPL", "AddFuncPL", "PassEdit",
-        "PassLb",   "ProgDisp", "InputB",  "InputG",  "KVXTunePL",  "ClearBt1",  "ClearBt2",
-        "PeakHX1",  "PeakLX1",  "PeakHX2", "PeakLX2", "PeakHX3",    "PeakLX3"};
+        "CtrlXBox",   "OnOffBox", "ManuBox",    "AlmXBox",     "SecurityPL", "AddFuncPL",
+        "PassEdit",   "PassLb",   "ProgDisp",   "InputB",      "InputG",     "KVXTunePL",
+        "PeakHX1",    "PeakLX1",  "PeakHX2",    "PeakLX2",     "PeakHX3",    "PeakLX3",
+        "PDOffsetLb", "PDOffset", "OutType1LB", "OutputType1", "OutType2LB", "OutputType2",
+        "RTDOfsLb",   "RTDOfs",   "RTDGainLb",  "RTDGain",     "TCOfsLb",    "TCOfs",
+        "TCGainLb",   "TCGain",   "ColdJLb",    "ColdJ",       "mVOfsLb",    "mVOfs",
+        "mVGainLb",   "mVGain",   "ClearBt1",   "ClearBt2"};
     return std::find(hidden.begin(), hidden.end(), name) == hidden.end();
 }
 

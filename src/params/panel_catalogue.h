@@ -44,6 +44,13 @@ const std::vector<std::string>& ListItems(std::string_view name);
 std::string CaptionOf(const PanelControl& control);
 // The name of the label that captions a value control; "" when it has none.
 std::string LabelOf(const PanelControl& control);
+// The places of ParaPL, each holding the groups that lie on top of each other there, back to
+// front. A group is out of sight and out of reach while a group in front of it is shown: the
+// KVN's password group and the KV7's other functions cover the temperature adjustment, so
+// its factory buttons are reached only once the hidden field took the adjustment access code.
+const std::vector<std::vector<std::string>>& PanelPlaces();
+// The groups lying in front of `group` in its place, nearest first; empty for a front group.
+std::vector<std::string> GroupsInFrontOf(std::string_view group);
 // Whether the window shows the control before any rule has touched it (the second and third
 // groups of a shared place, the KV7 and adjustment items, the hidden command field are not).
 bool ShownByDesign(std::string_view name);

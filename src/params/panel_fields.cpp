@@ -16,6 +16,8 @@ bool FieldShown(const monitor::DisplayData& d, const std::string& name) {
     if (!OwnVisibility(d, "ParaPL")) return false;
     for (const PanelControl* c = FindControl(name); c; c = FindControl(c->Parent)) {
         if (!OwnVisibility(d, c->Name)) return false;
+        for (const std::string& front : GroupsInFrontOf(c->Name))
+            if (OwnVisibility(d, front)) return false;
         if (c->Parent.empty()) break;
     }
     return FindControl(name) != nullptr;
@@ -31,8 +33,9 @@ std::string FieldValue(const ParameterPanel& panel, const monitor::DisplayData& 
         case ControlKind::Radio: {
             const std::vector<std::string>& items = v.Items ? *v.Items : panel.Items(name);
             const int i = v.Value.value_or(-1);
+            // Without an item a list may say why ("无法存取").
             return i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(i)]
-                                                                : "";
+                                                                : v.Text.value_or("");
         }
         case ControlKind::Switch:
             return v.Checked.value_or(false) ? "on" : "off";

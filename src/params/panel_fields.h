@@ -16,7 +16,8 @@ struct PanelField {
     std::string Value;    // the value text exactly as the panel shows it
 };
 
-// Whether the control is on screen: itself and every group it lies in shown.
+// Whether the control is on screen: itself and every group it lies in shown, and none of
+// those groups covered by a group shown in front of it.
 bool FieldShown(const monitor::DisplayData& d, const std::string& name);
 // The text a value control shows: an edit's text, a list's selected item ("" for none), a
 // switch "on" or "off".

@@ -56,10 +56,12 @@ const std::vector<std::string> kProtectedBoxes = {
     "DnLimit3", "OUTQ1",        "OUTQ2",     "CurrHi",       "CurrLo",   "Hyst1",
     "Hyst2",    "HCPeriod1",    "HCPeriod2", "DeadBand2",    "Pb",       "Ti",
     "Td",       "HCPeriodPID1", "IOffset",   "HCPeriodPID2", "Coeff",    "DeadBand1"};
+// The lists that say so in words, and those that only lose their item.
+const std::vector<std::string> kProtectedWordedLists = {"ALM1Mode", "ALM2Mode", "ALM3Mode",
+                                                        "SALMode"};
 const std::vector<std::string> kProtectedLists = {
-    "ALM1Mode",  "ALM2Mode", "ALM3Mode", "SALMode",    "InputA",  "InputB",   "InputG",
-    "Unit",      "Pointer",  "CtrlSet",  "CtrlPVSetX", "RunStop", "RunStopX", "HeatCool",
-    "HeatCoolX", "Out1Sel",  "Out2Sel",  "AT",         "ATX"};
+    "InputA",   "InputB",   "InputG",    "Unit",    "Pointer", "CtrlSet", "CtrlPVSetX", "RunStop",
+    "RunStopX", "HeatCool", "HeatCoolX", "Out1Sel", "Out2Sel", "AT",      "ATX"};
 
 }  // namespace
 
@@ -212,6 +214,10 @@ void ParameterPanel::EnableParameterPanel(monitor::MonitorEngine& engine) {
     DisplayData& d = m_display;
     const StationStatus& s = engine.Station(engine.State().SelectedSlot).Status;
     bool editable = false;
+    const bool locked = s.Model == link::kModelKvn && s.ProtectionCode < 4;
+    // A list shows the words only while it has no item to show.
+    for (const auto& list : kProtectedWordedLists)
+        d.SetText(list, locked ? caption::CannotAccess : std::string_view{});
     if (s.Model == link::kModelKvn) {
         d.SetEnabled("CtrlBox", true);
         editable = s.ProtectionCode == 8;
@@ -222,6 +228,7 @@ void ParameterPanel::EnableParameterPanel(monitor::MonitorEngine& engine) {
             d.SetValue("LockStatus", svSettable ? 2 : 1);
             for (const auto& box : kProtectedBoxes)
                 d.SetText(box, std::string(caption::CannotAccess));
+            for (const auto& list : kProtectedWordedLists) d.SetValue(list, -1);
             for (const auto& list : kProtectedLists) d.SetValue(list, -1);
             d.SetText("RangeHi", "");
             d.SetText("RangeLo", "");

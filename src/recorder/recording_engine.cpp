@@ -75,7 +75,7 @@ void RecordingEngine::ApplyRunningView() {
     m_view.ScaleControlsEnabled = false;
     m_view.SaveBtEnabled = false;
     m_view.RePlayBtEnabled = false;
-    m_view.LoopCnt = LoopCountText(0);
+    m_view.LoopCnt = kLoopCountCleared;
     m_view.SampleTimeEnabled = false;
     m_view.ComAddrEnabled = false;
 }

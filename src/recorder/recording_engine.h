@@ -61,9 +61,11 @@ inline constexpr int MeasurementError = 33;  // the controller sent an error cod
 std::string_view StatusText(int status);
 // "监控机台 " + " " + slot number (1..10) + the status text: what ErrMess shows.
 std::string SlotErrorText(int slot, int status);
-// A blank and the counter with leading zeros to 7 digits (" 0000012"): LoopCnt's text, at
-// the start too.
+// A blank and the counter with leading zeros to 7 digits (" 0000012"): LoopCnt's text while
+// samples are counted.
 std::string LoopCountText(std::int64_t count);
+// LoopCnt before the first sample of a recording or a replay, one zero longer than a count.
+inline constexpr std::string_view kLoopCountCleared = " 00000000";
 // Timer1's interval for a SampleTime value (0 = 0.5 s).
 int SampleIntervalMs(int sampleTime);
 // Checks a complete reply (or silence-ended RTU bytes) to the process-value request of
@@ -109,7 +111,7 @@ struct RecorderSlot {
 struct RecorderView {
     // The last error or notice. Always visible: every failure of the recorder is seen.
     std::string ErrMess;
-    std::string LoopCnt = LoopCountText(0);
+    std::string LoopCnt{kLoopCountCleared};
     bool Running = false;
     std::string StartBtCaption;  // "开始" idle, "停止" running
     std::string StartBtHint;     // "按此资料开始纪录" / "按此停止资料撷取"

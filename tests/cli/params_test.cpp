@@ -1,11 +1,13 @@
 // korvex-cli params show against the simulator that korvex-cli serves on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli_fixture.h"
+#include "params/box_labels.h"
 #include "simulator_child.h"
 
 namespace {
@@ -18,7 +20,7 @@ class ParamsShowTest : public CliFixture {
     void SetUp() override {
         CliFixture::SetUp();
         m_link = (m_config / "line").string();
-        ASSERT_TRUE(m_sim.Start(m_link, {"1:KVM", "5:KVL", "7:KV7"}))
+        ASSERT_TRUE(m_sim.Start(m_link, {"1:KVM", "5:KVL", "7:KV7", "9:KVN"}))
             << "the simulator published no link";
     }
     void TearDown() override {
@@ -48,6 +50,11 @@ TEST_F(ParamsShowTest, PrintsEachFieldTheFamilysPanelShows) {
          {"station 7 KV7", "CtrlPVSetX\t控制模式\tPID控制", "InputG\t输入型式\t热电偶K",
           "ALMX1SbyPL\t待机\toff"},
          {"CtrlSet", "ALM1Mode", "PVTune\t"}},
+        // An unprotected KVN: its protection group as the window shows it.
+        {"9",
+         {"station 9 KVN", "SLevel\t目前防护等级\t无防护等级", "Pass1\t一阶密码\t禁能",
+          "Pass2\t二阶密码\t禁能", "Pass3\t三阶密码\t禁能", "Out1Sel\t输出一\t加热"},
+         {"HeatCool", "PVTuneX", "AddFuncPL"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.station);
@@ -56,6 +63,38 @@ TEST_F(ParamsShowTest, PrintsEachFieldTheFamilysPanelShows) {
         for (const auto& line : c.lines) EXPECT_TRUE(Has(r, line)) << line << "\n" << r.Out;
         for (const auto& name : c.absent)
             EXPECT_EQ(r.Out.find("\n" + name + "\t"), std::string::npos) << name;
+    }
+}
+
+// Every field printed is captioned by the label the operators know its box by.
+TEST_F(ParamsShowTest, CaptionsAreTheOperatorsLabels) {
+    struct Case {
+        const char* station;
+        std::vector<std::string> present;  // boxes the family's panel shows
+    };
+    for (const Case& c : {Case{"1", {"Pb", "RangeHi", "UpLimit1"}},
+                          Case{"7", {"PVFilterRange", "Out1LimitH", "Out2LimitL"}}}) {
+        SCOPED_TRACE(c.station);
+        const CliRun r = Run({"params", "show", "--port", m_link, "--station", c.station});
+        ASSERT_EQ(r.Exit, 0) << r.Err;
+        std::vector<std::string> seen;
+        std::size_t at = 0;
+        while (at < r.Out.size()) {
+            const std::size_t end = r.Out.find('\n', at);
+            const std::string line = r.Out.substr(at, end - at);
+            at = end == std::string::npos ? r.Out.size() : end + 1;
+            const std::size_t tab1 = line.find('\t');
+            const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+            if (tab2 == std::string::npos) continue;
+            const std::string name = line.substr(0, tab1);
+            for (const auto& [box, label] : korvex::params::testing::OperatorBoxLabels())
+                if (box == name) {
+                    EXPECT_EQ(line.substr(tab1 + 1, tab2 - tab1 - 1), label) << line;
+                    seen.push_back(name);
+                }
+        }
+        for (const auto& box : c.present)
+            EXPECT_NE(std::find(seen.begin(), seen.end(), box), seen.end()) << box << "\n" << r.Out;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "../message_box_watch.h"
 #include "firmware/ui/fw_update_window.h"
 #include "image_builder.h"
 #include "link/catalogue.h"
@@ -32,7 +33,8 @@ struct Sink final : platform::MessageSink {
 };
 
 struct WindowRig {
-    WindowRig() {
+    // `real`: the window's messages come up as the program's own message boxes.
+    explicit WindowRig(bool real = false) : realBoxes(real) {
         state.LinkSettings = {};
         state.LinkSettings.ComNumber = 1;
         state.LinkSettings.Baud = 9600;
@@ -74,8 +76,11 @@ struct WindowRig {
     sim::SimLine line{clock};
     link::Port1Router router{state, port};
     shell::WindowTimer timer1{clock};
+    bool realBoxes;
     Sink messages;
-    TFWUpdate window{state, router, timer1, &messages};
+    platform::QtMessageSink qtBoxes;
+    TFWUpdate window{state, router, timer1,
+                     realBoxes ? static_cast<platform::MessageSink*>(&qtBoxes) : &messages};
     std::string folder, Chosen;
     std::vector<std::string> Filters;
     std::vector<NoticeKind> Notices;
@@ -164,6 +169,51 @@ TEST(FwUpdateWindow, AFailedOpenAfterAGoodOneDisarmsTheUpdate) {
     EXPECT_EQ(rig.messages.Texts,
               std::vector<std::string>{std::string(link::msg::FirmwareFileOpenError)});
     EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+}
+
+// A file that cannot be read is answered with OK or Cancel and arms nothing.
+TEST(FwUpdateWindow, AFileThatCannotBeReadIsAnsweredWithOkOrCancel) {
+    WindowRig rig(true);
+    korvex::testing::MessageBoxWatch watch;
+    rig.Chosen = rig.folder + "/missing.kvc";
+    rig.Click("OpenBt");
+    ASSERT_EQ(watch.Boxes.size(), 1u);
+    EXPECT_EQ(watch.Boxes[0].Text, platform::ToQt(link::msg::FirmwareFileOpenError));
+    EXPECT_EQ(watch.Boxes[0].Caption, QString("档案错误"));
+    EXPECT_EQ(watch.Boxes[0].Buttons, QStringList({"确定", "取消"}));
+    EXPECT_FALSE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+}
+
+// Opening a file starts from a white, empty ErrMess and an empty progress bar: neither the
+// last update's success nor its failure stays up over the next file, even when the dialog is
+// cancelled.
+TEST(FwUpdateWindow, OpeningAFileClearsWhatTheLastUpdateSaid) {
+    for (const bool fails : {false, true})
+        for (const bool cancel : {false, true}) {
+            SCOPED_TRACE(std::string(fails ? "failed" : "updated") + (cancel ? ", cancel" : ""));
+            WindowRig rig;
+            // Without the station the update aborts on its time-out.
+            if (!fails) rig.line.Add(sim::Family::KVN, 1);
+            rig.Open(KvnImage());
+            rig.Click("UpDateBt");
+            ASSERT_TRUE(
+                rig.clock.RunUntil([&] { return !rig.window.Engine().Running(); }, 600'000));
+            auto* errMess = rig.Find<QLabel>("ErrMess");
+            ASSERT_FALSE(errMess->text().isEmpty());
+            ASSERT_TRUE(errMess->styleSheet().contains(fails ? "red" : "lime"));
+
+            if (cancel) {
+                rig.Chosen.clear();
+                rig.Click("OpenBt");
+            } else {
+                rig.Open(KvnImage(2), "next.kvc");
+                EXPECT_TRUE(rig.Find<QPushButton>("UpDateBt")->isEnabled());
+            }
+            EXPECT_EQ(errMess->text(), QString());
+            EXPECT_TRUE(errMess->styleSheet().contains("white"))
+                << errMess->styleSheet().toStdString();
+            EXPECT_EQ(rig.Find<QProgressBar>("ProgressBar1")->value(), 0);
+        }
 }
 
 TEST(FwUpdateWindow, APortThatIsNotThereIsNamed) {

@@ -11,11 +11,13 @@
 #include <QTableWidget>
 #include <deque>
 
+#include "../message_box_watch.h"
 #include "menu_rig.h"
 #include "menus/menu_texts.h"
 #include "menus/ui/level_and_hide.h"
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
+#include "platform/widgets/text.h"
 
 namespace korvex::menus {
 namespace {
@@ -43,6 +45,8 @@ struct ScriptedDialog final : platform::FileDialog {
 
 class LevelAndHideWindow : public ::testing::Test {
   protected:
+    // `real`: the window's messages come up as the program's own message boxes.
+    explicit LevelAndHideWindow(bool real = false) : realBoxes(real) {}
     void SetUp() override {
         kv7 = &rig.Add(sim::Family::KV7, 1);
         kv7->SetRawMenuAttributes(234, 2, 0);
@@ -78,10 +82,18 @@ class LevelAndHideWindow : public ::testing::Test {
 
     testing::MenuRig rig;
     sim::Controller* kv7 = nullptr;
+    bool realBoxes;
     RecordingSink sink;
+    platform::QtMessageSink qtBoxes;
     ScriptedDialog open;
     ScriptedDialog save;
-    TLevelAndHide window{rig.engine, &sink};
+    TLevelAndHide window{rig.engine,
+                         realBoxes ? static_cast<platform::MessageSink*>(&qtBoxes) : &sink};
+};
+
+class LevelAndHideWindowWithBoxes : public LevelAndHideWindow {
+  protected:
+    LevelAndHideWindowWithBoxes() : LevelAndHideWindow(true) {}
 };
 
 TEST_F(LevelAndHideWindow, TheWindowCarriesItsControlsAndItsTable) {
@@ -176,6 +188,38 @@ TEST_F(LevelAndHideWindow, FilesAreRefusedOrTakenAndSavedOnlyWhenTheOperatorSays
     sink.Answer = true;
     Find<QPushButton>(names::MSaveFBtn)->click();
     EXPECT_EQ(testing::ReadBytes(save.Path)[2 * 92], 2);
+}
+
+// A file that is refused, for its length, its trailer or because it cannot be read, is
+// answered with OK or Cancel, and the table stays as it was.
+TEST_F(LevelAndHideWindowWithBoxes, ARefusedFileIsAnsweredWithOkOrCancel) {
+    testing::ScratchFolder folder;
+    std::vector<std::uint8_t> longer = testing::MenuFileBytes(testing::SimTable{});
+    longer.push_back(0);
+    testing::WriteBytes(folder.File("long.m$s"), longer);
+    std::vector<std::uint8_t> trailer = testing::MenuFileBytes(testing::SimTable{});
+    trailer.back() = 0x35;
+    testing::WriteBytes(folder.File("trailer.m$s"), trailer);
+    struct Case {
+        std::string file;
+        std::string_view text, caption;
+    };
+    const Case cases[] = {{"long.m$s", text::WrongContent, text::DataErrorCaption},
+                          {"trailer.m$s", text::WrongContent, text::DataErrorCaption},
+                          {"missing.m$s", text::CannotOpen, text::FileErrorCaption}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        korvex::testing::MessageBoxWatch watch;
+        open.Path = folder.File(c.file);
+        Find<QPushButton>(names::MReadFBtn)->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(watch.Boxes.size(), 1u);
+        EXPECT_EQ(watch.Boxes[0].Text, platform::ToQt(c.text));
+        EXPECT_EQ(watch.Boxes[0].Caption, platform::ToQt(c.caption));
+        EXPECT_EQ(watch.Boxes[0].Buttons, QStringList({"确定", "取消"}));
+        EXPECT_FALSE(window.Transfer().TableLoaded());
+        EXPECT_EQ(Cell(2, 1), QString());
+    }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "box_labels.h"
+#include "link/register_map.h"
 #include "params/panel_catalogue.h"
+#include "params/parameter_transfer.h"
 
 namespace korvex::params {
 namespace {
@@ -71,8 +74,8 @@ TEST(PanelCatalogue, CaptionsAndInputLengths) {
     for (const Case& c :
          {Case{"CtrlBox", "控制设定", 0}, Case{"SecurityPL", "TC密码功能", 0},
           Case{"AddFuncPL", "KVX其它功能", 0}, Case{"Exec11PL", "固定冷椄点", 0},
-          Case{"ClearBt2", "清除工厂输入调整值", 0}, Case{"FuzzyGain", "模糊增益", 2},
-          Case{"WaitTime", "等待温度/时间", 3}, Case{"SV", "SV", 5}, Case{"Pb", "比例带 P", 5}}) {
+          Case{"ClearBt2", "清除工厂输入调整值", 0}, Case{"FuzzyGain", "Fuzzy增益", 2},
+          Case{"WaitTime", "等候温度/时间", 3}, Case{"SV", "SV", 5}, Case{"Pb", "比例带 P", 5}}) {
         const PanelControl* control = FindControl(c.name);
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_EQ(CaptionOf(*control), c.caption) << c.name;
@@ -80,6 +83,32 @@ TEST(PanelCatalogue, CaptionsAndInputLengths) {
     }
     EXPECT_EQ(FindControl("NoSuchBox"), nullptr);
     EXPECT_TRUE(ListItems("NoSuchBox").empty());
+}
+
+// Every box the operators know by a label carries it, and the transfer report names the items
+// a download writes by the same words.
+TEST(PanelCatalogue, ValueBoxesCarryTheOperatorsLabels) {
+    for (const auto& [box, label] : testing::OperatorBoxLabels()) {
+        const PanelControl* control = FindControl(box);
+        ASSERT_NE(control, nullptr) << box;
+        EXPECT_EQ(CaptionOf(*control), label) << box;
+    }
+    struct Item {
+        std::uint8_t model;
+        std::uint16_t reg;
+        const char* caption;
+    };
+    for (const Item& i :
+         {Item{link::kModelKvm, 0x4711, "P 系数"}, Item{link::kModelKvm, 0x4713, "调节感度1"},
+          Item{link::kModelKvn, 0x4715, "输出上限调整"},
+          Item{link::kModelKvn, 0x471B, "控制周期 1"},
+          Item{link::kModelKv7, 0x1101, "滤波因子/范围"},
+          Item{link::kModelKv7, 0x1112, "等候温度/时间"},
+          Item{link::kModelKv7, 0x1121, "Remo.补偿/增益"}}) {
+        DownloadItem item;
+        item.Register = i.reg;
+        EXPECT_EQ(DownloadItemCaption(i.model, item), i.caption) << std::hex << i.reg;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "monitor/control_names.h"
+#include "params/hidden_commands.h"
 #include "params/panel_catalogue.h"
+#include "params/panel_fields.h"
 #include "params/parameter_panel.h"
 #include "sim/controller.h"
 #include "test_support.h"
@@ -79,8 +81,15 @@ TEST(ParameterPanel, KvnProtectionLevelsLockThePanel) {
         for (const char* box : {"PVTune", "UpLimit1", "Pb", "Ti", "Td", "Hyst1", "OUTQ1",
                                 "DeadBand1", "HCPeriodPID2"})
             EXPECT_EQ(rig.Text(box), "无法存取") << box;
-        for (const char* list : {"InputB", "Unit", "Pointer", "CtrlSet", "RunStop", "Out1Sel"})
+        for (const char* list : {"InputB", "Unit", "Pointer", "CtrlSet", "RunStop", "Out1Sel"}) {
             EXPECT_EQ(rig.Item(list), -1) << list;
+            EXPECT_EQ(FieldValue(rig.panel, rig.engine.Display(), list), "") << list;
+        }
+        // The alarm modes and the system-fault alarm say why they have no item.
+        for (const char* list : {"ALM1Mode", "ALM2Mode", "ALM3Mode", "SALMode"}) {
+            EXPECT_EQ(rig.Item(list), -1) << list;
+            EXPECT_EQ(FieldValue(rig.panel, rig.engine.Display(), list), "无法存取") << list;
+        }
         EXPECT_EQ(rig.Text("RangeHi"), "");
         EXPECT_EQ(rig.Item("LockStatus"), c.lockItem);
         EXPECT_EQ(rig.Enabled("SV"), c.svEnabled);
@@ -90,6 +99,35 @@ TEST(ParameterPanel, KvnProtectionLevelsLockThePanel) {
             EXPECT_FALSE(rig.Enabled(group)) << group;
         EXPECT_FALSE(rig.Enabled("AT"));
     }
+}
+
+// A KVN at a protection level reads neither the adjustment block nor its PID block: none of
+// the adjustment items nor the PD offset is on the panel, even with the adjustment access code
+// taken; the integral default is, with the words. Unprotected again, the lists show items.
+TEST(ParameterPanel, ProtectedKvnShowsNoFieldItCannotRead) {
+    PanelRig rig;
+    sim::Controller& kvn = rig.Station(sim::Family::KVN);
+    kvn.SetProtection(2, 0b100);
+    HiddenCommands hidden(rig.engine, {});
+    rig.ReadBlock();
+    const monitor::DisplayData& d = rig.engine.Display();
+    rig.panel.HiddenCommand = "QXV";
+    hidden.PassEditKeyPress('\r', "QXV");
+    rig.RunBlock();
+    ASSERT_TRUE(FieldShown(d, "AdjustBox"));
+    for (const char* item :
+         {"OutType1LB", "OutputType1", "RTDOfsLb", "RTDOfs",    "RTDGainLb", "RTDGain",
+          "TCOfsLb",    "TCOfs",       "TCGainLb", "TCGain",    "ColdJLb",   "ColdJ",
+          "OutType2LB", "OutputType2", "mVOfsLb",  "mVOfs",     "mVGainLb",  "mVGain",
+          "ClearBt1",   "ClearBt2",    "PDOffset", "PDOffsetLb"})
+        EXPECT_FALSE(FieldShown(d, item)) << item;
+    EXPECT_TRUE(FieldShown(d, "IOffset"));
+    EXPECT_EQ(FieldValue(rig.panel, d, "IOffset"), "无法存取");
+
+    ASSERT_TRUE(kvn.SetProtection(0, 0b100));
+    rig.Reread();
+    EXPECT_GE(rig.Item("ALM1Mode"), 0);
+    EXPECT_EQ(rig.Text("ALM1Mode"), "");
 }
 
 TEST(ParameterPanel, KvmOutputModeChoosesAlarmThreeOrSecondOutput) {

@@ -12,6 +12,7 @@
 
 #include "firmware/ui/notice_window.h"
 #include "firmware/ui/password_dialog.h"
+#include "link/catalogue.h"
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/text.h"
 
@@ -144,7 +145,7 @@ void TFWUpdate::FormClose() {
 
 void TFWUpdate::OpenBtClick() {
     if (m_engine.Running()) return;
-    m_progress->setValue(0);
+    m_engine.OpenBtClick();
     const std::string path = ChooseFile ? ChooseFile(kFileFilter) : std::string();
     if (path.empty()) return;
     // The store is invalid from here on until the open succeeds: a failed open never leaves
@@ -152,7 +153,10 @@ void TFWUpdate::OpenBtClick() {
     m_engine.SetImage(std::nullopt);
     m_description = OpenImageFile(path, AskPassword, m_store);
     if (!m_description.BoxText.empty()) {
-        if (m_messages)
+        // A file that cannot be read is answered with OK or Cancel; the memory box has OK.
+        if (m_messages && m_description.BoxCaption == link::msg::FileErrorCaption)
+            m_messages->ShowOkCancel(this, m_description.BoxText, m_description.BoxCaption);
+        else if (m_messages)
             m_messages->ShowWithCaption(this, m_description.BoxText, m_description.BoxCaption);
         Render();
         return;

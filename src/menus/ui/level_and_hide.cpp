@@ -66,12 +66,18 @@ TLevelAndHide::TLevelAndHide(monitor::MonitorEngine& engine, platform::MessageSi
     m_transfer.DisplayChanged = [this] { Render(); };
     m_transfer.CellsChanged = [this] { RenderCells(); };
     // The transfer's messages often come from within a reply of the engine, which must not
-    // wait for a box: they are shown once the event at hand is done.
+    // wait for a box: they are shown once the event at hand is done. A refused file is
+    // answered with OK or Cancel, the other messages with OK.
     m_transfer.ShowMessage = [this](const MenuNotice& notice) {
         QMetaObject::invokeMethod(
             this,
             [this, notice] {
-                if (m_messages) m_messages->ShowWithCaption(this, notice.Text, notice.Caption);
+                if (!m_messages) return;
+                if (notice.Caption == text::DataErrorCaption ||
+                    notice.Caption == text::FileErrorCaption)
+                    m_messages->ShowOkCancel(this, notice.Text, notice.Caption);
+                else
+                    m_messages->ShowWithCaption(this, notice.Text, notice.Caption);
             },
             Qt::QueuedConnection);
     };

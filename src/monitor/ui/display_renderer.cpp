@@ -58,6 +58,9 @@ void SetText(QObject& o, const QString& text) {
         b->setText(text);
     } else if (auto* g = qobject_cast<QGroupBox*>(&o)) {
         g->setTitle(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(&o)) {
+        // What a list shows while it has no item ("无法存取").
+        c->setPlaceholderText(text);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "params/ui/para_panel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "params/panel_catalogue.h"
 #include "params/parameter_panel.h"
@@ -40,16 +43,33 @@ void LimitTyping(QLineEdit* edit, int length) {
     });
 }
 
-// The places several groups share; the one shown is in front.
-const std::vector<std::vector<std::string>> kPlaces = {
-    {"CtrlBox", "CtrlXBox"},
-    {"TempBox"},
-    {"PIDBox", "OnOffBox", "ManuBox"},
-    {"AlmBox", "AlmXBox"},
-    // The PV offset in AdjustBox stays in sight beside the KVN's password group and the
-    // KV7's other functions.
-    {"AdjustBox"},
-    {"SecurityPL", "AddFuncPL"},
+// A group covered by a shown group in front of it is out of sight and out of the operator's
+// reach (no click, no focus), whatever its own state: the group lies in a holder that is
+// hidden while any group in front of it is shown, and keeps its own visibility for the
+// moment it is uncovered.
+class PlaceCover final : public QObject {
+  public:
+    PlaceCover(QWidget* holder, std::vector<QWidget*> front, QObject* parent)
+        : QObject(parent), m_holder(holder), m_front(std::move(front)) {
+        for (QWidget* w : m_front) w->installEventFilter(this);
+        Update();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            Update();
+        return false;
+    }
+
+  private:
+    void Update() {
+        bool covered = false;
+        for (QWidget* w : m_front) covered = covered || !w->isHidden();
+        m_holder->setVisible(!covered);
+    }
+
+    QWidget* m_holder;
+    std::vector<QWidget*> m_front;
 };
 
 class Builder {
@@ -184,16 +204,26 @@ QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
 
     auto* places = new QGridLayout;
     int index = 0;
-    for (const auto& place : kPlaces) {
+    std::vector<std::pair<QWidget*, std::vector<std::string>>> covers;
+    for (const auto& place : PanelPlaces()) {
         auto* area = new QWidget(para);
         auto* stack = new QGridLayout(area);
         stack->setContentsMargins(0, 0, 0, 0);
         for (const auto& name : place) {
             const PanelControl* control = FindControl(name);
-            QWidget* group = b.Make(*control, area);
+            const std::vector<std::string> front = GroupsInFrontOf(name);
+            QWidget* holder = area;
+            if (!front.empty()) {
+                holder = new QWidget(area);
+                auto* fill = new QVBoxLayout(holder);
+                fill->setContentsMargins(0, 0, 0, 0);
+                covers.emplace_back(holder, front);
+            }
+            QWidget* group = b.Make(*control, holder);
             group->setAutoFillBackground(true);
             b.Fill(name, group);
-            stack->addWidget(group, 0, 0);
+            if (holder != area) holder->layout()->addWidget(group);
+            stack->addWidget(holder == area ? group : holder, 0, 0);
         }
         places->addWidget(area, index, 0);
         ++index;
@@ -204,6 +234,12 @@ QGroupBox* BuildParaPanel(ParameterPanel& panel, QWidget* parent) {
     for (const PanelControl& c : PanelControls())
         if (!ShownByDesign(c.Name))
             if (QWidget* w = b.Widget(c.Name)) w->hide();
+
+    for (const auto& [holder, front] : covers) {
+        std::vector<QWidget*> widgets;
+        for (const auto& name : front) widgets.push_back(b.Widget(name));
+        new PlaceCover(holder, std::move(widgets), holder);
+    }
 
     panel.MaxLengthChanged = [para](const std::string& name, int length) {
         if (auto* edit = para->findChild<QLineEdit*>(ToQt(name)))

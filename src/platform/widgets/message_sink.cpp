@@ -30,6 +30,16 @@ int Run(QMessageBox& box, QWidget* parent) {
     return box.exec();
 }
 
+// A message under its own caption ("" for the application's title), OK the default button.
+void ShowCaptioned(QWidget* parent, std::string_view text, std::string_view caption,
+                   QMessageBox::StandardButtons buttons) {
+    QMessageBox box(QMessageBox::NoIcon, ToQt(caption.empty() ? kApplicationTitle : caption),
+                    ToQt(text), buttons, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    ChineseButtons(box);
+    Run(box, parent);
+}
+
 }  // namespace
 
 void QtMessageSink::Show(QWidget* parent, std::string_view text) {
@@ -49,10 +59,11 @@ bool QtMessageSink::Confirm(QWidget* parent, std::string_view question) {
 
 void QtMessageSink::ShowWithCaption(QWidget* parent, std::string_view text,
                                     std::string_view caption) {
-    QMessageBox box(QMessageBox::NoIcon, ToQt(caption.empty() ? kApplicationTitle : caption),
-                    ToQt(text), QMessageBox::Ok, parent);
-    ChineseButtons(box);
-    Run(box, parent);
+    ShowCaptioned(parent, text, caption, QMessageBox::Ok);
+}
+
+void QtMessageSink::ShowOkCancel(QWidget* parent, std::string_view text, std::string_view caption) {
+    ShowCaptioned(parent, text, caption, QMessageBox::Ok | QMessageBox::Cancel);
 }
 
 bool QtMessageSink::AskYesNo(QWidget* parent, std::string_view question, std::string_view caption) {

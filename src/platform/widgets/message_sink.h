@@ -27,6 +27,12 @@ class MessageSink {
         (void)caption;
         Show(parent, text);
     }
+    // A message with its caption and the buttons OK and Cancel, as the boxes of a refused file
+    // come: either answer leaves everything as it was, so nothing is returned. Without a box of
+    // its own a sink shows it as ShowWithCaption does.
+    virtual void ShowOkCancel(QWidget* parent, std::string_view text, std::string_view caption) {
+        ShowWithCaption(parent, text, caption);
+    }
     // A question with its caption, answered Yes (true) or No. Where nobody can answer, No.
     virtual bool AskYesNo(QWidget* parent, std::string_view question, std::string_view caption) {
         (void)parent;
@@ -43,6 +49,7 @@ class QtMessageSink final : public MessageSink {
     void Show(QWidget* parent, std::string_view text) override;
     bool Confirm(QWidget* parent, std::string_view question) override;
     void ShowWithCaption(QWidget* parent, std::string_view text, std::string_view caption) override;
+    void ShowOkCancel(QWidget* parent, std::string_view text, std::string_view caption) override;
     bool AskYesNo(QWidget* parent, std::string_view question, std::string_view caption) override;
 };
 

@@ -48,6 +48,24 @@ std::vector<std::string> Titles(std::string_view prefix, int count) {
     return items;
 }
 
+// The control of the edit group that edits the rows of a kind.
+const char* EditorOf(CellKind kind) {
+    switch (kind) {
+        case CellKind::LastStep:
+            return control::MaxStep;
+        case CellKind::SetPoint:
+        case CellKind::Cycles:
+            return control::SetPointEdit;
+        case CellKind::Time:
+            return control::TimeHour;
+        case CellKind::Link:
+            return control::StepLink;
+        case CellKind::Title:
+            break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TRampSoak::TRampSoak(monitor::MonitorEngine& engine, const link::ProgramState& state,
@@ -166,6 +184,7 @@ void TRampSoak::Build() {
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int column) {
         m_editor.ProgTableClick(column, row);
         Render();
+        FocusEditor(row, column);
     });
     auto guarded = [this](auto f) {
         return [this, f](auto... args) {
@@ -284,8 +303,21 @@ void TRampSoak::EditPBtClick() {
     const int row = std::max(1, m_table->currentRow());
     const int column = std::max(1, m_table->currentColumn());
     m_editor.EditPBtClick(column, row);
-    if (auto* edit = findChild<QWidget*>(control::EditGroup)) edit->setFocus();
     Render();
+    FocusEditor(row, column);
+}
+
+void TRampSoak::FocusEditor(int row, int column) {
+    // A title cell selects nothing: the focus stays where the click put it.
+    if (m_editor.Row() != row || m_editor.Column() != column) return;
+    auto* group = findChild<QWidget*>(control::EditGroup);
+    const char* name = EditorOf(RowKind(m_set.Kind, row));
+    if (!group || group->isHidden() || !name) return;
+    auto* editor = group->findChild<QWidget*>(name);
+    if (!editor) return;
+    editor->setFocus(Qt::OtherFocusReason);
+    // What is typed replaces the value shown rather than running on after it.
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
 }
 
 void TRampSoak::ReadFBtClick() {
@@ -300,7 +332,7 @@ void TRampSoak::LoadProgramFile(const std::string& path) {
         case ProgramFileResult::Good:
             break;
         case ProgramFileResult::BadContent:
-            m_messages.ShowWithCaption(this, text::BadContent, text::DataErrorCaption);
+            m_messages.ShowOkCancel(this, text::BadContent, text::DataErrorCaption);
             return;
         case ProgramFileResult::CannotOpen:
             m_messages.ShowWithCaption(this, text::CannotOpen, text::FileErrorCaption);

@@ -73,6 +73,9 @@ class TRampSoak final : public QWidget {
     void Render();
     void ShowProgramSet();
     void RefreshCell(int row, int column);
+    // The operator types at once into the editor of the cell just selected, when the edit
+    // group shows.
+    void FocusEditor(int row, int column);
     void DrawProgramPreview();
     Family WindowFamily() const;
     void Queue(const ProgramNotice& notice);

@@ -113,6 +113,7 @@ void ReplayController::StopBtClick() {
     m_position = 0;
     m_running = false;
     ShowPosition(0);
+    m_view.LoopCnt = kLoopCountCleared;
     Publish();
 }
 

@@ -34,7 +34,7 @@ struct ReplayView {
     bool TrackBarEnabled = true;
     std::int64_t TrackBarMax = 0;
     std::int64_t TrackBarPosition = 0;
-    std::string LoopCnt = LoopCountText(0);
+    std::string LoopCnt{kLoopCountCleared};
     bool LoopCntEnabled = true;
 };
 

@@ -422,7 +422,7 @@ void TPRecord::RePlayBtClick(bool down) {
     if (!m_replay.Enter(path)) {
         ShowStatus(m_replay.LastError());
         if (m_messages)
-            m_messages->ShowWithCaption(this, m_replay.LastError(), link::msg::FileErrorCaption);
+            m_messages->ShowOkCancel(this, m_replay.LastError(), link::msg::FileErrorCaption);
     }
     Render();
 }

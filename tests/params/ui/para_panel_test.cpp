@@ -4,17 +4,24 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <cstdio>
+#include <set>
 
 #include "link/clock.h"
+#include "link/controller_words.h"
 #include "monitor/scaled_value.h"
 #include "monitor/ui/tp_monitor.h"
+#include "params/box_labels.h"
 #include "params/panel_catalogue.h"
 #include "params/ui/drop_down_list.h"
 #include "params/ui/kvn_password.h"
+#include "platform/widgets/message_sink.h"
 #include "sim/controller.h"
 #include "sim/line.h"
 #include "sim/sim_port.h"
@@ -22,6 +29,13 @@
 
 namespace korvex::params {
 namespace {
+
+// The operator's answer to every question: OK.
+struct AnsweringOk final : platform::MessageSink {
+    void Show(QWidget*, std::string_view) override {}
+    bool Confirm(QWidget*, std::string_view) override { return true; }
+    bool AskYesNo(QWidget*, std::string_view, std::string_view) override { return true; }
+};
 
 struct WindowRig {
     WindowRig() : state(monitor::testing::TestProgramState(false)) { sim::Attach(port, line); }
@@ -40,11 +54,31 @@ struct WindowRig {
         return w;
     }
 
+    // Two parameter blocks' worth of requests.
+    void Run() {
+        const std::size_t target = port.Writes.size() + 70;
+        clock.RunUntil([&] { return port.Writes.size() >= target; }, 600'000);
+    }
+    // Whether a single-register write of `value` to `reg` went out since write `from` (the
+    // line speaks Modbus ASCII: ":" address, function, register, value in hex digits).
+    bool WroteWord(std::size_t from, std::uint16_t reg, std::uint16_t value) const {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "06%04X%04X", reg, value);
+        for (std::size_t i = from; i < port.Writes.size(); ++i) {
+            const auto& bytes = port.Writes[i].Bytes;
+            const std::string frame(bytes.begin(), bytes.end());
+            if (frame.size() > 13 && frame[0] == ':' && frame.compare(3, 10, expected) == 0)
+                return true;
+        }
+        return false;
+    }
+
     link::ManualClock clock;
     link::ProgramState state;
     sim::SimPort port{clock};
     sim::SimLine line{clock};
-    monitor::TPMonitor window{state, port, clock};
+    AnsweringOk answers;
+    monitor::TPMonitor window{state, port, clock, &answers};
 };
 
 TEST(ParaPanelWindow, EveryCatalogueControlIsInTheWindowWithItsItems) {
@@ -88,6 +122,97 @@ TEST(ParaPanelWindow, EveryNameTheDecodersSetExistsInTheWindow) {
         EXPECT_TRUE(rig.window.Engine().Display().At("ParaPL").Visible.value_or(false));
         EXPECT_TRUE(rig.window.MissingControls().empty()) << rig.window.MissingControls().front();
     }
+}
+
+// The label beside each value box reads as the operators know it, on every family's panel.
+TEST(ParaPanelWindow, ValueBoxesAreLabelledAsTheOperatorsKnowThem) {
+    for (const sim::Family family : {sim::Family::KVM, sim::Family::KV7}) {
+        SCOPED_TRACE(std::string(sim::FamilyName(family)));
+        WindowRig rig;
+        rig.line.Add(family, 2, monitor::testing::FormatOf(rig.state));
+        rig.Read(2);
+        for (const auto& [box, label] : testing::OperatorBoxLabels()) {
+            ASSERT_NE(rig.Child<QWidget>(box), nullptr);
+            const PanelControl* control = FindControl(box);
+            ASSERT_NE(control, nullptr) << box;
+            auto* shown = rig.Child<QLabel>(LabelOf(*control));
+            ASSERT_NE(shown, nullptr) << box;
+            EXPECT_EQ(shown->text().toStdString(), label) << box;
+        }
+    }
+}
+
+// A KV7's factory commands are out of the operator's reach until the hidden field took the
+// adjustment access code: its other functions cover the temperature adjustment, where the
+// factory input adjustments and the two factory buttons lie.
+TEST(ParaPanelWindow, Kv7FactoryCommandsWaitForTheAccessCode) {
+    WindowRig rig;
+    rig.line.Add(sim::Family::KV7, 4, monitor::testing::FormatOf(rig.state));
+    rig.Read(4);
+    rig.Run();
+    const link::ControllerWords words = rig.state.ControllerWords;
+    struct Command {
+        const char* button;
+        std::uint16_t reg, value;
+    };
+    const Command commands[] = {{"ClearBt1", 0x474E, words.FactoryCommandWord},
+                                {"ClearBt2", 0x474F, words.ClearAdjustCommandWord}};
+    // The operator clicks whatever factory button the panel lets him reach, by mouse or by
+    // the keyboard's focus chain.
+    auto tryEveryCommand = [&rig, &commands] {
+        std::set<QWidget*> focusable;
+        QWidget* start = rig.window.focusWidget() ? rig.window.focusWidget() : &rig.window;
+        for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                focusable.insert(w);
+        for (const Command& c : commands) {
+            auto* button = rig.Child<QPushButton>(c.button);
+            if (button && (button->isVisible() || focusable.count(button)))
+                QTest::mouseClick(button, Qt::LeftButton);
+            rig.Run();
+        }
+    };
+    const std::size_t from = rig.port.Writes.size();
+    EXPECT_TRUE(rig.Child<QWidget>("AddFuncPL")->isVisible());
+    for (const char* item : {"ClearBt1", "ClearBt2", "RTDOfs", "OutputType1", "ColdJ", "mVGain"})
+        EXPECT_FALSE(rig.Child<QWidget>(item)->isVisible()) << item;
+    tryEveryCommand();
+    for (const Command& c : commands) EXPECT_FALSE(rig.WroteWord(from, c.reg, c.value)) << c.button;
+
+    // The access code uncovers them, and the factory commands reach the controller.
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rig.Child<QWidget>("FWVersion"), &dbl);
+    auto* field = rig.Child<QLineEdit>("PassEdit");
+    field->setText(QString::fromStdString(words.HiddenCommands.AdjustAccessCode));
+    emit field->returnPressed();
+    rig.Run();
+    EXPECT_FALSE(rig.Child<QWidget>("AddFuncPL")->isVisible());
+    for (const char* item : {"ClearBt1", "ClearBt2", "RTDOfs", "OutputType1"})
+        EXPECT_TRUE(rig.Child<QWidget>(item)->isVisible()) << item;
+    const std::size_t unlocked = rig.port.Writes.size();
+    tryEveryCommand();
+    for (const Command& c : commands)
+        EXPECT_TRUE(rig.WroteWord(unlocked, c.reg, c.value)) << c.button;
+}
+
+// A KVN at a protection level: the alarm modes say they cannot be read, only the integral
+// default of the two PID offsets is there, and no adjustment item.
+TEST(ParaPanelWindow, AProtectedKvnSaysWhatItCannotRead) {
+    WindowRig rig;
+    sim::Controller& kvn = rig.line.Add(sim::Family::KVN, 6, monitor::testing::FormatOf(rig.state));
+    ASSERT_TRUE(kvn.SetProtection(3, 0b001));
+    rig.Read(6);
+    for (const char* list : {"ALM1Mode", "ALM2Mode", "ALM3Mode", "SALMode"}) {
+        auto* box = rig.Child<QComboBox>(list);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->currentIndex(), -1) << list;
+        EXPECT_EQ(box->placeholderText().toStdString(), "无法存取") << list;
+    }
+    EXPECT_EQ(rig.Child<QLineEdit>("IOffset")->text().toStdString(), "无法存取");
+    EXPECT_FALSE(rig.Child<QWidget>("IOffset")->isHidden());
+    for (const char* item : {"PDOffset", "PDOffsetLb", "OutputType1", "RTDOfs", "mVGain"})
+        EXPECT_TRUE(rig.Child<QWidget>(item)->isHidden()) << item;
 }
 
 TEST(ParaPanelWindow, TheKv7PanelShowsItsLiveValues) {

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "message_box_watch.h"
 #include "monitor/monitor_texts.h"
 #include "params/transfer_rig.h"
 #include "platform/widgets/file_dialog.h"
@@ -38,7 +39,8 @@ struct Dialog final : platform::FileDialog {
 };
 
 struct WindowRig : params::testing::TransferRig {
-    WindowRig() {
+    // `real`: the window's messages come up as the program's own message boxes.
+    explicit WindowRig(bool real = false) : realBoxes(real) {
         Add(sim::Family::KV7, 1);
         window.show();
     }
@@ -46,9 +48,13 @@ struct WindowRig : params::testing::TransferRig {
     QString Cell(int row, int column) {
         return window.findChild<QTableWidget*>("ProgTable")->item(row, column)->text();
     }
+    bool realBoxes;
     Boxes boxes;
+    platform::QtMessageSink qtBoxes;
     Dialog open, save;
-    TRampSoak window{engine, state, panel, boxes, &open, &save};
+    TRampSoak window{engine, state,
+                     panel,  realBoxes ? static_cast<platform::MessageSink&>(qtBoxes) : boxes,
+                     &open,  &save};
 };
 
 TEST(RampSoakWindow, UploadEditSaveAndARefusedFile) {
@@ -154,6 +160,85 @@ TEST(RampSoakWindow, AStartProgramOutOfTheListStaysUntilOneIsChosen) {
     EXPECT_EQ(testing::ReadBytes(rig.save.Path), testing::LayOut(contents));
     start->setCurrentIndex(3);
     EXPECT_EQ(rig.window.Set().StartProgram, 3);
+}
+
+}  // namespace
+}  // namespace korvex::programs
+
+namespace korvex::programs {
+namespace {
+
+// A click in the grid puts the operator's typing into the editor of the cell's kind, once the
+// edit group shows; before that the grid keeps the focus.
+TEST(RampSoakWindow, AClickInTheGridMovesTheFocusToTheEditorOfTheCell) {
+    WindowRig rig;
+    testing::Scratch dir;
+    testing::WriteBytes(dir.File("set.r$s"), testing::LayOut({}));
+    rig.window.LoadProgramFile(dir.File("set.r$s"));
+    auto* table = rig.window.findChild<QTableWidget*>("ProgTable");
+    const auto click = [&](int row, int column) {
+        QTableWidgetItem* item = table->item(row, column);
+        table->scrollToItem(item);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualItemRect(item).center());
+    };
+    click(2, 1);
+    EXPECT_EQ(rig.window.focusWidget(), table);
+
+    rig.Click("EditPBt");
+    struct Case {
+        int row, column;
+        const char* editor;
+    };
+    // KVM rows: 1 last step, 2 + 2s set point, 3 + 2s time, 18 cycles, 19 link.
+    const Case cases[] = {{4, 2, "SPEdit"},    {1, 3, "MaxStep"}, {5, 1, "TimeHour"},
+                          {19, 8, "StepLink"}, {18, 4, "SPEdit"}, {17, 5, "TimeHour"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        click(c.row, c.column);
+        ASSERT_EQ(rig.window.Editor().Row(), c.row);
+        QWidget* focused = rig.window.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName(), QString(c.editor));
+        EXPECT_TRUE(focused->isVisible());
+    }
+    // Typed at once after the click, a set point replaces the one shown in the cell clicked.
+    click(6, 2);
+    QTest::keyClicks(rig.window.focusWidget(), "45.6");
+    QTest::keyClick(rig.window.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(rig.Cell(6, 2), QString("45.6"));
+}
+
+// The refused file's box offers OK and Cancel; a file that cannot be read is acknowledged.
+TEST(RampSoakWindow, ARefusedFileIsAnsweredWithOkOrCancel) {
+    WindowRig rig(true);
+    testing::Scratch dir;
+    std::vector<std::uint8_t> longer = testing::LayOut({});
+    longer.push_back(0);
+    testing::WriteBytes(dir.File("long.r$s"), longer);
+    struct Case {
+        std::string path;
+        const char *text, *caption;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {dir.File("long.r$s"), "资料内容或档案长度错误 !", "资料错误", {"确定", "取消"}},
+        {dir.File("missing.r$s"),
+         "无法执行下列动作: 开启档案, 读取或搜寻资料",
+         "档案错误",
+         {"确定"}}};
+    const ProgramSet before = rig.window.Set();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        korvex::testing::MessageBoxWatch watch;
+        rig.open.Path = c.path;
+        rig.Click("ReadFBt");
+        ASSERT_EQ(watch.Boxes.size(), 1u);
+        EXPECT_EQ(watch.Boxes[0].Text, QString(c.text));
+        EXPECT_EQ(watch.Boxes[0].Caption, QString(c.caption));
+        EXPECT_EQ(watch.Boxes[0].Buttons, c.buttons);
+        EXPECT_EQ(rig.window.Set(), before);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <fstream>
 
+#include "../../message_box_watch.h"
 #include "../recorder_rig.h"
 #include "platform/widgets/message_sink.h"
 #include "recorder/ui/recd_ime.h"
@@ -34,7 +35,8 @@ struct Sink final : platform::MessageSink {
 };
 
 struct WindowRig {
-    explicit WindowRig(int height = 600, int width = 800) {
+    // `boxes`: the window's messages come up as the program's own message boxes.
+    explicit WindowRig(int height = 600, int width = 800, bool boxes = false) : realBoxes(boxes) {
         sim::Attach(port, line);
         window.show();
         // The offscreen screen is not the size a test wants: the window takes this one.
@@ -74,8 +76,11 @@ struct WindowRig {
     sim::SimPort port{clock};
     sim::SimLine line{clock};
     link::Port1Router router{state, port};
+    bool realBoxes;
     Sink sink;
-    TPRecord window{state, router, clock, &sink};
+    platform::QtMessageSink qtBoxes;
+    TPRecord window{state, router, clock,
+                    realBoxes ? static_cast<platform::MessageSink*>(&qtBoxes) : &sink};
 };
 
 TEST(TPRecordWindow, OpensWithItsControlsCaptionsAndHints) {
@@ -106,7 +111,7 @@ TEST(TPRecordWindow, OpensWithItsControlsCaptionsAndHints) {
     EXPECT_EQ(start->parentWidget()->objectName(), QString("BackGndP"));
     EXPECT_EQ(rig.Find<QSpinBox>("SampleTime")->maximum(), 99);
     EXPECT_EQ(rig.Find<QLabel>("ExecCntLb")->text(), QString("执行次数"));
-    EXPECT_EQ(rig.Text("LoopCnt"), QString(" 0000000"));
+    EXPECT_EQ(rig.Text("LoopCnt"), QString(" 00000000"));
     EXPECT_EQ(rig.Find<QComboBox>("DisplayMd")->currentText(), QString("自动刻度"));
     EXPECT_EQ(rig.Text("MaxScale"), QString("100"));
     EXPECT_EQ(rig.Text("MinScale"), QString("0"));
@@ -232,16 +237,58 @@ TEST(TPRecordWindow, ASavedRecordingIsReplayedWithSeeksAndExportedAsCsv) {
 }
 
 TEST(TPRecordWindow, AFileThatCannotBeReadIsRefusedWithTheFileErrorAndReplayIsNotEntered) {
-    WindowRig rig;
+    WindowRig rig(600, 800, true);
     testing::TempFolder folder;
     const std::string path = folder.File("short.rec");
     testing::WriteBytes(path, std::vector<std::uint8_t>(11, 0));
     rig.window.ChooseFile = [&](bool, const QString&, const QString&) { return path; };
+    korvex::testing::MessageBoxWatch boxes;
     rig.Click(rig.Find<QToolButton>("RePlayBt"));
     EXPECT_FALSE(rig.window.Replay().Active());
     EXPECT_FALSE(rig.Find<QToolButton>("RePlayBt")->isChecked());
-    ASSERT_EQ(rig.sink.Texts.size(), 1u);
-    EXPECT_NE(rig.sink.Texts[0].find("无法执行下列动作"), std::string::npos);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_TRUE(boxes.Boxes[0].Text.startsWith("无法执行下列动作"))
+        << boxes.Boxes[0].Text.toStdString();
+    EXPECT_EQ(boxes.Boxes[0].Caption, QString("档案错误"));
+    EXPECT_EQ(boxes.Boxes[0].Buttons, QStringList({"确定", "取消"}));
+}
+
+// The count shows a blank and eight zeros until a sample is counted, when recording starts,
+// when replay is entered and when it is stopped; counted samples show a blank and 7 digits.
+TEST(TPRecordWindow, TheCountStartsAtEightZerosAndCountsInSevenDigits) {
+    WindowRig rig;
+    testing::TempFolder folder;
+    const std::string record = folder.File("count.rec");
+    rig.window.ChooseFile = [&](bool, const QString&, const QString&) { return record; };
+    rig.Add(1, 21.0);
+    rig.Addresses({1});
+    const QString cleared(" 00000000");
+    EXPECT_EQ(rig.Text("LoopCnt"), cleared);
+    rig.Click(rig.Find<QToolButton>("SaveBt"));
+    ASSERT_TRUE(rig.window.Engine().SavingArmed());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        rig.Click(rig.Find<QPushButton>("StartBt"));
+        ASSERT_TRUE(rig.window.Engine().Running());
+        EXPECT_EQ(rig.Text("LoopCnt"), cleared);
+        rig.clock.AdvanceBy(5'500);
+        const std::int64_t counted = rig.window.Engine().SampleCounter();
+        EXPECT_GE(counted, 4);
+        EXPECT_EQ(rig.Text("LoopCnt"), " " + QString("%1").arg(counted, 7, 10, QChar('0')));
+        rig.Click(rig.Find<QPushButton>("StartBt"));
+    }
+    const std::int64_t samples = rig.window.Engine().SampleCounter();
+    ASSERT_GE(samples, 4);
+
+    rig.Click(rig.Find<QToolButton>("RePlayBt"));
+    ASSERT_TRUE(rig.window.Replay().Active()) << rig.window.Replay().LastError();
+    EXPECT_EQ(rig.Text("LoopCnt"), cleared);
+    rig.Click(rig.Find<QToolButton>("PlayBt"));
+    rig.clock.AdvanceBy(20 * 2);
+    EXPECT_EQ(rig.Text("LoopCnt"), QString(" 0000002"));
+    rig.Click(rig.Find<QToolButton>("StopBt"));
+    EXPECT_EQ(rig.Text("LoopCnt"), cleared);
+    EXPECT_EQ(rig.Find<QSlider>("TrackBar")->value(), 0);
 }
 
 // With KORVEX_DOCS_DIR set, a quarter of an hour of four stations is recorded and the window
