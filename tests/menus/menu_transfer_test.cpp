@@ -331,7 +331,7 @@ TEST(MenuOnABadLine, ReadAllGivesTheStationsTable) {
          [](MenuRig& r) { ReplayReplies(r, Replay::Duplicate, 15); }},
         {"every reply twice, 100 ms apart",
          [](MenuRig& r) { ReplayReplies(r, Replay::Duplicate, 100); }},
-        {"the previous reply before every 9th",
+        {"the previous reply before one in nine",
          [](MenuRig& r) { ReplayReplies(r, Replay::Previous, 9); }},
         {"one reply in nine 1.1 s late",
          [](MenuRig& r) {

@@ -121,27 +121,18 @@ struct SimRig : EngineRig {
     sim::SimLine line{clock};
 };
 
-// A device server between the monitor and the line that sends a reply twice (the copy `byMs`
-// after the first ended), or replays the reply before every `every`-th one just ahead of it.
+// A device server between the monitor and the line, as the simulator's faults make one: every
+// reply sent twice (the copy `value` ms after the first ended), or the reply before replayed
+// right ahead of one reply in `value`.
 enum class Replay { Duplicate, Previous };
 inline void ReplayReplies(SimRig& rig, Replay kind, int value) {
-    auto transmit = rig.line.Transmit;
-    const sim::LineFormat format = FormatOf(rig.state);
-    rig.line.Transmit = [transmit, kind, value, format, previous = std::vector<std::uint8_t>(),
-                         n = 0](std::vector<std::uint8_t> bytes, std::int64_t delayMs) mutable {
-        const std::int64_t wire = sim::SimLine::WireTimeMs(bytes.size(), format);
-        if (kind == Replay::Duplicate) {
-            transmit(bytes, delayMs);
-            transmit(bytes, delayMs + wire + value);
-            return;
-        }
-        if (++n % value == 0 && !previous.empty()) {
-            transmit(previous, delayMs);
-            delayMs += sim::SimLine::WireTimeMs(previous.size(), format);
-        }
-        previous = bytes;
-        transmit(std::move(bytes), delayMs);
-    };
+    sim::FaultConfig& faults = rig.line.LineFaults();
+    if (kind == Replay::Duplicate) {
+        faults.Rule(sim::FaultKind::Duplicate).Probability = 1.0;
+        faults.DuplicateByMs = value;
+    } else {
+        faults.Rule(sim::FaultKind::Previous).Probability = 1.0 / value;
+    }
 }
 
 // The monitor against scripted stations.

@@ -669,7 +669,8 @@ TEST(Upload, ALineTooBadForTheUploadEndsItWithinItsBound) {
 TEST(Upload, AKv7ImageThroughStaleFramesHoldsEachRegistersWord) {
     using monitor::testing::Replay;
     for (const Replay kind : {Replay::Duplicate, Replay::Previous}) {
-        SCOPED_TRACE(kind == Replay::Duplicate ? "twice, 60 ms apart" : "previous before 9th");
+        SCOPED_TRACE(kind == Replay::Duplicate ? "twice, 60 ms apart"
+                                               : "previous before one in nine");
         TransferRig rig;
         rig.WithWireTime();
         rig.RequestLimitMs = 3'600'000;

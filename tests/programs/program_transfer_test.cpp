@@ -440,8 +440,9 @@ TEST(ProgramTransferOnABadLine, AKv7UploadIsTheStationsProgramOrAbandoned) {
         {"RTU, every reply twice, 60 ms apart", true, Replayed(Replay::Duplicate, 60), Case::Saved},
         {"RTU, every reply twice, 100 ms apart", true, Replayed(Replay::Duplicate, 100),
          Case::Saved},
-        {"the previous reply before every 9th", false, Replayed(Replay::Previous, 9), Case::Saved},
-        {"RTU, the previous reply before every 9th", true, Replayed(Replay::Previous, 9),
+        {"the previous reply before one in nine", false, Replayed(Replay::Previous, 9),
+         Case::Saved},
+        {"RTU, the previous reply before one in nine", true, Replayed(Replay::Previous, 9),
          Case::Saved},
         {"one reply in nine 1.1 s late", false, LateReplies(1.0 / 9), Case::Saved},
         // Four time-outs of one request before its late answer comes.
