@@ -448,6 +448,10 @@ TEST(ProgramTransferOnABadLine, AKv7UploadIsTheStationsProgramOrAbandoned) {
         // Four time-outs of one request before its late answer comes.
         {"RTU, one reply in nine 1.1 s late", true, LateReplies(1.0 / 9), Case::SavedOrAbandoned},
         {"every reply 1.1 s late", false, LateReplies(1.0), Case::Unreliable},
+        // A 2-wire adapter that hands every request back is no stale frame.
+        {"RTU, every request heard back", true,
+         [](ProgramRig& r) { r.line.LineFaults().Rule(sim::FaultKind::Echo).Probability = 1.0; },
+         Case::Saved},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
