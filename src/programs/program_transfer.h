@@ -96,6 +96,7 @@ class ProgramTransfer final : public monitor::UploadSink,
     void UploadAbandoned() override;
     void StoreProgramWord(monitor::MonitorEngine& engine, std::uint16_t word) override;
     void ProgramUploadAbandoned() override;
+    void RestartReads(monitor::MonitorEngine& engine) override;
     void PrepareProgramWrite(monitor::MonitorEngine& engine) override;
     void ProgramWriteEchoed(monitor::MonitorEngine& engine) override;
     void ProgramDownloadAbandoned() override;

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "message_box_watch.h"
+#include "monitor/monitor_texts.h"
 #include "params/transfer_rig.h"
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
@@ -105,6 +106,32 @@ TEST(RampSoakWindow, UploadEditSaveAndARefusedFile) {
     const ProgramSet before = rig.window.Set();
     rig.Click("ReadFBt");
     EXPECT_EQ(rig.boxes.Said.back(), "资料内容或档案长度错误 !|资料错误");
+    EXPECT_EQ(rig.window.Set(), before);
+}
+
+// On a line that answers every request late the upload ends at its bound: the window says the
+// line is unreliable, its buttons work again and the programs it showed stay.
+TEST(RampSoakWindow, AnUploadOnAnUnreliableLineSaysSoAndGivesTheButtonsBack) {
+    WindowRig rig;
+    rig.RequestLimitMs = 3'600'000;
+    ASSERT_TRUE(rig.Watch(0, 1));
+    rig.Click("ReadSBt");
+    ASSERT_TRUE(
+        rig.Run([&] { return rig.window.Transfer().HasSet() && !rig.window.Transfer().Busy(); }));
+    const ProgramSet before = rig.window.Set();
+    sim::FaultConfig& faults = rig.line.LineFaults();
+    faults.Rule(sim::FaultKind::LateReply).Probability = 1.0;
+    faults.LateByMs = 1100;
+    rig.boxes.Said.clear();
+    rig.Click("ReadSBt");
+    EXPECT_FALSE(rig.window.findChild<QPushButton*>("ReadSBt")->isEnabled());
+    ASSERT_TRUE(rig.Run([&] { return !rig.window.Transfer().Busy(); }));
+    QApplication::processEvents();
+    ASSERT_FALSE(rig.boxes.Said.empty());
+    EXPECT_NE(rig.boxes.Said.back().find(monitor::text::LineUnreliable), std::string::npos)
+        << rig.boxes.Said.back();
+    for (const char* button : {"ReadSBt", "WrBt", "SaveFBt", "ReadFBt", "EditPBt"})
+        EXPECT_TRUE(rig.window.findChild<QPushButton*>(button)->isEnabled()) << button;
     EXPECT_EQ(rig.window.Set(), before);
 }
 
