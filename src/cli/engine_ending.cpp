@@ -73,6 +73,14 @@ int EngineEnding::Exec() {
     return QCoreApplication::exec();
 }
 
+QJsonObject SavedJson(int station, const QString& file) {
+    QJsonObject o;
+    o["station"] = station;
+    o["file"] = file;
+    o["saved"] = true;
+    return o;
+}
+
 StationRun::StationRun(LinkSetup& setup)
     : m_port(setup.State.ComPorts),
       m_engine(setup.State, m_port, m_scheduler),

@@ -4,6 +4,7 @@
 // tick even on a line that keeps a reply open.
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -50,6 +51,10 @@ class EngineEnding {
     int m_exitCode = 0;
     bool m_stopping = false;
 };
+
+// What a verb that reads a station into a file prints with --json once the file is saved:
+// {"file":FILE,"saved":true,"station":N}.
+QJsonObject SavedJson(int station, const QString& file);
 
 // The window's monitor engine on the line for one verb about the stations it is given: slot i
 // polls the i-th station, slot 0 is the selected one. The verb's `ready` runs once, from the

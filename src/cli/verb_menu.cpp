@@ -95,6 +95,7 @@ int RunMenuRead(const QStringList& arguments) {
         "\"读取全部\" does and save them as a .m$s file (written whole through a temporary "
         "file). Exit 1 when the station is no KV7, the read is broken off or the save fails.");
     AddStationToFileOptions(parser, "menu read", ".m$s");
+    AddJsonOption(parser);
     int station = 0;
     QString output;
     LinkSetup setup;
@@ -106,11 +107,16 @@ int RunMenuRead(const QStringList& arguments) {
     run.Transfer.Ended = [&](MenuSequence, bool done) {
         if (run.Ending.Stopping()) return;
         const bool saved = done && run.Transfer.SaveAs(output.toStdString());
-        if (saved)
+        if (saved && parser.isSet("json")) {
+            QJsonObject o = SavedJson(station, output);
+            o["items"] = menus::kMenuItemCount;
+            PrintJson(o);
+        } else if (saved) {
             PrintLine(QString("station %1: %2 menu items read into %3")
                           .arg(station)
                           .arg(menus::kMenuItemCount)
                           .arg(output));
+        }
         run.Ending.Finish(saved ? kExitOk : kExitFailure);
     };
     run.Start(station, [&] { run.Transfer.LoadAllMenuInfoBtnClick(); });

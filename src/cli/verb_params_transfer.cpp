@@ -326,9 +326,10 @@ int RunParamsUpload(const QStringList& arguments) {
         "Identify a station, read its parameter block, upload its parameter image as the "
         "monitor's \"读取监控机台设定值\" does and save it as a .par file (written whole through "
         "a temporary file: a failed save leaves the old file as it was). Progress and the "
-        "transfer's messages go to standard error. Exit 1 when the upload is abandoned or the "
-        "save fails.");
+        "transfer's messages go to standard error; --json prints one object when the file is "
+        "saved. Exit 1 when the upload is abandoned or the save fails.");
     AddStationToFileOptions(parser, "params upload", ".par");
+    AddJsonOption(parser);
     int station = 0;
     QString output;
     LinkSetup setup;
@@ -341,6 +342,7 @@ int RunParamsUpload(const QStringList& arguments) {
         if (run.Ending.Stopping()) return;
         const bool saved =
             end == TransferEnd::UploadDone && run.Transfer.SaveAs(output.toStdString());
+        if (saved && parser.isSet("json")) PrintJson(SavedJson(station, output));
         run.Ending.Finish(saved ? kExitOk : kExitFailure);
     };
     run.Start({station}, [&] {
@@ -523,7 +525,14 @@ int RunParamsBroadcast(const QStringList& arguments) {
         if (run.Ending.Stopping()) return;
         if (end == TransferEnd::ReportDone) return endWhenRead();
         if (end != TransferEnd::BroadcastDone) return run.Ending.Finish(kExitFailure);
-        PrintLine("broadcast ended");
+        if (json) {
+            QJsonObject o;
+            o["broadcast"] = "ended";
+            o["file"] = *file;
+            PrintJson(o);
+        } else {
+            PrintLine("broadcast ended");
+        }
         std::vector<int> readBack;
         for (const int address : *verify) readBack.push_back(run.SlotOf(address));
         // As the operator's answer to the read-back question would: after the handler.
