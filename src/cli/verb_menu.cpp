@@ -14,6 +14,7 @@
 #include "menus/menu_texts.h"
 #include "menus/menu_transfer.h"
 #include "monitor/monitor_engine.h"
+#include "monitor/poll_table.h"
 
 namespace korvex::cli {
 
@@ -61,15 +62,21 @@ class MenuRun final : public StationRun {
     }
     ~MenuRun() override { Transfer.Ended = nullptr; }
 
-    // `ready` runs once the station has been identified and polled once; a station that is no
+    // `ready` runs as soon as the station has identified itself and answered its capability
+    // read (the menu items need nothing of its status or parameter block; a device that
+    // refuses every request fails that read, where its refusal is seen); a station that is no
     // KV7 ends the run.
     void Start(int address, std::function<void()> ready) {
         m_ready = std::move(ready);
         Watch(address);
-        m_engine.CycleCompleted = [this, address] {
+        auto watch = m_engine.DisplayChanged;
+        m_engine.DisplayChanged = [this, address, watch] {
+            watch();
             if (Ending.Stopping() || m_started) return;
             const std::uint8_t model = m_engine.Station(0).Status.Model;
-            if (model == link::kModelUnknown) return;
+            if (model == link::kModelUnknown ||
+                m_engine.State().PollStep <= monitor::kCapabilityStep)
+                return;
             m_started = true;
             if (model != link::kModelKv7) {
                 Fail(QString("station %1 is a %2: only a KV7 has menu settings")

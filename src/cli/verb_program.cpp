@@ -39,7 +39,7 @@ class ProgramRun final : public StationRun {
         : StationRun(setup),
           m_panel(m_engine.Display()),
           Transfer(m_engine, setup.State, Set, m_view) {
-        m_engine.SetParameterBlockClient(&m_panel);
+        WatchBlock(m_panel);
         m_engine.FormShow();
         Transfer.ShowMessage = [](const programs::ProgramNotice& n) {
             PrintError(FromStd(n.Text));
@@ -53,7 +53,6 @@ class ProgramRun final : public StationRun {
     void Start(int station, std::function<void()> ready) {
         m_ready = std::move(ready);
         Watch(station);
-        m_engine.CycleCompleted = [this] { CycleEnded(); };
         RunSlots({station});
     }
     // `ready` again after the parameter block has been read once more (a KV7's start words
@@ -61,22 +60,14 @@ class ProgramRun final : public StationRun {
     void AfterReread(std::function<void()> ready) {
         m_ready = std::move(ready);
         m_engine.RequestParameterReread();
-        m_cycles = 0;
         m_started = false;
-        m_panelSeen = true;
     }
 
     ProgramSet Set = ProgramSet::Empty(Family::Kvm);
 
   private:
-    void CycleEnded() {
+    void BlockRead() override {
         if (Ending.Stopping() || m_started) return;
-        if (!m_panelSeen) {
-            m_panelSeen = m_engine.State().ParameterPanelShown;
-            return;
-        }
-        // Two cycle ends: the parameter block asked for has been read whole.
-        if (++m_cycles < 2) return;
         if (m_engine.Station(0).Status.Model == link::kModelUnknown) return;
         m_started = true;
         RunReady();
@@ -89,9 +80,7 @@ class ProgramRun final : public StationRun {
     programs::ProgramTransfer Transfer;
 
   private:
-    bool m_panelSeen = false;
     bool m_started = false;
-    int m_cycles = 0;
 };
 
 // A file of either layout, told by its length.
