@@ -243,6 +243,7 @@ bool QtSerialPort::OpenDevice(link::PortError& failure) {
 
 bool QtSerialPort::OpenServer(const std::string& path, link::PortError& failure) {
     if (!ConnectServer(path, failure)) return false;
+    m_pseudoTerminal = false;
     m_serverOpen = true;
     m_openPath = path;
     m_serverDropped = false;
