@@ -465,6 +465,12 @@ void TPMonitor::showEvent(QShowEvent* event) {
 }
 
 void TPMonitor::closeEvent(QCloseEvent* event) {
+    if (platform::ProgramEnding::Now()) {
+        m_engine.EndNow();
+        m_closing = false;
+        event->accept();
+        return;
+    }
     // A request on the line finishes first; the engine closes the window at its reply.
     if (m_closing || m_engine.Close2Click()) {
         m_closing = false;
