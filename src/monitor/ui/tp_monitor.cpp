@@ -474,21 +474,12 @@ void TPMonitor::ShowStationValue(const std::string& name) {
     }
 }
 
-namespace {
-// The KVN's password lists follow the protection dialog, not the parameter block.
-bool IsPasswordList(const std::string& name) {
-    for (int list = 0; list < 3; ++list)
-        if (name == params::protection_names::PassList(list)) return true;
-    return false;
-}
-}  // namespace
-
 void TPMonitor::ShowStationValues() {
     // Also the boxes whose text the display already had: what the operator typed, refused or
     // unreadable, does not stay in them.
     for (const params::PanelControl& c : params::PanelControls())
         if ((c.Kind == params::ControlKind::Edit && c.Name != "PassEdit") ||
-            (c.Kind == params::ControlKind::List && !IsPasswordList(c.Name)))
+            (c.Kind == params::ControlKind::List && !params::IsPasswordList(c.Name)))
             ShowStationValue(c.Name);
 }
 

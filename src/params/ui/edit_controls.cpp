@@ -15,15 +15,11 @@
 
 namespace korvex::params {
 
-namespace {
-
 bool IsPasswordList(const std::string& name) {
     for (int list = 0; list < 3; ++list)
         if (name == protection_names::PassList(list)) return true;
     return false;
 }
-
-}  // namespace
 
 void ConnectEditControls(QWidget& paraPanel, ParameterEditor& editor,
                          platform::MessageSink* messages,

@@ -16,6 +16,9 @@ namespace korvex::params {
 
 class ParameterEditor;
 
+// The KVN's password lists, which follow the protection dialog, not the parameter block.
+bool IsPasswordList(const std::string& name);
+
 // `messages` asks the factory buttons' questions (null: nothing is confirmed).
 // `showStationValue` puts a list back on the item the station holds: a list changed without
 // its change being written does not show what the station does not hold.

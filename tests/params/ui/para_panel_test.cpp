@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "link/catalogue.h"
@@ -304,6 +305,8 @@ TEST(ParaPanelWindow, TheBoxesShowWhatTheStationHoldsWhateverWasTypedInThem) {
             EXPECT_FALSE(message->isHidden());
             EXPECT_EQ(message->text().toStdString().rfind(link::msg::WriteErrorPrefix, 0), 0u)
                 << message->text().toStdString();
+            if (const char* shots = std::getenv("KORVEX_SCREENSHOT_DIR"))
+                rig.window.grab().save(QString(shots) + "/params-refused.png");
         }
     }
     EXPECT_EQ(kvl.Peek(0x4701) <= 4000, true);
