@@ -32,6 +32,7 @@
 #include "params/ui/protection_controls.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
+#include "platform/widgets/placement.h"
 #include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
 
@@ -209,24 +210,7 @@ void TPMonitor::ScaleTo(int height) {
     if (isVisible()) FitToScreen();
 }
 
-void TPMonitor::FitToScreen() {
-    const QScreen* s = screen();
-    if (!s) return;
-    // Within the screen, whatever size the design and the scale ask for.
-    const QRect room = s->availableGeometry();
-    const QSize frame = frameGeometry().size() - size();
-    const QSize fits(std::min(width(), room.width() - frame.width()),
-                     std::min(height(), room.height() - frame.height()));
-    if (fits != size()) resize(fits.expandedTo(minimumSizeHint()));
-    QRect g = frameGeometry();
-    if (!room.contains(g)) {
-        g.moveLeft(
-            std::clamp(g.left(), room.left(), std::max(room.left(), room.right() - g.width())));
-        g.moveTop(
-            std::clamp(g.top(), room.top(), std::max(room.top(), room.bottom() - g.height())));
-        move(g.topLeft());
-    }
-}
+void TPMonitor::FitToScreen() { platform::KeepOnScreen(*this); }
 
 TPMonitor::~TPMonitor() {
     m_transfer.ShowMessage = nullptr;
