@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -372,18 +373,21 @@ QWidget* TPMonitor::BuildCountersPanel() {
     panel->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
+    // Row 0 names the two counters of every slot, row 1 holds them.
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const int column = 4 * slot;
-        grid->addWidget(new QLabel(QString::number(slot + 1), panel), 0, column);
-        grid->addWidget(Label(names::ExecCnt(slot), "0", panel), 0, column + 1);
-        grid->addWidget(Label(names::ErrCnt(slot), "0", panel), 0, column + 2);
+        grid->addWidget(new QLabel(ToQt(text::RequestCountHeading), panel), 0, column + 1);
+        grid->addWidget(new QLabel(ToQt(text::ErrorCountHeading), panel), 0, column + 2);
+        grid->addWidget(new QLabel(QString::number(slot + 1), panel), 1, column);
+        grid->addWidget(Label(names::ExecCnt(slot), "0", panel), 1, column + 1);
+        grid->addWidget(Label(names::ErrCnt(slot), "0", panel), 1, column + 2);
         auto* clear = Named(new QToolButton(panel), names::ClrBt(slot));
         clear->setFixedSize(14, 14);
         clear->setProperty(kDesignSize, 14);
         clear->setStyleSheet("QToolButton { border-radius: 7px; background: silver; }");
         connect(clear, &QToolButton::pressed, this,
                 [this, slot] { m_engine.ClrBt0MouseDown(slot); });
-        grid->addWidget(clear, 0, column + 3);
+        grid->addWidget(clear, 1, column + 3);
     }
     const std::pair<std::string_view, const char*> readings[] = {
         {text::ColdJunctionTemperature, names::ColdShow},
@@ -393,8 +397,8 @@ QWidget* TPMonitor::BuildCountersPanel() {
     };
     int column = 0;
     for (const auto& [caption, name] : readings) {
-        grid->addWidget(new QLabel(ToQt(caption), panel), 1, column++);
-        grid->addWidget(Label(name, "", panel), 1, column++, 1, 3);
+        grid->addWidget(new QLabel(ToQt(caption), panel), 2, column++);
+        grid->addWidget(Label(name, "", panel), 2, column++, 1, 3);
         column += 2;
     }
     panel->hide();
@@ -432,6 +436,20 @@ QWidget* TPMonitor::BuildParameterArea() {
 void TPMonitor::Render() {
     const std::vector<std::string> changed = m_engine.Display().TakeChanges();
     for (const auto& name : m_renderer.Apply(m_engine.Display(), changed)) m_missing.insert(name);
+    ShowNewStationFromTop();
+}
+
+void TPMonitor::ShowNewStationFromTop() {
+    // Another station's panel starts at its top; the one being read again keeps the place
+    // the operator scrolled to.
+    const int slot = m_engine.State().SelectedSlot;
+    const MonitorStation& station = m_engine.Station(slot);
+    const std::optional<std::pair<int, int>> shown =
+        station.Running ? std::optional(std::pair(slot, station.Address)) : std::nullopt;
+    if (shown == m_panelStation) return;
+    m_panelStation = shown;
+    if (auto* scroll = findChild<QScrollArea*>("ParaScroll"))
+        scroll->verticalScrollBar()->setValue(0);
 }
 
 std::vector<std::string> TPMonitor::MissingControls() {

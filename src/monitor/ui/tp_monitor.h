@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,6 +108,7 @@ class TPMonitor final : public QWidget {
     QWidget* BuildParameterArea();
     void Render();
     void FitToScreen();
+    void ShowNewStationFromTop();
     // tp_monitor_files.cpp: the transfer's messages, questions and reports.
     void ConnectTransfer();
     void ShowReport(const params::TransferReport& report);
@@ -134,6 +136,8 @@ class TPMonitor final : public QWidget {
     platform::FileDialog* m_saveDialog = nullptr;
     std::array<params::TTransferReport*, kSlotCount> m_reports{};
     bool m_closing = false;
+    // The running station (slot, address) whose parameter panel shows; none when none runs.
+    std::optional<std::pair<int, int>> m_panelStation;
 };
 
 }  // namespace korvex::monitor
