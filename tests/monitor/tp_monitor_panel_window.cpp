@@ -89,5 +89,29 @@ TEST(TPMonitorPanel, TheCountersHaveHeadings) {
     }
 }
 
+// A station that never answers is dropped after four time-outs in a row, and its slot says
+// so where the operator looks; a slot the operator stops says nothing, and a new start
+// clears the notice.
+TEST(TPMonitorPanel, AStationDroppedForNotAnsweringSaysSo) {
+    PanelRig rig;
+    rig.line.Add(sim::Family::KVM, 1);
+    rig.window.show();
+    auto* dropped = rig.window.findChild<QLabel*>("DropLb1");
+    ASSERT_NE(dropped, nullptr);
+    rig.Start(0, 1);
+    rig.Start(1, 9);  // nothing at address 9
+    rig.clock.RunUntil([&] { return !rig.window.Engine().Station(1).Running; }, 120'000);
+    ASSERT_FALSE(rig.window.Engine().Station(1).Running);
+    EXPECT_TRUE(dropped->isVisible());
+    EXPECT_TRUE(dropped->text().contains("9")) << dropped->text().toStdString();
+    EXPECT_TRUE(dropped->text().contains(QString::fromUtf8("没有回应")));
+
+    rig.Start(1, 1);
+    EXPECT_FALSE(dropped->isVisible());
+    rig.window.findChild<QPushButton*>("RunBt0")->click();
+    rig.clock.RunUntil([&] { return !rig.window.Engine().Station(0).Running; }, 60'000);
+    EXPECT_FALSE(rig.window.findChild<QLabel*>("DropLb0")->isVisible());
+}
+
 }  // namespace
 }  // namespace korvex::monitor

@@ -100,6 +100,9 @@ QProgressBar* Gauge(const std::string& name, QWidget* parent) {
     return bar;
 }
 
+// The notice of a slot that the poll dropped.
+std::string DropLb(int slot) { return "DropLb" + std::to_string(slot); }
+
 QLabel* Label(const std::string& name, std::string_view text, QWidget* parent) {
     return Named(new QLabel(ToQt(text), parent), name);
 }
@@ -277,7 +280,7 @@ void TPMonitor::BuildMenus(QMenuBar& bar) {
         QAction* a = item(monitor, names::MonitorItem(slot),
                           std::string(link::msg::MonitoredUnitPrefix) + std::to_string(slot + 1));
         a->setShortcut(QKeySequence(Qt::CTRL | keys[slot]));
-        connect(a, &QAction::triggered, this, [this, slot] { m_engine.RunBt0Click(slot); });
+        connect(a, &QAction::triggered, this, [this, slot] { RunClick(slot); });
     }
     QMenu* leave = menu(names::LeaveMenu, text::LeaveMenu);
     connect(item(leave, names::Close2, text::CloseMonitor), &QAction::triggered, this,
@@ -324,7 +327,7 @@ QWidget* TPMonitor::BuildSlot(int slot) {
     grid->addWidget(spin, 0, 1);
     grid->addWidget(runLed, 0, 2);
     auto* run = Named(new QPushButton(ToQt(link::msg::CaptionConnect), inner), names::RunBt(slot));
-    connect(run, &QPushButton::clicked, this, [this, slot] { m_engine.RunBt0Click(slot); });
+    connect(run, &QPushButton::clicked, this, [this, slot] { RunClick(slot); });
     grid->addWidget(run, 1, 0, 1, 3);
 
     grid->addWidget(new QLabel(" PV", inner), 2, 0);
@@ -364,7 +367,12 @@ QWidget* TPMonitor::BuildSlot(int slot) {
     statusGrid->addWidget(Label(names::RemoteDev(slot), "", status), 2, 0, 1, 6);
     status->hide();
     grid->addWidget(status, 7, 0, 1, 3);
-    grid->setRowStretch(8, 1);
+    auto* dropped = Label(DropLb(slot), "", inner);
+    dropped->setWordWrap(true);
+    dropped->setStyleSheet("QLabel { color: red; }");
+    dropped->hide();
+    grid->addWidget(dropped, 8, 0, 1, 3);
+    grid->setRowStretch(9, 1);
     return frame;
 }
 
@@ -437,6 +445,31 @@ void TPMonitor::Render() {
     const std::vector<std::string> changed = m_engine.Display().TakeChanges();
     for (const auto& name : m_renderer.Apply(m_engine.Display(), changed)) m_missing.insert(name);
     ShowNewStationFromTop();
+    ShowDroppedStations();
+}
+
+void TPMonitor::RunClick(int slot) {
+    m_operatorSlot = slot;
+    m_engine.RunBt0Click(slot);
+    m_operatorSlot = -1;
+    ShowDroppedStations();
+}
+
+void TPMonitor::ShowDroppedStations() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const MonitorStation& station = m_engine.Station(slot);
+        const bool wasRunning = m_running[static_cast<std::size_t>(slot)];
+        m_running[static_cast<std::size_t>(slot)] = station.Running;
+        auto* notice = findChild<QLabel*>(ToQt(DropLb(slot)));
+        if (!notice) continue;
+        if (station.Running) {
+            notice->hide();
+        } else if (wasRunning && slot != m_operatorSlot && !m_closing && isVisible()) {
+            // Stopped by the poll, not by the operator: the station stopped answering.
+            notice->setText(ToQt(text::StationDropped).arg(station.Address));
+            notice->show();
+        }
+    }
 }
 
 void TPMonitor::ShowNewStationFromTop() {
@@ -464,6 +497,8 @@ void TPMonitor::showEvent(QShowEvent* event) {
     FitToScreen();
     m_closing = false;
     m_engine.FormShow();
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (auto* notice = findChild<QLabel*>(ToQt(DropLb(slot)))) notice->hide();
 }
 
 void TPMonitor::closeEvent(QCloseEvent* event) {

@@ -109,6 +109,9 @@ class TPMonitor final : public QWidget {
     void Render();
     void FitToScreen();
     void ShowNewStationFromTop();
+    // The operator's start or stop of a slot, from its button or its menu item.
+    void RunClick(int slot);
+    void ShowDroppedStations();
     // tp_monitor_files.cpp: the transfer's messages, questions and reports.
     void ConnectTransfer();
     void ShowReport(const params::TransferReport& report);
@@ -138,6 +141,10 @@ class TPMonitor final : public QWidget {
     bool m_closing = false;
     // The running station (slot, address) whose parameter panel shows; none when none runs.
     std::optional<std::pair<int, int>> m_panelStation;
+    // What each slot ran at the last rendering, and the slot the operator is starting or
+    // stopping now (-1: none), so that a slot the poll drops can be told apart.
+    std::array<bool, kSlotCount> m_running{};
+    int m_operatorSlot = -1;
 };
 
 }  // namespace korvex::monitor
