@@ -237,6 +237,9 @@ void TMainForm::RunModal(QDialog& window) {
     // platform says so (offscreen never does), so the activation is run here. Inside a
     // first-start activation it is ignored, so the settings dialog does not reopen itself.
     FormActivate();
+    // The platform's activation that the closing brings is this one: a cancelled first-start
+    // dialog does not come straight back, so the operator can still leave the program.
+    m_skipNextActivation = true;
 }
 
 void TMainForm::Open(MainEntry entry) {

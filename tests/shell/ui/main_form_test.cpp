@@ -90,6 +90,35 @@ TEST_F(MainFormFixture, FirstStartRunsTheSettingsDialogUntilSaved) {
     EXPECT_TRUE(state.LinkSettings.Loaded);
 }
 
+// On a first start a cancelled settings dialog leaves the operator in the main window: the
+// activation its own closing gives the window does not bring it back, so "离开" or the
+// window's close can end the program; a later activation brings the dialog back.
+TEST_F(MainFormFixture, ACancelledFirstStartDialogLetsTheOperatorLeave) {
+    MakeForm();
+    ModalWatcher modals;
+    modals.Act = [](QWidget& w, std::size_t) { w.findChild<QPushButton*>("CancelBt")->click(); };
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QTest::qWait(50);
+    ASSERT_EQ(modals.Seen, std::vector<std::string>{"Protocol"});
+    // The platform makes the main window active again once the dialog has gone.
+    QApplication::setActiveWindow(form.get());
+    QTest::qWait(50);
+    EXPECT_EQ(modals.Seen.size(), 1u) << "the dialog came straight back";
+
+    // The operator goes to another window and back: the dialog returns.
+    QApplication::setActiveWindow(monitor.get());
+    QApplication::setActiveWindow(form.get());
+    QTest::qWait(50);
+    EXPECT_EQ(modals.Seen.size(), 2u);
+    QApplication::setActiveWindow(form.get());
+    QTest::qWait(50);
+    ASSERT_EQ(modals.Seen.size(), 2u);
+    form->EXIT1Click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
 TEST_F(MainFormFixture, ClosingAModalWindowActivatesTheMainWindowAgain) {
     MakeForm();
     ModalWatcher modals;
