@@ -11,6 +11,7 @@
 
 #include "params/transfer_rig.h"
 #include "platform/widgets/message_sink.h"
+#include "programs/ui/preview_painter.h"
 #include "programs/ui/t_ramp_soak.h"
 
 namespace korvex::programs {
@@ -94,6 +95,33 @@ TEST(RampSoakLayout, TheTimeBoxesCarryTheirUnitsAndTheEditorKeepsItsWidth) {
         EXPECT_EQ(group->width(), width);
         EXPECT_EQ(table->width(), tableWidth);
     }
+}
+
+// The curve's highest and lowest set points keep clear of the frame: the rows just inside it
+// stay white, so the frame and the curve are told apart.
+TEST(RampSoakLayout, ThePreviewLeavesAMarginInsideItsFrame) {
+    ProgramSet set = ProgramSet::Empty(Family::Kvm);
+    // Program 0 climbs from 0 to 900 and falls back, then ends.
+    for (const auto& [step, setPoint] : {std::pair(0, 0), std::pair(1, 900), std::pair(2, 0)}) {
+        set.SetPoint[static_cast<std::size_t>(set.StepIndex(0, step))] = setPoint;
+        set.Time[static_cast<std::size_t>(set.StepIndex(0, step))] = 30;
+    }
+    set.LastStep[0] = 2;
+    set.Link[0] = 8;
+    const QImage image = PaintProgramPreview(DrawProgramPreview(set, kKvmPreviewWidth));
+    ASSERT_EQ(image.height(), kPreviewHeight);
+    const int last = image.height() - 1;
+    int curveTop = last, curveBottom = 0;
+    for (int y = 1; y < last; ++y)
+        for (int x = 1; x < image.width() - 1; ++x)
+            if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                curveTop = std::min(curveTop, y);
+                curveBottom = std::max(curveBottom, y);
+            }
+    EXPECT_GE(curveTop, 3) << "the highest set point touches the top of the frame";
+    EXPECT_LE(curveBottom, last - 3) << "the lowest set point touches the bottom of the frame";
+    EXPECT_LT(curveTop, 10);
+    EXPECT_GT(curveBottom, last - 10);
 }
 
 }  // namespace
