@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -111,6 +112,32 @@ TEST(TPMonitorPanel, AStationDroppedForNotAnsweringSaysSo) {
     rig.window.findChild<QPushButton*>("RunBt0")->click();
     rig.clock.RunUntil([&] { return !rig.window.Engine().Station(0).Running; }, 60'000);
     EXPECT_FALSE(rig.window.findChild<QLabel*>("DropLb0")->isVisible());
+}
+
+// A KV7's option switches scale with the panel, in the font of the texts beside them, and are
+// as wide as their captions need rather than stretched over their column.
+TEST(TPMonitorPanel, TheKv7SwitchesScaleWithThePanelAndFitTheirText) {
+    PanelRig rig;
+    rig.line.Add(sim::Family::KV7, 1);
+    rig.window.show();
+    rig.Start(0, 1);
+    rig.ReadBlock();
+    const char* switches[] = {"ALMX1SbyPL", "ALMX1InvPL", "ALMX1HoldPL", "ALMX1PeakPL",
+                              "Out1InvPL",  "Out2InvPL",  "Exec11PL"};
+    for (const int height : {600, 1080}) {
+        SCOPED_TRACE(height);
+        rig.window.ScaleTo(height);
+        QCoreApplication::processEvents();
+        const int text = QFontInfo(rig.window.findChild<QWidget*>("ALMX1MLb")->font()).pixelSize();
+        for (const char* name : switches) {
+            SCOPED_TRACE(name);
+            auto* w = rig.window.findChild<QPushButton*>(name);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(QFontInfo(w->font()).pixelSize(), text);
+            const int needed = w->fontMetrics().horizontalAdvance(w->text());
+            EXPECT_LE(w->width(), needed + 3 * w->fontMetrics().height()) << w->width();
+        }
+    }
 }
 
 }  // namespace
