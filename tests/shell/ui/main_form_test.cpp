@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +12,7 @@
 
 #include "link/catalogue.h"
 #include "main_form_fixture.h"
+#include "platform/widgets/message_sink.h"
 #include "setup/ui/protocol_window.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/tester_panel.h"
@@ -169,6 +172,42 @@ TEST_F(MainFormFixture, CarriesItsCaptionMenusAndToolBar) {
     EXPECT_FALSE(form->Timer1.Enabled());
     EXPECT_EQ(form->Timer1.Interval(), 1500);
     EXPECT_TRUE(form->TESTPL().isHidden());
+}
+
+// Scaled to a tall screen, the menus, the message boxes and the dialogs the main window opens
+// take its font, and every tool-bar icon fills the bar's icon size.
+TEST_F(MainFormFixture, MenusBoxesDialogsAndIconsScaleWithTheWindow) {
+    WriteSettings(256 + 36);
+    MakeForm();
+    form->show();
+    form->resize(1400, 1080);
+    QApplication::processEvents();
+    const int pixels = QFontInfo(form->font()).pixelSize();
+    ASSERT_GT(pixels, QFontInfo(QApplication::font()).pixelSize());
+    for (const char* menu : {"N1", "N2"})
+        EXPECT_EQ(QFontInfo(form->findChild<QMenu*>(menu)->font()).pixelSize(), pixels) << menu;
+
+    auto* bar = form->findChild<QToolBar*>("ToolBar1");
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) continue;
+        SCOPED_TRACE(a->objectName().toStdString());
+        EXPECT_EQ(a->icon().actualSize(bar->iconSize()), bar->iconSize());
+    }
+
+    ModalWatcher modals;
+    std::vector<int> fonts;
+    modals.Act = [&fonts](QWidget& w, std::size_t) {
+        fonts.push_back(QFontInfo(w.font()).pixelSize());
+        if (auto* cancel = w.findChild<QPushButton*>("CancelBt"))
+            cancel->click();  // the settings dialog closes only through its buttons
+        else
+            static_cast<QDialog&>(w).reject();
+    };
+    platform::QtMessageSink boxes;
+    boxes.Show(form.get(), "通讯端口不存在");
+    form->PROTOCOL1Click();
+    form->FWUPDATE1Click();
+    EXPECT_EQ(fonts, (std::vector<int>{pixels, pixels, pixels}));
 }
 
 TEST_F(MainFormFixture, ToolButtonsRunTheHandlersOfTheirMenuEntries) {
