@@ -253,6 +253,14 @@ bool MonitorEngine::Close2Click() {
     return true;
 }
 
+void MonitorEngine::EndNow() {
+    // Stopped first: a transfer's owner says the station stopped, not that another was chosen.
+    StopEverySlot();
+    ClearTransfers(true);
+    m_state.CloseRequested = false;
+    FormClose();
+}
+
 void MonitorEngine::CloseNow() {
     m_state.CloseRequested = false;
     FormClose();

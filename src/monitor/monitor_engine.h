@@ -260,6 +260,9 @@ class MonitorEngine {
     // or its time-out, through CloseWindow.
     bool Close2Click();
     void FormClose();
+    // The program ends: no reply is waited for. A transfer under way is abandoned as at a lost
+    // device (its owner says so), every slot stops and the port closes.
+    void EndNow();
     void ClrBt0MouseDown(int slot);
     // The window's height (fonts scale with it).
     void SetScaleHeight(int height);

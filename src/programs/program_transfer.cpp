@@ -123,6 +123,11 @@ void ProgramTransfer::SetLoaded() {
     if (!Busy()) Finish();
 }
 
+void ProgramTransfer::ForgetSet() {
+    m_hasSet = false;
+    if (!Busy()) Finish();
+}
+
 void ProgramTransfer::Progress(int permille) { m_view.SetValue(control::ProgressBar, permille); }
 
 void ProgramTransfer::Message(const std::string& text, std::string_view caption) {

@@ -135,6 +135,48 @@ TEST(RampSoakWindow, AnUploadOnAnUnreliableLineSaysSoAndGivesTheButtonsBack) {
     EXPECT_EQ(rig.window.Set(), before);
 }
 
+// Each showing lays the window out for the selected station's family, and the programs read
+// from a station of another family are not offered as this one's.
+TEST(RampSoakWindow, EachShowingFollowsTheSelectedStationsFamily) {
+    WindowRig rig;
+    // Shown with no station selected yet: the layout of a KVM or KVN.
+    const QSize kvnSize = rig.window.size();
+    rig.Add(sim::Family::KVN, 2);
+    auto* grid = rig.window.findChild<QTableWidget*>("ProgTable");
+    auto* write = rig.window.findChild<QPushButton*>("WrBt");
+    ASSERT_TRUE(rig.Watch(0, 1));
+    rig.Click("ReadSBt");
+    ASSERT_TRUE(
+        rig.Run([&] { return rig.window.Transfer().HasSet() && !rig.window.Transfer().Busy(); }));
+    rig.window.hide();
+    rig.window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(grid->columnCount(), 17);
+    const QSize kv7Size = rig.window.size();
+    ASSERT_NE(kv7Size, kvnSize);
+    EXPECT_TRUE(write->isEnabled());
+
+    struct Case {
+        int slot;
+        int address;
+        int columns;
+        bool kv7;
+    };
+    for (const Case& c : {Case{1, 2, 9, false}, Case{0, 1, 17, true}, Case{1, 2, 9, false}}) {
+        SCOPED_TRACE(c.address);
+        rig.window.hide();
+        ASSERT_TRUE(rig.Watch(c.slot, c.address));
+        rig.window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->columnCount(), c.columns);
+        EXPECT_EQ(rig.window.Set().Kind, c.kv7 ? Family::Kv7 : Family::Kvm);
+        EXPECT_EQ(rig.window.size(), c.kv7 ? kv7Size : kvnSize);
+        // Nothing read from this station yet: nothing to write to it.
+        EXPECT_FALSE(write->isEnabled());
+        EXPECT_FALSE(rig.window.Transfer().HasSet());
+    }
+}
+
 }  // namespace
 }  // namespace korvex::programs
 
