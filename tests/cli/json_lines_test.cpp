@@ -11,28 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "cli_fixture.h"
-#include "simulator_child.h"
+#include "simulated_line.h"
 
 namespace {
 
-using korvex::testing::CliFixture;
 using korvex::testing::CliRun;
 
-class JsonLinesTest : public CliFixture {
+class JsonLinesTest : public korvex::testing::SimulatedLineFixture {
   protected:
     void SetUp() override {
-        CliFixture::SetUp();
-        m_link = (m_config / "line").string();
-        ASSERT_TRUE(m_sim.Start(m_link, {"1:KVM:ascii:38400", "2:KVM:ascii:38400",
-                                         "4:KVN:ascii:38400", "8:KV7:ascii:38400"}))
-            << "the simulator published no link";
+        SimulatedLineFixture::SetUp();
+        StartLine(
+            {"1:KVM:ascii:38400", "2:KVM:ascii:38400", "4:KVN:ascii:38400", "8:KV7:ascii:38400"});
     }
-    void TearDown() override {
-        m_sim.Stop();
-        CliFixture::TearDown();
-    }
-    std::string File(const std::string& name) const { return (m_config / name).string(); }
 
     // Runs each command with --json (on the simulated line when it talks to one); each must
     // succeed and print only JSON objects, one a line, at least one.
@@ -65,9 +56,6 @@ class JsonLinesTest : public CliFixture {
             }
         }
     }
-
-    std::string m_link;
-    korvex::testing::SimulatorChild m_sim;
 };
 
 TEST_F(JsonLinesTest, TheLineAndStationVerbs) {

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli_fixture.h"
-#include "simulator_child.h"
+#include "simulated_line.h"
 
 namespace {
 
-using korvex::testing::CliFixture;
 using korvex::testing::CliRun;
 
 struct Exchange {
@@ -33,22 +31,12 @@ std::vector<Exchange> ReadTrace(const std::string& path) {
     return exchanges;
 }
 
-class TransferStartTest : public CliFixture {
+class TransferStartTest : public korvex::testing::SimulatedLineFixture {
   protected:
     void SetUp() override {
-        CliFixture::SetUp();
-        m_link = (m_config / "line").string();
-        ASSERT_TRUE(m_sim.Start(m_link, {"1:KVM:ascii:38400", "8:KV7:ascii:38400"}))
-            << "the simulator published no link";
+        SimulatedLineFixture::SetUp();
+        StartLine({"1:KVM:ascii:38400", "8:KV7:ascii:38400"});
     }
-    void TearDown() override {
-        m_sim.Stop();
-        CliFixture::TearDown();
-    }
-    std::string File(const std::string& name) const { return (m_config / name).string(); }
-
-    std::string m_link;
-    korvex::testing::SimulatorChild m_sim;
 };
 
 TEST_F(TransferStartTest, TheTransferStartsOnceTheStationIsIdentifiedAndItsBlockRead) {
