@@ -11,6 +11,8 @@
 #include "cli/cli_common.h"
 #include "cli/engine_ending.h"
 #include "cli/interrupt.h"
+#include "cli/monitor_mqtt.h"
+#include "cli/monitor_report.h"
 #include "cli/verbs.h"
 #include "link/frame_codec.h"
 #include "link/link_settings.h"
@@ -25,8 +27,6 @@ namespace korvex::cli {
 
 namespace {
 
-namespace names = monitor::names;
-
 struct WriteOption {
     std::uint16_t Register = 0;
     std::uint16_t Value = 0;
@@ -40,53 +40,6 @@ std::optional<std::uint16_t> ParseHexWord(const QString& text) {
     return static_cast<std::uint16_t>(v);
 }
 
-// One slot as the monitor shows it, from its display data and decoded status.
-struct SlotReport {
-    int Slot = 0;
-    int Station = 0;
-    QString Model;
-    QString Pv, Sv, Unit, Program, Lamp, Message;
-    std::optional<int> Output1, Output2;
-    bool Alarms[3] = {false, false, false};
-    std::uint32_t Requests = 0, Errors = 0;
-    // Milliseconds from the end of the previous poll cycle to the end of this one (none for
-    // the first, which includes identifying the stations).
-    std::optional<std::int64_t> CycleMs;
-};
-
-SlotReport Report(const monitor::MonitorEngine& engine, int slot) {
-    const monitor::DisplayData& d = engine.Display();
-    const monitor::MonitorStation& station = engine.Station(slot);
-    auto text = [&](const std::string& name) { return FromStd(d.At(name).Text.value_or("")); };
-    auto gauge = [&](const std::string& name) -> std::optional<int> {
-        const monitor::ControlView& v = d.At(name);
-        if (!v.Visible.value_or(false)) return std::nullopt;
-        return v.Value.value_or(0);
-    };
-    SlotReport r;
-    r.Slot = slot;
-    r.Station = station.Address;
-    r.Model = FromStd(link::ModelName(station.Status.Model));
-    r.Pv = text(names::Pv(slot));
-    r.Sv = FromStd(monitor::FormatScaledValue(static_cast<int>(station.Status.SvRaw),
-                                              station.Status.DecimalPoint));
-    if (station.Status.ProgramFlag != 0) r.Program = text(names::Sv(slot));
-    r.Unit = text(names::DegLb(slot));
-    r.Output1 = gauge(names::Out1(slot));
-    r.Output2 = gauge(names::Out2(slot));
-    for (int a = 1; a <= 3; ++a) {
-        const monitor::ControlView& lamp = d.At(names::AlmLed(a, slot));
-        r.Alarms[a - 1] = lamp.Visible.value_or(false) && lamp.Colour == monitor::Colour::Red;
-    }
-    const auto lamp = d.At(names::RunLed(slot)).Colour;
-    r.Lamp = lamp ? FromStd(monitor::ColourName(*lamp)) : QString();
-    // The message line belongs to the slot whose lamp shows the failure.
-    if (lamp == monitor::Colour::Red) r.Message = text(names::ErrMessage);
-    r.Requests = station.RequestCount;
-    r.Errors = station.ErrorCount;
-    return r;
-}
-
 QString Percent(std::optional<int> level) {
     if (!level) return "-";
     return FromStd(monitor::FormatScaledValue(*level, 1)) + "%";
@@ -94,24 +47,7 @@ QString Percent(std::optional<int> level) {
 
 void PrintReport(const SlotReport& r, int cycle, bool json) {
     if (json) {
-        QJsonObject o;
-        o["cycle"] = cycle;
-        o["slot"] = r.Slot;
-        o["station"] = r.Station;
-        o["model"] = r.Model;
-        o["pv"] = r.Pv;
-        o["sv"] = r.Sv;
-        o["unit"] = r.Unit;
-        o["output1"] = r.Output1 ? QJsonValue(*r.Output1) : QJsonValue();
-        o["output2"] = r.Output2 ? QJsonValue(*r.Output2) : QJsonValue();
-        o["alarms"] = QJsonArray{r.Alarms[0], r.Alarms[1], r.Alarms[2]};
-        o["program"] = r.Program.isEmpty() ? QJsonValue() : QJsonValue(r.Program);
-        o["lamp"] = r.Lamp;
-        o["error"] = r.Message.isEmpty() ? QJsonValue() : QJsonValue(r.Message);
-        o["requests"] = static_cast<qint64>(r.Requests);
-        o["errors"] = static_cast<qint64>(r.Errors);
-        o["cycleMs"] = r.CycleMs ? QJsonValue(static_cast<qint64>(*r.CycleMs)) : QJsonValue();
-        PrintJson(o);
+        PrintJson(CycleJson(r, cycle));
         return;
     }
     QStringList alarms;
@@ -149,6 +85,7 @@ int RunMonitor(const QStringList& arguments) {
     AddJsonOption(parser);
     AddLinkOptions(parser);
     AddRtuGapOption(parser);
+    AddMqttOptions(parser);
     if (auto done = ParseVerbOptions(parser, arguments)) return *done;
 
     const std::optional<std::vector<int>> given = StationsOption(parser, 4, "one to four");
@@ -183,6 +120,17 @@ int RunMonitor(const QStringList& arguments) {
     LinkSetup setup;
     if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
     const bool json = parser.isSet("json");
+    const MqttParse mqtt = ParseMqttOptions(parser, setup);
+    if (mqtt.Exit) return *mqtt.Exit;
+    std::optional<MonitorPublisher> publisher;
+    if (mqtt.Setup) {
+        publisher.emplace(*mqtt.Setup);
+        QString problem;
+        if (!publisher->Start(problem)) {
+            PrintError(problem);
+            return kExitFailure;
+        }
+    }
 
     platform::QtScheduler scheduler;
     platform::QtSerialPort port(setup.State.ComPorts);
@@ -193,6 +141,12 @@ int RunMonitor(const QStringList& arguments) {
 
     EngineEnding ending(engine);
     int cycle = 0;
+    if (publisher)
+        // Retrying cannot mend a user or password the broker refuses.
+        publisher->LoginRefused = [&](const QString&) {
+            ending.Finish(kExitFailure);
+            QCoreApplication::exit(ending.ExitCode());
+        };
     engine.WriteDone = [&](const monitor::WriteOutcome& o) {
         const bool good = o.Result == link::ExchangeResult::Good;
         const QString what = QString("%1=%2")
@@ -235,6 +189,7 @@ int RunMonitor(const QStringList& arguments) {
             if (!engine.Station(slot).Running) continue;
             SlotReport report = Report(engine, slot);
             if (cycleMs >= 0) report.CycleMs = cycleMs;
+            if (publisher) publisher->Reading(report);
             PrintReport(report, cycle + 1, json);
         }
         if (cycle == 0 && write)
@@ -252,6 +207,7 @@ int RunMonitor(const QStringList& arguments) {
                 PrintError(QString("slot %1 station %2: no usable reply, dropped")
                                .arg(slot)
                                .arg(stations[slot]));
+                if (publisher) publisher->Gone(stations[slot]);
                 if (engine.State().ActiveSlotCount > 0) cycleAttempted();
             }
             running[slot] = now;
@@ -283,7 +239,18 @@ int RunMonitor(const QStringList& arguments) {
         engine.RunBt0Click(slot);
         if (ending.Stopping()) return ending.ExitCode();
     }
-    return ending.Exec();
+    int exitCode = ending.Exec();
+    if (publisher) {
+        publisher->Stop();
+        // The states were the run's result: a broker that never took one is a failure.
+        if (exitCode == kExitOk && !publisher->Published()) {
+            PrintError("no station state reached the MQTT broker " +
+                       FromStd(mqtt.Setup->Client.Broker.Host) + ":" +
+                       QString::number(mqtt.Setup->Client.Broker.Port));
+            exitCode = kExitFailure;
+        }
+    }
+    return exitCode;
 }
 
 }  // namespace korvex::cli

@@ -1,0 +1,25 @@
+// What the MQTT client tells the operator.
+#pragma once
+
+namespace korvex::mqtt::texts {
+
+inline constexpr const char* kBadUrl =
+    "MQTT 地址须为 mqtt://主机[:端口]/前缀 或 mqtts://主机[:端口]/前缀";
+inline constexpr const char* kBadPort = "MQTT 地址的端口须为 1..65535";
+inline constexpr const char* kNoPrefix = "MQTT 地址缺少主题前缀 (例如 mqtt://localhost/korvex)";
+inline constexpr const char* kBadPrefix = "MQTT 主题前缀不可含 + 或 #";
+inline constexpr const char* kCredentialsUnreadable = "无法读取 MQTT 凭证文件";
+inline constexpr const char* kCredentialsOpen =
+    "MQTT 凭证文件可被其他用户读取, 不予使用 (请执行 chmod 600)";
+inline constexpr const char* kCredentialsNotRegular = "MQTT 凭证文件不是一般文件";
+inline constexpr const char* kCredentialsNoUser = "MQTT 凭证文件缺少 user = 名称";
+inline constexpr const char* kCredentialsLine = "MQTT 凭证文件中无法读取的一行";
+inline constexpr const char* kCannotConnect = "无法连线到 MQTT 代理";
+inline constexpr const char* kRetryIn = "秒后重试";
+inline constexpr const char* kConnectionLost = "与 MQTT 代理的连线中断";
+inline constexpr const char* kConnected = "已连线到 MQTT 代理";
+inline constexpr const char* kLoginRefused = "MQTT 代理拒绝登入 (用户名称或密码错误, 或未获授权)";
+inline constexpr const char* kRefused = "MQTT 代理拒绝连线";
+inline constexpr const char* kTlsSetup = "无法设定 MQTT 的 TLS";
+
+}  // namespace korvex::mqtt::texts
