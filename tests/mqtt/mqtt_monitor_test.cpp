@@ -1,0 +1,131 @@
+// korvex-cli monitor --mqtt against the simulator and a real broker: what a plant's systems
+// read from the broker is what the monitor decodes, and it stays there when the program or the
+// broker goes away.
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <csignal>
+#include <map>
+#include <sstream>
+
+#include "mqtt_fixture.h"
+
+namespace {
+
+using korvex::testing::MqttFixture;
+using korvex::testing::Retained;
+using korvex::testing::WaitFor;
+
+QJsonObject Json(const std::string& text) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+// The last cycle's object of each station in korvex-cli monitor --json output.
+std::map<int, QJsonObject> LastCycle(const std::string& out) {
+    std::map<int, QJsonObject> last;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const QJsonObject o = Json(line);
+        if (o.contains("cycle")) last[o["station"].toInt()] = o;
+    }
+    return last;
+}
+
+int CyclesPrinted(const std::string& out) {
+    int cycles = 0;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("cycle ", 0) == 0) ++cycles;
+    return cycles;
+}
+
+class MqttMonitor : public MqttFixture {
+  protected:
+    std::map<std::string, std::string> Broker() {
+        return Retained(m_broker.Port(), "korvex/#", m_dir);
+    }
+};
+
+TEST_F(MqttMonitor, EveryStationsStateIsWhatMonitorJsonPrintsAndStaysRetained) {
+    ASSERT_TRUE(m_broker.Start(m_dir)) << m_broker.Log();
+    const std::vector<int> stations = {1, 2, 3, 4};
+    ASSERT_TRUE(StartSimulator({"1:KVM", "2:KVL", "3:KVN", "4:KV7"}));
+    const pid_t cli = StartCli(
+        "run", {"monitor", "--port", m_link, "--station", "1", "--station", "2", "--station", "3",
+                "--station", "4", "--count", "3", "--json", "--mqtt", Url(), "--line", "line1"});
+    ASSERT_EQ(WaitCli(cli), 0) << Err("run");
+
+    const std::map<int, QJsonObject> printed = LastCycle(Out("run"));
+    ASSERT_EQ(printed.size(), stations.size()) << Out("run");
+    const auto retained = Broker();
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    for (int station : stations) {
+        const std::string base = "korvex/line1/" + std::to_string(station);
+        ASSERT_TRUE(retained.count(base + "/state")) << base;
+        const QJsonObject state = Json(retained.at(base + "/state"));
+        QJsonObject expected = printed.at(station);
+        for (const char* cycleOnly : {"cycle", "slot", "requests", "errors", "cycleMs"})
+            expected.remove(cycleOnly);
+        expected["line"] = "line1";
+        QJsonObject withoutTime = state;
+        withoutTime.remove("time");
+        EXPECT_EQ(withoutTime, expected) << retained.at(base + "/state");
+        const QDateTime read = QDateTime::fromString(state["time"].toString(), Qt::ISODateWithMs);
+        EXPECT_TRUE(read.isValid() && read.timeSpec() == Qt::UTC && read <= before)
+            << retained.at(base + "/state");
+        // The run ended: the stations are no longer watched.
+        EXPECT_EQ(retained.at(base + "/availability"), "offline");
+    }
+    EXPECT_EQ(printed.at(4)["model"].toString(), "KV7");
+    EXPECT_EQ(retained.at("korvex/line1/availability"), "offline");
+}
+
+TEST_F(MqttMonitor, TheBrokersLastWillSaysOfflineWhenTheProgramIsKilled) {
+    ASSERT_TRUE(m_broker.Start(m_dir)) << m_broker.Log();
+    ASSERT_TRUE(StartSimulator({"1:KVM", "5:KVL"}));
+    const pid_t cli = StartCli("run", {"monitor", "--port", m_link, "--station", "1", "--station",
+                                       "5", "--mqtt", Url(), "--line", "oven"});
+    std::map<std::string, std::string> retained;
+    ASSERT_TRUE(WaitFor([&] {
+        retained = Broker();
+        return retained["korvex/oven/availability"] == "online" &&
+               retained["korvex/oven/1/availability"] == "online" &&
+               retained["korvex/oven/5/availability"] == "online" &&
+               retained.count("korvex/oven/5/state");
+    })) << Err("run");
+    ::kill(cli, SIGKILL);
+    EXPECT_EQ(WaitCli(cli), 128 + SIGKILL);
+    EXPECT_TRUE(WaitFor([&] { return Broker()["korvex/oven/availability"] == "offline"; }));
+}
+
+TEST_F(MqttMonitor, PollingGoesOnWhileTheBrokerIsAwayAndTheStatesAreRepublishedWhenItIsBack) {
+    ASSERT_TRUE(m_broker.Start(m_dir)) << m_broker.Log();
+    ASSERT_TRUE(StartSimulator({"1:KVM", "5:KVL"}));
+    StartCli("run", {"monitor", "--port", m_link, "--station", "1", "--station", "5", "--mqtt",
+                     Url(), "--line", "line2", "--mqtt-interval", "3600"});
+    ASSERT_TRUE(WaitFor([&] { return Broker().count("korvex/line2/5/state") == 1; })) << Err("run");
+
+    m_broker.Stop();
+    ASSERT_TRUE(WaitFor([&] {
+        return Err("run").find("与 MQTT 代理的连线中断") != std::string::npos;
+    })) << Err("run");
+    const int cyclesThen = CyclesPrinted(Out("run"));
+    EXPECT_TRUE(WaitFor([&] { return CyclesPrinted(Out("run")) >= cyclesThen + 2; })) << Out("run");
+
+    // The broker keeps nothing over a restart: what it holds afterwards came from the program,
+    // and a station's availability is published only when it changes or the broker is back.
+    ASSERT_TRUE(m_broker.Start(m_dir)) << m_broker.Log();
+    std::map<std::string, std::string> retained;
+    EXPECT_TRUE(WaitFor([&] {
+        retained = Broker();
+        return retained["korvex/line2/availability"] == "online" &&
+               retained["korvex/line2/1/availability"] == "online" &&
+               retained.count("korvex/line2/1/state") && retained.count("korvex/line2/5/state");
+    })) << Err("run");
+    EXPECT_EQ(Json(retained["korvex/line2/1/state"])["model"].toString(), "KVM");
+    const std::string told = Err("run");
+    EXPECT_NE(told.find("已连线到 MQTT 代理"), told.rfind("已连线到 MQTT 代理")) << told;
+}
+
+}  // namespace
