@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include "cli/cli_common.h"
+#include "cli/monitor_discovery.h"
 #include "link/config_file.h"
 
 namespace korvex::cli {
@@ -40,6 +41,10 @@ void AddMqttOptions(QCommandLineParser& parser) {
     parser.addOption({"mqtt-interval",
                       "Publish an unchanged state again after S seconds (1..86400, default 60).",
                       "S"});
+    parser.addOption({"mqtt-discovery",
+                      "Also publish Home Assistant discovery configs (homeassistant/...): each "
+                      "station's PV, SV and alarms appear there without configuration. Also "
+                      "korvex.conf [mqtt] Discovery = on."});
     parser.addOption({"line", "The line's name in the topics (default: the port's name).", "NAME"});
 }
 
@@ -53,7 +58,8 @@ MqttParse ParseMqttOptions(const QCommandLineParser& parser, const LinkSetup& li
     };
     const std::optional<QString> url = setting("mqtt", "Url");
     if (!url) {
-        for (const char* option : {"mqtt-credentials", "mqtt-ca", "mqtt-interval"})
+        for (const char* option :
+             {"mqtt-credentials", "mqtt-ca", "mqtt-interval", "mqtt-discovery"})
             if (parser.isSet(option)) {
                 PrintError(QString("--%1 goes with --mqtt").arg(option));
                 result.Exit = kExitUsage;
@@ -84,6 +90,10 @@ MqttParse ParseMqttOptions(const QCommandLineParser& parser, const LinkSetup& li
             return result;
         }
     }
+    setup.Discovery = parser.isSet("mqtt-discovery") ||
+                      QString::fromStdString(config.Value("mqtt", "Discovery").value_or(""))
+                              .trimmed()
+                              .toLower() == "on";
     if (const auto ca = setting("mqtt-ca", "CaFile")) setup.Client.CaFile = ToStd(*ca);
     if (const auto file = setting("mqtt-credentials", "Credentials")) {
         const auto credentials = mqtt::LoadCredentials(ToStd(*file), problem);
@@ -149,6 +159,8 @@ void MonitorPublisher::OnConnected() {
         m_client->Publish(Topic(QString("%1/availability").arg(station)),
                           s.Online ? "online" : "offline", true);
         if (!s.Payload.isEmpty()) PublishStation(station, s);
+        s.Described = false;
+        if (s.Report) Describe(*s.Report, s);
     }
 }
 
@@ -167,6 +179,8 @@ void MonitorPublisher::Reading(const SlotReport& report) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     o["time"] = now.toString(Qt::ISODateWithMs);
     s.Payload = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    s.Report = report;
+    Describe(report, s);
     if (!s.Online) {
         s.Online = true;
         m_client->Publish(Topic(QString("%1/availability").arg(report.Station)), "online", true);
@@ -177,6 +191,16 @@ void MonitorPublisher::Reading(const SlotReport& report) {
         s.State = state;
         PublishStation(report.Station, s);
     }
+}
+
+void MonitorPublisher::Describe(const SlotReport& report, StationTopic& s) {
+    // The model and the unit are known from the first reading on.
+    if (!m_setup.Discovery || s.Described || !m_client->Connected()) return;
+    bool all = true;
+    for (const auto& [topic, payload] : DiscoveryConfigs(
+             m_setup.Client.Broker.Prefix + "/" + ToStd(m_setup.Line), ToStd(m_setup.Line), report))
+        all = m_client->Publish(topic, payload, true) && all;
+    s.Described = all;
 }
 
 void MonitorPublisher::Gone(int station) {

@@ -29,6 +29,8 @@ struct MqttSetup {
     mqtt::ClientOptions Client;
     QString Line;
     int IntervalS = kDefaultMqttIntervalS;
+    // Home Assistant discovery configs as well.
+    bool Discovery = false;
 };
 
 void AddMqttOptions(QCommandLineParser& parser);
@@ -67,7 +69,10 @@ class MonitorPublisher {
         QByteArray Payload;
         qint64 PublishedAtMs = -1;
         bool Online = false;
+        std::optional<SlotReport> Report;  // the last reading
+        bool Described = false;            // its discovery configs are with the broker
     };
+    void Describe(const SlotReport& report, StationTopic& s);
     std::string Topic(const QString& tail) const;
     void PublishStation(int station, StationTopic& s);
     void OnConnected();

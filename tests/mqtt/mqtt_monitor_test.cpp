@@ -2,8 +2,10 @@
 // read from the broker is what the monitor decodes, and it stays there when the program or the
 // broker goes away.
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QString>
 #include <csignal>
 #include <map>
@@ -126,6 +128,56 @@ TEST_F(MqttMonitor, PollingGoesOnWhileTheBrokerIsAwayAndTheStatesAreRepublishedW
     EXPECT_EQ(Json(retained["korvex/line2/1/state"])["model"].toString(), "KVM");
     const std::string told = Err("run");
     EXPECT_NE(told.find("已连线到 MQTT 代理"), told.rfind("已连线到 MQTT 代理")) << told;
+}
+
+class MqttDiscovery : public MqttFixture {};
+
+TEST_F(MqttDiscovery, HomeAssistantIsToldOfEachStationsPvSvAndAlarmsOnlyWhenAsked) {
+    ASSERT_TRUE(m_broker.Start(m_dir)) << m_broker.Log();
+    ASSERT_TRUE(StartSimulator({"1:KVM", "4:KV7"}));
+    const std::vector<std::string> run = {"monitor",   "--port", m_link,    "--station", "1",
+                                          "--station", "4",      "--count", "2",         "--mqtt",
+                                          Url(),       "--line", "hall"};
+    ASSERT_EQ(WaitCli(StartCli("plain", run)), 0) << Err("plain");
+    EXPECT_TRUE(Retained(m_broker.Port(), "homeassistant/#", m_dir).empty());
+
+    std::vector<std::string> discovering = run;
+    discovering.push_back("--mqtt-discovery");
+    ASSERT_EQ(WaitCli(StartCli("run", discovering)), 0) << Err("run");
+    const auto configs = Retained(m_broker.Port(), "homeassistant/#", m_dir);
+    const auto states = Retained(m_broker.Port(), "korvex/#", m_dir);
+    for (const auto& [station, model] : {std::pair{1, "KVM"}, std::pair{4, "KV7"}}) {
+        const std::string id = "korvex_hall_" + std::to_string(station);
+        const std::string stateTopic = "korvex/hall/" + std::to_string(station) + "/state";
+        const QJsonObject state = Json(states.at(stateTopic));
+        for (const char* object : {"sensor/%s/pv", "sensor/%s/sv", "binary_sensor/%s/alarm1",
+                                   "binary_sensor/%s/alarm2", "binary_sensor/%s/alarm3"}) {
+            std::string path = object;
+            path.replace(path.find("%s"), 2, id);
+            const std::string configTopic = "homeassistant/" + path + "/config";
+            ASSERT_TRUE(configs.count(configTopic)) << configTopic;
+            const QJsonObject c = Json(configs.at(configTopic));
+            EXPECT_EQ(c["state_topic"].toString().toStdString(), stateTopic);
+            EXPECT_EQ(c["device"].toObject()["model"].toString(), model);
+            EXPECT_EQ(
+                c["device"].toObject()["identifiers"].toArray().first().toString().toStdString(),
+                id);
+            const QJsonArray availability = c["availability"].toArray();
+            ASSERT_EQ(availability.size(), 2);
+            EXPECT_EQ(availability[0].toObject()["topic"].toString(), "korvex/hall/availability");
+            EXPECT_EQ(availability[1].toObject()["topic"].toString().toStdString(),
+                      "korvex/hall/" + std::to_string(station) + "/availability");
+            // The template reads a key the state has.
+            const QString key = c["value_template"]
+                                    .toString()
+                                    .section("value_json.", 1)
+                                    .section(QRegularExpression("[^a-z]"), 0, 0);
+            EXPECT_TRUE(state.contains(key)) << c["value_template"].toString().toStdString();
+        }
+        const QJsonObject pv = Json(configs.at("homeassistant/sensor/" + id + "/pv/config"));
+        EXPECT_EQ(pv["unit_of_measurement"].toString(), QString::fromUtf8("°C"));
+        EXPECT_EQ(pv["device_class"].toString(), "temperature");
+    }
 }
 
 }  // namespace
