@@ -45,25 +45,40 @@ QString Percent(std::optional<int> level) {
     return FromStd(monitor::FormatScaledValue(*level, 1)) + "%";
 }
 
+// "AL1,AL3", or "-" with no alarm lamp lit.
+QString AlarmsText(const SlotReport& r) {
+    QStringList alarms;
+    for (int a = 0; a < 3; ++a)
+        if (r.Alarms[a]) alarms << "AL" + QString::number(a + 1);
+    return alarms.isEmpty() ? QString("-") : alarms.join(',');
+}
+
 void PrintReport(const SlotReport& r, int cycle, bool json) {
     if (json) {
         PrintJson(CycleJson(r, cycle));
         return;
     }
-    QStringList alarms;
-    for (int a = 0; a < 3; ++a)
-        if (r.Alarms[a]) alarms << "AL" + QString::number(a + 1);
     QString line = QString("cycle %1 slot %2 station %3 %4  PV %5  SV %6 %7  out1 %8  out2 %9")
                        .arg(cycle)
                        .arg(r.Slot)
                        .arg(r.Station)
                        .arg(r.Model, r.Pv, r.Sv, r.Unit, Percent(r.Output1), Percent(r.Output2));
-    line += "  alarms " + (alarms.isEmpty() ? QString("-") : alarms.join(','));
+    line += "  alarms " + AlarmsText(r);
     if (!r.Program.isEmpty()) line += "  program " + r.Program;
     line += QString("  lamp %1  requests %2  errors %3").arg(r.Lamp).arg(r.Requests).arg(r.Errors);
     if (r.CycleMs) line += QString("  cycle-time %1 ms").arg(*r.CycleMs);
     if (!r.Message.isEmpty()) line += "  error: " + r.Message;
     PrintLine(line);
+}
+
+// A station's state as the --changes log shows it.
+QString ChangeLine(const SlotReport& r) {
+    QString line =
+        QString("station %1 %2: answers, alarms %3").arg(r.Station).arg(r.Model, AlarmsText(r));
+    if (r.PvError != 0) line += "  PV " + r.Pv;
+    if (!r.Program.isEmpty()) line += "  program";
+    if (!r.Message.isEmpty()) line += "  error: " + r.Message;
+    return line;
 }
 
 }  // namespace
@@ -81,6 +96,9 @@ int RunMonitor(const QStringList& arguments) {
                       "After the first cycle, write one register of the first station "
                       "(function 06), hexadecimal register=value, e.g. 4701=01F4.",
                       "REG=VALUE"});
+    parser.addOption({"changes",
+                      "Instead of every cycle's report, one line per station whose state "
+                      "changed: it answers, its alarm lamps, its error (for a service's log)."});
     parser.addOption({"guarded", "Send the unlock word to the guard register before --write."});
     AddJsonOption(parser);
     AddLinkOptions(parser);
@@ -182,6 +200,8 @@ int RunMonitor(const QStringList& arguments) {
         if (cycles > 0 && cycle >= cycles) ending.Finish(kExitOk);
     };
     bool reported = false;
+    const bool changesOnly = parser.isSet("changes");
+    std::vector<QString> lastState(stations.size());
     engine.CycleCompleted = [&] {
         reported = true;
         const std::int64_t cycleMs = engine.State().LastCycleMs;
@@ -190,7 +210,15 @@ int RunMonitor(const QStringList& arguments) {
             SlotReport report = Report(engine, slot);
             if (cycleMs >= 0) report.CycleMs = cycleMs;
             if (publisher) publisher->Reading(report);
-            PrintReport(report, cycle + 1, json);
+            if (!changesOnly) {
+                PrintReport(report, cycle + 1, json);
+                continue;
+            }
+            // The PV and the outputs change all the time; what an operator looks back for in
+            // the log does not.
+            const QString state = ChangeLine(report);
+            if (state != lastState[static_cast<std::size_t>(slot)]) PrintLine(state);
+            lastState[static_cast<std::size_t>(slot)] = state;
         }
         if (cycle == 0 && write)
             engine.RequestParameterWrite(write->Register, write->Value, parser.isSet("guarded"));
@@ -208,6 +236,7 @@ int RunMonitor(const QStringList& arguments) {
                                .arg(slot)
                                .arg(stations[slot]));
                 if (publisher) publisher->Gone(stations[slot]);
+                lastState[slot].clear();
                 if (engine.State().ActiveSlotCount > 0) cycleAttempted();
             }
             running[slot] = now;

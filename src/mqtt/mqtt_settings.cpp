@@ -69,8 +69,12 @@ std::optional<BrokerAddress> ParseBrokerAddress(const std::string& text, std::st
         if (colon != std::string::npos) portText = hostPort.substr(colon + 1);
         if (colon != std::string::npos && portText.empty()) portText = "x";
     }
-    if (a.Host.empty() || a.Host.find('@') != std::string::npos) {
-        // A user or password in the address would end up in the process list.
+    if (rest.substr(0, slash).find('@') != std::string::npos) {
+        // A password in the address would stand in the process list; it is not repeated here.
+        problem = texts::kLoginInUrl;
+        return std::nullopt;
+    }
+    if (a.Host.empty()) {
         problem = std::string(texts::kBadUrl) + ": " + text;
         return std::nullopt;
     }

@@ -5,6 +5,8 @@ namespace korvex::mqtt::texts {
 
 inline constexpr const char* kBadUrl =
     "MQTT 地址须为 mqtt://主机[:端口]/前缀 或 mqtts://主机[:端口]/前缀";
+inline constexpr const char* kLoginInUrl =
+    "MQTT 地址不可含用户名称或密码: 请用凭证文件 (--mqtt-credentials)";
 inline constexpr const char* kBadPort = "MQTT 地址的端口须为 1..65535";
 inline constexpr const char* kNoPrefix = "MQTT 地址缺少主题前缀 (例如 mqtt://localhost/korvex)";
 inline constexpr const char* kBadPrefix = "MQTT 主题前缀不可含 + 或 #";

@@ -181,3 +181,27 @@ TEST_F(MqttDiscovery, HomeAssistantIsToldOfEachStationsPvSvAndAlarmsOnlyWhenAske
 }
 
 }  // namespace
+
+namespace {
+
+using korvex::testing::MqttFixture;
+
+class ServiceLog : public MqttFixture {};
+
+TEST_F(ServiceLog, OneLinePerStationChangeOfStateNotPerCycle) {
+    ASSERT_TRUE(StartSimulator({"1:KVM", "5:KVL"}));
+    const pid_t cli = StartCli("run", {"monitor", "--port", m_link, "--station", "1", "--station",
+                                       "5", "--station", "7", "--count", "4", "--changes"});
+    ASSERT_EQ(WaitCli(cli), 0) << Err("run");
+    std::vector<std::string> lines;
+    std::istringstream out(Out("run"));
+    for (std::string line; std::getline(out, line);)
+        if (line.rfind("port: ", 0) != 0) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"station 1 KVM: answers, alarms -",
+                                               "station 5 KVL: answers, alarms -"}))
+        << Out("run");
+    EXPECT_NE(Err("run").find("station 7: no usable reply, dropped"), std::string::npos)
+        << Err("run");
+}
+
+}  // namespace
