@@ -11,6 +11,7 @@
 #include "cli/cli_common.h"
 #include "cli/monitor_discovery.h"
 #include "link/config_file.h"
+#include "mqtt/mqtt_texts.h"
 
 namespace korvex::cli {
 
@@ -45,6 +46,9 @@ void AddMqttOptions(QCommandLineParser& parser) {
                       "Also publish Home Assistant discovery configs (homeassistant/...): each "
                       "station's PV, SV and alarms appear there without configuration. Also "
                       "korvex.conf [mqtt] Discovery = on."});
+    parser.addOption({"mqtt-writes",
+                      "Take SV and run/stop writes from STATION/sv/set and STATION/run/set, "
+                      "answered on STATION/result; only with korvex.conf [mqtt] Writes = on too."});
     parser.addOption({"line", "The line's name in the topics (default: the port's name).", "NAME"});
 }
 
@@ -59,7 +63,7 @@ MqttParse ParseMqttOptions(const QCommandLineParser& parser, const LinkSetup& li
     const std::optional<QString> url = setting("mqtt", "Url");
     if (!url) {
         for (const char* option :
-             {"mqtt-credentials", "mqtt-ca", "mqtt-interval", "mqtt-discovery"})
+             {"mqtt-credentials", "mqtt-ca", "mqtt-interval", "mqtt-discovery", "mqtt-writes"})
             if (parser.isSet(option)) {
                 PrintError(QString("--%1 goes with --mqtt").arg(option));
                 result.Exit = kExitUsage;
@@ -94,6 +98,13 @@ MqttParse ParseMqttOptions(const QCommandLineParser& parser, const LinkSetup& li
                       QString::fromStdString(config.Value("mqtt", "Discovery").value_or(""))
                               .trimmed()
                               .toLower() == "on";
+    // Writing to controllers from outside takes two decisions: the run's and the PC's owner's.
+    const bool writesAllowed =
+        QString::fromStdString(config.Value("mqtt", "Writes").value_or("")).trimmed().toLower() ==
+        "on";
+    setup.Writes = parser.isSet("mqtt-writes") && writesAllowed;
+    if (parser.isSet("mqtt-writes") && !writesAllowed)
+        PrintError(QString::fromUtf8(mqtt::texts::kWritesOff));
     if (const auto ca = setting("mqtt-ca", "CaFile")) setup.Client.CaFile = ToStd(*ca);
     if (const auto file = setting("mqtt-credentials", "Credentials")) {
         const auto credentials = mqtt::LoadCredentials(ToStd(*file), problem);
@@ -144,6 +155,19 @@ bool MonitorPublisher::Start(QString& problem) {
             },
             Qt::QueuedConnection);
     };
+    const std::string base = m_setup.Client.Broker.Prefix + "/" + ToStd(m_setup.Line) + "/";
+    m_client->Received = [this, base](const std::string& topic, const std::string& payload) {
+        if (topic.rfind(base, 0) != 0) return;
+        // STATION/WHAT/set
+        const QStringList levels = FromStd(topic.substr(base.size())).split('/');
+        if (levels.size() != 3 || levels[2] != "set") return;
+        QMetaObject::invokeMethod(
+            &m_loop,
+            [this, levels, value = FromStd(payload)] {
+                if (WriteRequested) WriteRequested(levels[0], levels[1], value);
+            },
+            Qt::QueuedConnection);
+    };
     std::string why;
     if (!m_client->Start(why)) {
         problem = FromStd(why);
@@ -153,6 +177,7 @@ bool MonitorPublisher::Start(QString& problem) {
 }
 
 void MonitorPublisher::OnConnected() {
+    m_client->Subscribe(Topic("+/+/set"));
     m_client->Publish(Topic("availability"), "online", true);
     // What the broker keeps for late subscribers may have been lost with it.
     for (auto& [station, s] : m_stations) {
@@ -201,6 +226,11 @@ void MonitorPublisher::Describe(const SlotReport& report, StationTopic& s) {
              m_setup.Client.Broker.Prefix + "/" + ToStd(m_setup.Line), ToStd(m_setup.Line), report))
         all = m_client->Publish(topic, payload, true) && all;
     s.Described = all;
+}
+
+void MonitorPublisher::WriteResult(int station, const QJsonObject& result) {
+    m_client->Publish(Topic(QString("%1/result").arg(station)),
+                      QJsonDocument(result).toJson(QJsonDocument::Compact).toStdString(), false);
 }
 
 void MonitorPublisher::Gone(int station) {

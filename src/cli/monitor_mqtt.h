@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -31,6 +32,8 @@ struct MqttSetup {
     int IntervalS = kDefaultMqttIntervalS;
     // Home Assistant discovery configs as well.
     bool Discovery = false;
+    // Writes over MQTT are taken (--mqtt-writes and korvex.conf [mqtt] Writes = on).
+    bool Writes = false;
 };
 
 void AddMqttOptions(QCommandLineParser& parser);
@@ -60,6 +63,11 @@ class MonitorPublisher {
     // True once a station's state reached the broker.
     bool Published() const { return m_published; }
 
+    // The outcome of a write that came over MQTT (not retained).
+    void WriteResult(int station, const QJsonObject& result);
+    // On the event loop: a message on STATION/WHAT/set.
+    std::function<void(const QString& station, const QString& what, const QString& value)>
+        WriteRequested;
     // On the event loop: the broker refused the login; the run cannot go on.
     std::function<void(const QString& text)> LoginRefused;
 

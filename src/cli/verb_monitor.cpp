@@ -12,6 +12,7 @@
 #include "cli/engine_ending.h"
 #include "cli/interrupt.h"
 #include "cli/monitor_mqtt.h"
+#include "cli/monitor_mqtt_writes.h"
 #include "cli/monitor_report.h"
 #include "cli/verbs.h"
 #include "link/frame_codec.h"
@@ -159,6 +160,18 @@ int RunMonitor(const QStringList& arguments) {
 
     EngineEnding ending(engine);
     int cycle = 0;
+    // Every station is answered, writes taken or not: a request is never left without a result.
+    std::optional<MqttWrites> writes;
+    if (publisher) {
+        writes.emplace(engine, setup.State.ControllerWords, stations, mqtt.Setup->Writes);
+        writes->Result = [&](int station, const QJsonObject& result) {
+            publisher->WriteResult(station, result);
+        };
+        publisher->WriteRequested = [&](const QString& station, const QString& what,
+                                        const QString& value) {
+            if (!ending.Stopping()) writes->Request(station, what, value);
+        };
+    }
     if (publisher)
         // Retrying cannot mend a user or password the broker refuses.
         publisher->LoginRefused = [&](const QString&) {
@@ -166,6 +179,7 @@ int RunMonitor(const QStringList& arguments) {
             QCoreApplication::exit(ending.ExitCode());
         };
     engine.WriteDone = [&](const monitor::WriteOutcome& o) {
+        if (writes && writes->OnWriteDone(o)) return;
         const bool good = o.Result == link::ExchangeResult::Good;
         const QString what = QString("%1=%2")
                                  .arg(o.Register, 4, 16, QChar('0'))
@@ -191,6 +205,7 @@ int RunMonitor(const QStringList& arguments) {
     // unnoticed while no cycle completes.
     engine.ExchangeFailed = [&](int slot, int address, link::ExchangeResult,
                                 const std::string& text) {
+        if (writes) writes->OnExchangeFailed(text);
         PrintError(QString("slot %1 station %2: %3").arg(slot).arg(address).arg(FromStd(text)));
     };
     // --count counts the cycles attempted: a cycle ends when the walk passes the last status
@@ -220,6 +235,7 @@ int RunMonitor(const QStringList& arguments) {
             if (state != lastState[static_cast<std::size_t>(slot)]) PrintLine(state);
             lastState[static_cast<std::size_t>(slot)] = state;
         }
+        if (writes) writes->OnCycle();
         if (cycle == 0 && write)
             engine.RequestParameterWrite(write->Register, write->Value, parser.isSet("guarded"));
         cycleAttempted();
@@ -236,6 +252,7 @@ int RunMonitor(const QStringList& arguments) {
                                .arg(slot)
                                .arg(stations[slot]));
                 if (publisher) publisher->Gone(stations[slot]);
+                if (writes) writes->OnStationGone(stations[slot]);
                 lastState[slot].clear();
                 if (engine.State().ActiveSlotCount > 0) cycleAttempted();
             }

@@ -24,4 +24,15 @@ inline constexpr const char* kLoginRefused = "MQTT 代理拒绝登入 (用户名
 inline constexpr const char* kRefused = "MQTT 代理拒绝连线";
 inline constexpr const char* kTlsSetup = "无法设定 MQTT 的 TLS";
 
+// Writes that come over MQTT.
+inline constexpr const char* kWritesOff =
+    "写入未开启 (须同时有 --mqtt-writes 与 korvex.conf [mqtt] Writes = on)";
+inline constexpr const char* kNotMonitored = "此站号未在监控中";
+inline constexpr const char* kUnknownRequest = "无此写入项目 (sv/set 或 run/set)";
+inline constexpr const char* kRunOrStop = "须为 run 或 stop";
+inline constexpr const char* kBusy = "等候中的写入过多";
+inline constexpr const char* kTooLong = "输入超过可用的字元数";
+inline constexpr const char* kNoBlock = "未能读取此站的参数";
+inline constexpr const char* kGone = "站台不再回应";
+
 }  // namespace korvex::mqtt::texts

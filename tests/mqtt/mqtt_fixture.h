@@ -120,8 +120,9 @@ class Broker {
         if (m_port == 0) m_port = FreeLoopbackPort();
         // Started as root, mosquitto would become another user who cannot read the test's folder.
         const std::string user = ::geteuid() == 0 ? "user root\n" : "";
-        WriteFile(dir / "mosquitto.conf", user + "persistence false\nlog_dest stderr\nlistener " +
-                                              std::to_string(m_port) + " 127.0.0.1\n" + extra);
+        WriteFile(dir / "mosquitto.conf",
+                  user + "persistence false\nlog_dest stderr\nlog_type all\nlistener " +
+                      std::to_string(m_port) + " 127.0.0.1\n" + extra);
         m_pid = Spawn({"mosquitto", "-c", (dir / "mosquitto.conf").string()}, dir / "mosquitto.out",
                       dir / "mosquitto.err");
         return WaitFor([&] { return Accepts(m_port); });
@@ -134,7 +135,8 @@ class Broker {
         m_pid = -1;
     }
     int Port() const { return m_port; }
-    std::string Log() const { return ReadFile(m_dir / "mosquitto.err"); }
+    std::string Log() const { return ReadFile(LogPath()); }
+    std::filesystem::path LogPath() const { return m_dir / "mosquitto.err"; }
 
   private:
     std::filesystem::path m_dir;
