@@ -270,7 +270,10 @@ int RunParamsSet(const QStringList& arguments) {
         engine.Display().TakeChanges();
         const bool now = engine.Station(0).Running;
         if (running && !now && !ending.Stopping()) {
-            PrintError(QString("station %1: no usable reply, dropped").arg(station));
+            // The last failure says why: silence, garbage or a refusal of every register.
+            PrintError(QString("station %1: no usable reply, dropped%2")
+                           .arg(station)
+                           .arg(lastFailure.isEmpty() ? QString() : " (" + lastFailure + ")"));
             ending.Finish(kExitFailure);
             QCoreApplication::exit(ending.ExitCode());
         }

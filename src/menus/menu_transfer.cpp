@@ -161,7 +161,11 @@ void MenuTransfer::StartSequence(MenuSequence sequence) {
         m_display.SetVisible(names::MenuBar, true);
         m_display.SetVisible(names::MenuBarLabel, true);
     }
-    m_engine.StartMenuSequence(*this);
+    // Exchanges per item: select, level and hide for a read; hide and level for a write.
+    const int items = sequence == MenuSequence::SingleRead ? 3
+                      : sequence == MenuSequence::ReadAll  ? 3 * kMenuItemCount
+                                                           : 2 * kMenuItemCount;
+    m_engine.StartMenuSequence(*this, items);
 }
 
 std::optional<monitor::MenuRequest> MenuTransfer::NextMenuRequest(monitor::MonitorEngine&) {
@@ -240,6 +244,20 @@ void MenuTransfer::MenuWord(monitor::MonitorEngine&, std::uint16_t word) {
     m_work.Hide[at] = static_cast<std::uint8_t>(value);
     ShowItemCells(m_counter, m_work);
     Advance();
+}
+
+// The attributes read so far may be another item's (a copy or a late answer taken for this
+// one): the items are read again from the first.
+void MenuTransfer::RestartReads(monitor::MonitorEngine&) {
+    if (m_sequence == MenuSequence::ReadAll) {
+        m_counter = 0;
+        m_item = ItemNumberAt(0);
+        m_display.SetValue(names::MenuBar, 0);
+    } else if (m_sequence != MenuSequence::SingleRead) {
+        return;
+    }
+    m_selectWritten = m_levelRead = false;
+    Publish();
 }
 
 void MenuTransfer::Advance() {
@@ -411,6 +429,8 @@ void MenuTransfer::SetCell(int column, int row, std::string_view text) {
 }
 
 void MenuTransfer::Message(std::string_view text, std::string_view caption) {
+    // A device that went away says so itself; what it ended need not say it again.
+    if (m_engine.DeviceGone()) return;
     if (ShowMessage) ShowMessage({std::string(text), std::string(caption)});
 }
 

@@ -111,6 +111,7 @@ class MenuTransfer final : public monitor::MenuClient {
     void MenuEcho(monitor::MonitorEngine& engine) override;
     void MenuWord(monitor::MonitorEngine& engine, std::uint16_t word) override;
     void MenuAbandoned() override;
+    void RestartReads(monitor::MonitorEngine& engine) override;
 
   private:
     bool Kv7Selected() const;

@@ -18,7 +18,9 @@ void MonitorEngine::SendNextRequest() {
         CloseMonitorPort();
         return;
     }
-    if (!m_port.IsOpen() || m_state.RequestOutstanding) return;
+    // A reply waiting for its quiet window is still the exchange in flight.
+    if (!m_port.IsOpen() || m_state.RequestOutstanding || m_stale.Holding) return;
+    if (TransferOverTime()) EndTransfersAsUnreliable();
     if (SelectedValid() && SendCompanionRequest()) return;
     SendPollRequest();
 }
@@ -338,7 +340,9 @@ void MonitorEngine::ReportExchangeResult() {
         // Refusals are counted per write, across the unlocks and reads in between.
         m_state.ConsecutiveTimeOuts = 0;
         m_state.ConsecutiveBadReplies = 0;
+        m_state.ConsecutiveRefusals = 0;
         m_state.ReadExceptions = 0;
+        m_sameRequestFailures = 0;
         if (station.Running) SetSlotLed(m_display, slot, GoodLampColour(slot));
         return;
     }
@@ -352,6 +356,15 @@ void MonitorEngine::ReportExchangeResult() {
     const std::string text = ErrorText();
     m_display.SetText(names::ErrMessage, text);
     if (ExchangeFailed) ExchangeFailed(slot, m_state.TargetAddress, m_state.ExchangeResult, text);
+    if (m_state.ExchangeResult == link::ExchangeResult::ExceptionReply &&
+        (IsReadException(m_replyFunction) || IsWriteException(m_replyFunction)) &&
+        ++m_state.ConsecutiveRefusals > kRefusingStationLimit) {
+        // Every register refused, whatever is asked: not a controller that can be served.
+        m_state.ConsecutiveRefusals = 0;
+        DropSlot(slot);
+        return;
+    }
+    if (CountTransferFailure()) return;
     switch (m_state.ExchangeResult) {
         case link::ExchangeResult::ExceptionReply:
             if (IsWriteException(m_replyFunction)) {
@@ -422,6 +435,7 @@ void MonitorEngine::DropSlot(int slot) {
     MonitorStation& station = m_stations[Index(slot)];
     m_state.ConsecutiveTimeOuts = 0;
     m_state.ConsecutiveBadReplies = 0;
+    m_state.ConsecutiveRefusals = 0;
     if (!station.Running) return;
     station.Running = false;
     station.Status.ProgramFlag = 0;

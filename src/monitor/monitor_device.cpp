@@ -12,8 +12,9 @@ namespace korvex::monitor {
 // away, so nothing counts toward dropping a station. The companions' conversations end: a
 // transfer half done is not taken up again after an absence of unknown length.
 void MonitorEngine::WaitForDevice(const link::PortError& error) {
-    ClearTransfers(true);
+    // Gone first: the companions then know that the device, not the selection, ended them.
     m_deviceReturn.Lost(m_port, error);
+    ClearTransfers(true);
     m_programState.PortOwner = link::owner::Monitor;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (SlotRunning(slot)) SetSlotLed(m_display, slot, Colour::Red);

@@ -21,6 +21,7 @@ MonitorEngine::MonitorEngine(link::ProgramState& state, link::SerialPort& port,
 
 MonitorEngine::~MonitorEngine() {
     m_scheduler.Cancel(m_gapTask);
+    m_scheduler.Cancel(m_holdTask);
     m_port.OnCharactersWaiting = nullptr;
     m_port.OnTimerFired = nullptr;
     m_port.OnError = nullptr;
@@ -52,6 +53,9 @@ void MonitorEngine::FormShow() {
 void MonitorEngine::ResetMonitorState() {
     m_scheduler.Cancel(m_gapTask);
     m_gapTask = link::Scheduler::kNoTask;
+    ResetStaleFrames(false);
+    m_transferStartMs = -1;
+    m_sameRequestFailures = 0;
     for (auto& s : m_stations) {
         s.Running = false;
         s.NeedsIdentification = false;
@@ -249,6 +253,14 @@ bool MonitorEngine::Close2Click() {
     return true;
 }
 
+void MonitorEngine::EndNow() {
+    // Stopped first: a transfer's owner says the station stopped, not that another was chosen.
+    StopEverySlot();
+    ClearTransfers(true);
+    m_state.CloseRequested = false;
+    FormClose();
+}
+
 void MonitorEngine::CloseNow() {
     m_state.CloseRequested = false;
     FormClose();
@@ -350,7 +362,8 @@ void MonitorEngine::RequestGuardedWrite() {
 }
 
 void MonitorEngine::StartParameterUpload(UploadSink& sink, std::uint16_t firstRegister,
-                                         bool guardFirst) {
+                                         bool guardFirst, int items) {
+    StartTransferClock(items);
     // An upload it replaces is told so: it would wait for words that never come.
     UploadSink* replaced = m_state.UploadRequested || m_state.UploadInProgress ? m_upload : nullptr;
     m_upload = &sink;
@@ -366,7 +379,8 @@ void MonitorEngine::EndParameterUpload() {
     m_upload = nullptr;
 }
 
-void MonitorEngine::StartBulkDownload(DownloadSource& source, bool broadcast) {
+void MonitorEngine::StartBulkDownload(DownloadSource& source, bool broadcast, int items) {
+    StartTransferClock(items);
     m_refusedItem = {};
     m_state.WriteExceptions = 0;
     m_download = &source;
@@ -381,7 +395,8 @@ void MonitorEngine::EndBulkDownload() {
     m_state.RereadParameters = true;
 }
 
-void MonitorEngine::StartProgramDownload(ProgramWriter& writer) {
+void MonitorEngine::StartProgramDownload(ProgramWriter& writer, int items) {
+    StartTransferClock(items);
     m_refusedItem = {};
     m_state.WriteExceptions = 0;
     m_programWriter = &writer;
@@ -393,7 +408,9 @@ void MonitorEngine::EndProgramDownload() {
     m_programWriter = nullptr;
 }
 
-void MonitorEngine::StartProgramUpload(ProgramReader& reader, std::uint16_t firstRegister) {
+void MonitorEngine::StartProgramUpload(ProgramReader& reader, std::uint16_t firstRegister,
+                                       int items) {
+    StartTransferClock(items);
     m_programReader = &reader;
     m_state.ProgramUploadRegister = firstRegister;
     m_state.ProgramUploadRequested = true;
@@ -405,7 +422,8 @@ void MonitorEngine::EndProgramUpload() {
     m_programReader = nullptr;
 }
 
-void MonitorEngine::StartMenuSequence(MenuClient& client) {
+void MonitorEngine::StartMenuSequence(MenuClient& client, int items) {
+    StartTransferClock(items);
     m_refusedItem = {};
     m_state.WriteExceptions = 0;
     m_menu = &client;
@@ -492,6 +510,7 @@ bool MonitorEngine::OpenMonitorPort() {
 void MonitorEngine::CloseMonitorPort() {
     m_scheduler.Cancel(m_gapTask);
     m_gapTask = link::Scheduler::kNoTask;
+    ResetStaleFrames(false);
     m_state.RequestOutstanding = false;
     // A device still away is given up with the port: no retry is left behind.
     const bool waited = m_deviceReturn.Gone();
@@ -509,6 +528,7 @@ void MonitorEngine::OnPortError(const link::PortError& error) {
     // The port has closed itself; the request on the line can have no answer.
     m_scheduler.Cancel(m_gapTask);
     m_gapTask = link::Scheduler::kNoTask;
+    ResetStaleFrames(false);
     m_state.RequestOutstanding = false;
     if (m_state.CloseRequested) {
         // The window was only waiting for that answer.

@@ -53,6 +53,11 @@ inline constexpr int kTimeOutLimit = 3;
 // More than this many unusable replies in a row (format, check, wrong station, unknown
 // function) drop the slot as a station that does not answer.
 inline constexpr int kBadReplyLimit = 3;
+// More than this many refusals in a row with nothing answered between (every register
+// refused: a Modbus device that is not a controller) drop the slot too.
+inline constexpr int kRefusingStationLimit = 2 * (kExceptionLimit + 1) - 1;
+// More than this many failures in a row of one request of a transfer end the transfer.
+inline constexpr int kSameRequestFailureLimit = 3;
 // The longest reply Modbus allows; a line that babbles on is cut there.
 inline constexpr std::size_t kRtuMaxReplyBytes = 256;
 inline constexpr std::size_t kAsciiMaxReplyCharacters = 513;
@@ -110,6 +115,8 @@ struct MonitorState {
     // Reset by a good exchange only: a station answering garbage is dropped too.
     int ConsecutiveTimeOuts = 0;
     int ConsecutiveBadReplies = 0;
+    // Exception replies since the last good exchange, whatever was asked.
+    int ConsecutiveRefusals = 0;
     // Refusals of the write last refused (the same register and value of the same
     // conversation); a good unlock echo in between does not reset them.
     int WriteExceptions = 0;
@@ -175,12 +182,60 @@ struct ExchangeBuffers {
 
 // Bytes and frames the exchange set aside, for the trace and the tests.
 struct ExchangeTrace {
-    std::uint64_t BytesAfterReply = 0;  // in the same chunk after a complete reply
-    std::uint64_t EarlyBytes = 0;       // before the request could have left the wire
-    std::uint64_t IdleBytes = 0;        // while no reply was awaited (the quiet wait included)
-    std::uint64_t EchoesSkipped = 0;    // the adapter's copy of the request
-    std::uint64_t QuietWaits = 0;       // requests held back until the line was quiet
-    std::uint64_t CutOffReplies = 0;    // replies ended at the maximum length or deadline
+    std::uint64_t BytesAfterReply = 0;    // in the same chunk after a complete reply
+    std::uint64_t EarlyBytes = 0;         // before the request could have left the wire
+    std::uint64_t IdleBytes = 0;          // while no reply was awaited (the quiet wait included)
+    std::uint64_t EchoesSkipped = 0;      // the adapter's copy of the request
+    std::uint64_t QuietWaits = 0;         // requests held back until the line was quiet
+    std::uint64_t CutOffReplies = 0;      // replies ended at the maximum length or deadline
+    std::uint64_t OwedFramesDrained = 0;  // late answers heard before the next register went out
+    std::uint64_t CopiesIgnored = 0;      // exact copies of a reply held for its quiet window
+    std::uint64_t WordsInvalidated = 0;   // held replies that another frame made doubtful
+    std::uint64_t ReadsRestarted = 0;     // transfers that read their registers again
+    std::uint64_t TooEarlyFrames = 0;     // complete before the request and it crossed the wire
+    std::uint64_t RepeatsAskedAgain = 0;  // replies like the word before, asked for once more
+};
+
+// Replies of a transfer's reads that do not say which register they answer (a KV7's program
+// and menu words, a KV7's parameter words) must not be taken from a frame that is owed to
+// another request; what the engine knows about the line's stale frames.
+struct StaleFrameState {
+    // Frames still owed by earlier requests for one register (each timed out unheard).
+    int Owed = 0;
+    std::uint8_t OwedFunction = 0;
+    std::uint16_t OwedRegister = 0;
+    int OwedAddress = 0;
+    std::int64_t OwedFirstSentAtMs = 0;
+    std::int64_t OwedLastSentAtMs = 0;
+    // How late answers came after their request (-1: none came late yet).
+    std::int64_t OwedLateMs = -1;
+    // Careful mode's quiet window after each reply: a time-out at first, then as long as copies
+    // of a reply came after it (CopyLateMs, -1: none seen) with a margin; halved after a run of
+    // windows without a copy, back to a time-out when a stale frame comes outside one.
+    std::int64_t WindowMs = 0;
+    std::int64_t CopyLateMs = -1;
+    int QuietWindows = 0;
+    // When the reply being held ended; how long the line must be quiet after one dropped.
+    std::int64_t HeldEndMs = 0;
+    // The reply of the last word taken in careful mode, as received; a reply of the same bytes
+    // for the next register is asked for once more (Confirming that register).
+    std::vector<std::uint8_t> TakenFrame;
+    bool Confirming = false;
+    std::uint8_t ConfirmFunction = 0;
+    std::uint16_t ConfirmRegister = 0;
+    std::int64_t QuietAfterDropMs = 0;
+    // The reads started over while a request was on the wire: its answer is for the old count.
+    bool VoidReply = false;
+    // Stale frames were seen in this transfer: its registers were read again from the first
+    // (once, as it turned careful) and every word waits for a quiet line first.
+    bool Careful = false;
+    // The reply waiting for its quiet window, as received, and what came after it; void when
+    // another transfer started meanwhile.
+    bool Holding = false;
+    bool HeldVoid = false;
+    std::vector<std::uint8_t> HeldFrame;
+    std::vector<std::uint8_t> HeldPayload;
+    std::vector<std::uint8_t> Heard;
 };
 
 class MonitorEngine {
@@ -205,6 +260,9 @@ class MonitorEngine {
     // or its time-out, through CloseWindow.
     bool Close2Click();
     void FormClose();
+    // The program ends: no reply is waited for. A transfer under way is abandoned as at a lost
+    // device (its owner says so), every slot stops and the port closes.
+    void EndNow();
     void ClrBt0MouseDown(int slot);
     // The window's height (fonts scale with it).
     void SetScaleHeight(int height);
@@ -217,19 +275,22 @@ class MonitorEngine {
     void RequestGuardedWrite();
     // The selected station's parameter block is read again at the next chance.
     void RequestParameterReread() { m_state.RereadParameters = true; }
-    void StartParameterUpload(UploadSink& sink, std::uint16_t firstRegister, bool guardFirst);
+    // `items` (reads or writes) bounds a transfer's time: on a line too bad for it to end in
+    // reasonable time it ends as unreliable (TransferTimeBoundMs). 0: no bound.
+    void StartParameterUpload(UploadSink& sink, std::uint16_t firstRegister, bool guardFirst,
+                              int items = 0);
     void SetUploadRegister(std::uint16_t reg) { m_state.UploadRegister = reg; }
     void EndParameterUpload();
-    void StartBulkDownload(DownloadSource& source, bool broadcast);
+    void StartBulkDownload(DownloadSource& source, bool broadcast, int items = 0);
     void EndBulkDownload();
-    void StartProgramDownload(ProgramWriter& writer);
+    void StartProgramDownload(ProgramWriter& writer, int items = 0);
     void EndProgramDownload();
     // The next request gets the long RTU reply timer (the KV7's end-of-program write).
     void RequestLongWrite() { m_state.LongWrite = true; }
-    void StartProgramUpload(ProgramReader& reader, std::uint16_t firstRegister);
+    void StartProgramUpload(ProgramReader& reader, std::uint16_t firstRegister, int items = 0);
     void SetProgramUploadRegister(std::uint16_t reg) { m_state.ProgramUploadRegister = reg; }
     void EndProgramUpload();
-    void StartMenuSequence(MenuClient& client);
+    void StartMenuSequence(MenuClient& client, int items = 0);
     void EndMenuSequence();
     void SetParameterBlockClient(ParameterBlockClient* client) { m_parameterBlock = client; }
     void SetAdjustmentMode(bool on);
@@ -254,8 +315,13 @@ class MonitorEngine {
     const MonitorState& State() const { return m_state; }
     const ExchangeBuffers& Exchange() const { return m_exchange; }
     const ExchangeTrace& Trace() const { return m_trace; }
-    // The text ErrMessage shows for the exchange that failed last ("" after a good one).
-    std::string LastFailureText() const { return ErrorText(); }
+    const StaleFrameState& StaleFrames() const { return m_stale; }
+    // The longest a transfer of `items` may take on this line before it ends as unreliable.
+    std::int64_t TransferTimeBoundMs(int items) const;
+    // Why the companion's conversation ended when the engine ended it: the text ErrMessage
+    // shows for the exchange that failed last ("" after a good one), or that the line is too
+    // unreliable for the transfer.
+    std::string LastFailureText() const { return m_endReason.empty() ? ErrorText() : m_endReason; }
     DisplayData& Display() { return m_display; }
     const DisplayData& Display() const { return m_display; }
     // The spin edit's value of a slot (its address once re-read).
@@ -329,9 +395,11 @@ class MonitorEngine {
     void WriteWhenQuiet();
     double WireMs(std::size_t characters) const;
     std::int64_t QuietMs() const;
+    std::int64_t RequiredQuietMs() const;
     void NeedQuietLine();
     bool TakeByte(std::uint8_t b, std::int64_t now, bool rtu);
     bool IsAdapterEcho(std::int64_t now) const;
+    bool CompleteTooEarly(std::int64_t now) const;
     void RestartAssembly();
     void EndBabblingReply();
     void OnCharactersWaiting(std::span<const std::uint8_t> bytes);
@@ -343,6 +411,37 @@ class MonitorEngine {
     void DispatchWriteRefusal(std::uint8_t function, std::uint8_t code);
     bool TakePasswordAnswer();
     bool EchoMatches(std::span<const std::uint8_t> reply) const;
+
+    // The words of a data reply (its payload without the check) to whoever asked.
+    void DispatchWords(std::span<const std::uint8_t> payload);
+
+    // stale_frames.cpp: the defence of the reads whose replies do not identify themselves.
+    bool AmbiguousRead(std::uint8_t function, std::uint16_t reg) const;
+    bool AmbiguousRequest() const;
+    bool AmbiguousConversation() const;
+    std::int64_t ReadTimeOutMs() const;
+    void NoteStaleEvidence();
+    std::int64_t LeastWindowMs() const;
+    void RestartAmbiguousReads();
+    void NoteOwedFrame();
+    void LearnOwedLateness(std::int64_t now);
+    void CountOwedArrival(std::int64_t now);
+    bool MustDrainOwed(std::uint8_t function, std::uint16_t reg) const;
+    std::int64_t OwedDeadlineMs() const;
+    std::int64_t CarefulWindowMs() const;
+    void HoldReply(std::span<const std::uint8_t> payload);
+    void TakeHeldBytes(std::span<const std::uint8_t> bytes);
+    void ScheduleHeldRelease(std::int64_t delayMs);
+    void ReleaseHeldReply();
+    void DropHeldReply();
+    void ResetStaleFrames(bool keepLearned);
+
+    // transfer_limits.cpp: the ends of a transfer on a line too bad for it.
+    void StartTransferClock(int items);
+    bool TransferRunning() const;
+    bool CountTransferFailure();
+    bool TransferOverTime() const;
+    void EndTransfersAsUnreliable();
 
     // monitor_cycle.cpp: the next request, the poll cycle and the accounting.
     void SendNextRequest();
@@ -409,6 +508,22 @@ class MonitorEngine {
     bool m_writeAfterUnlock = false;
     // The RTU gap's deferred write.
     link::Scheduler::TaskId m_gapTask = link::Scheduler::kNoTask;
+    StaleFrameState m_stale;
+    link::Scheduler::TaskId m_holdTask = link::Scheduler::kNoTask;
+    // The transfer's clock and its failures of one request in a row.
+    std::int64_t m_transferStartMs = -1;
+    int m_transferItems = 0;
+    struct FailedRequest {
+        RequestKind Kind = RequestKind::None;
+        std::uint8_t Function = 0;
+        std::uint16_t Register = 0;
+        std::uint16_t Value = 0;
+        bool operator==(const FailedRequest&) const = default;
+    } m_failedRequest;
+    int m_sameRequestFailures = 0;
+    bool m_heardSinceFailure = false;
+    // Set while the engine ends the conversations for a reason of its own.
+    std::string m_endReason;
     // The device that went away under running slots, opened again until it is back.
     link::DeviceReturn m_deviceReturn{m_scheduler};
     // The KVN reduced panel is laid out once per selection.

@@ -54,6 +54,12 @@ std::int64_t MonitorEngine::QuietMs() const {
     return ms;
 }
 
+// After a word made doubtful by stale frames, the line must stay quiet for the careful window
+// before the register is asked again: the stale frames still on their way pass first.
+std::int64_t MonitorEngine::RequiredQuietMs() const {
+    return std::max(QuietMs(), m_stale.QuietAfterDropMs);
+}
+
 void MonitorEngine::NeedQuietLine() {
     m_quietNeeded = true;
     m_quietSinceMs = m_scheduler.NowMs();
@@ -84,8 +90,7 @@ void MonitorEngine::SendRequest(std::uint8_t function, std::uint16_t reg,
             m_state.TimeOutTicks = kRtuLongWriteTimeOutTicks;
             m_state.LongWrite = false;
         } else {
-            const int baud = m_port.Settings().Baud;
-            m_state.TimeOutTicks = baud >= 38400 ? 1 : baud < 9600 ? 3 : 2;
+            m_state.TimeOutTicks = static_cast<int>(ReadTimeOutMs() / link::kTickMs);
         }
         m_exchange.ExpectedFromRequest = data ? countOrValue * 2u + 5 : write ? 8 : 3;
     } else {
@@ -107,14 +112,19 @@ void MonitorEngine::SendRequest(std::uint8_t function, std::uint16_t reg,
                              : 0;
     if (m_quietNeeded) {
         ++m_trace.QuietWaits;
-        delay = std::max(
-            delay, std::max(m_quietSinceMs, m_lastByteAtMs) + QuietMs() - m_scheduler.NowMs());
+        delay = std::max(delay, std::max(m_quietSinceMs, m_lastByteAtMs) + RequiredQuietMs() -
+                                    m_scheduler.NowMs());
     }
+    // Another register waits for the frames still owed to the one before.
+    if (MustDrainOwed(function, reg))
+        delay = std::max<std::int64_t>(
+            delay, std::max<std::int64_t>(1, OwedDeadlineMs() - m_scheduler.NowMs()));
     if (delay > 0) {
         ScheduleWrite(delay);
         return;
     }
     m_quietNeeded = false;
+    m_stale.QuietAfterDropMs = 0;
     WriteRequest();
 }
 
@@ -131,9 +141,19 @@ void MonitorEngine::WriteWhenQuiet() {
         CloseNow();
         return;
     }
+    if (MustDrainOwed(m_requestFunction, m_requestRegister)) {
+        const std::int64_t left = OwedDeadlineMs() - m_scheduler.NowMs();
+        if (left > 0) {
+            ScheduleWrite(left);
+            return;
+        }
+        // The line stayed quiet for as long as answers came late: those frames were lost.
+        m_stale.Owed = 0;
+    }
     if (m_quietNeeded) {
         const std::int64_t now = m_scheduler.NowMs();
-        const std::int64_t wait = std::max(m_quietSinceMs, m_lastByteAtMs) + QuietMs() - now;
+        const std::int64_t wait =
+            std::max(m_quietSinceMs, m_lastByteAtMs) + RequiredQuietMs() - now;
         // A line that never falls quiet holds the request back for one time-out at most; the
         // reply then fails and counts toward dropping the station.
         const bool waitedLongEnough =
@@ -143,6 +163,7 @@ void MonitorEngine::WriteWhenQuiet() {
             return;
         }
         m_quietNeeded = false;
+        m_stale.QuietAfterDropMs = 0;
     }
     WriteRequest();
     Publish();
@@ -164,6 +185,7 @@ void MonitorEngine::WriteRequest() {
     x.Babbling = false;
     x.EchoMatched = 0;
     x.Receive.fill(0);
+    m_stale.VoidReply = false;
     x.SentAtMs = m_scheduler.NowMs();
     // One millisecond of slack for the clock's resolution at both ends.
     x.EarliestReplyMs = static_cast<double>(x.SentAtMs) + WireMs(x.RequestFrame.size()) - 1.0;
@@ -182,6 +204,15 @@ bool MonitorEngine::IsAdapterEcho(std::int64_t now) const {
     return link::IsAdapterEcho(m_requestFunction, static_cast<double>(now),
                                static_cast<double>(m_exchange.SentAtMs),
                                WireMs(m_exchange.RequestFrame.size()));
+}
+
+// A frame of the reply's length cannot be complete before the request and it have crossed
+// the wire (two milliseconds of slack for the clocks at both ends).
+bool MonitorEngine::CompleteTooEarly(std::int64_t now) const {
+    const ExchangeBuffers& x = m_exchange;
+    const double earliest = static_cast<double>(x.SentAtMs) + WireMs(x.RequestFrame.size()) +
+                            WireMs(x.ReceivedTotal) - 2.0;
+    return static_cast<double>(now) < earliest;
 }
 
 // One byte off the line; true when it completes the reply (or ends one that cannot complete).
@@ -240,24 +271,48 @@ bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
 
 void MonitorEngine::OnCharactersWaiting(std::span<const std::uint8_t> bytes) {
     const std::int64_t now = m_scheduler.NowMs();
+    const bool afterQuiet = now - m_lastByteAtMs >= QuietMs();
     m_lastByteAtMs = now;
+    m_heardSinceFailure = true;
+    if (m_stale.Holding) {
+        TakeHeldBytes(bytes);
+        return;
+    }
     // Bytes that come while nothing is asked (a reply after its time-out, noise, what comes
-    // during the wait for a quiet line) are nobody's.
+    // during the wait for a quiet line) are nobody's; a frame that starts then is one owed to
+    // a read that timed out, or stale.
     if (!m_state.RequestOutstanding || m_gapTask != link::Scheduler::kNoTask) {
         m_trace.IdleBytes += bytes.size();
+        if (afterQuiet && m_stale.Owed > 0)
+            CountOwedArrival(now);
+        else if (afterQuiet)
+            NoteStaleEvidence();
         return;
     }
     const bool rtu = m_programState.LinkSettings.Rtu;
     ExchangeBuffers& x = m_exchange;
+    const std::uint64_t earlyBefore = m_trace.EarlyBytes;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (!TakeByte(bytes[i], now, rtu)) continue;
-        m_trace.BytesAfterReply += bytes.size() - i - 1;
+        if (!x.Babbling && CompleteTooEarly(now)) {
+            // Sent before this request had left: the answer to an earlier one.
+            ++m_trace.TooEarlyFrames;
+            RestartAssembly();
+            NoteStaleEvidence();
+            continue;
+        }
+        const std::span<const std::uint8_t> after = bytes.subspan(i + 1);
+        m_trace.BytesAfterReply += after.size();
         if (x.Babbling) ++m_trace.CutOffReplies;
+        if (!after.empty() || m_trace.EarlyBytes != earlyBefore) NoteStaleEvidence();
         m_port.DisarmTimer(m_timer);
         ReplyComplete();
+        // A reply held for its quiet window already has company.
+        if (m_stale.Holding && !after.empty()) TakeHeldBytes(after);
         Publish();
         return;
     }
+    if (m_trace.EarlyBytes != earlyBefore) NoteStaleEvidence();
     // Nothing of a reply yet (early bytes, the adapter's echo): the reply timer runs on.
     if (x.FirstByteAtMs < 0) return;
     if (now >= x.DeadlineMs) {
@@ -320,6 +375,11 @@ void MonitorEngine::OnTimerFired(link::SerialPort::TimerHandle timer) {
         Publish();
         return;
     }
+    // Part of a frame that stopped is no one's reply; a read that heard nothing owes its frame.
+    if (x.ReceivedTotal > 0)
+        NoteStaleEvidence();
+    else if (AmbiguousRequest())
+        NoteOwedFrame();
     x.ReceiveLength = 0;
     m_state.ExchangeResult = link::ExchangeResult::TimeOut;
     // The reply may still come; it must not meet the next request.
@@ -380,6 +440,14 @@ void MonitorEngine::HandleReply() {
     }
     if (m_state.ExchangeResult != link::ExchangeResult::Good) {
         NeedQuietLine();
+        NoteStaleEvidence();
+        ReportExchangeResult();
+        SendNextRequest();
+        return;
+    }
+    if (m_stale.VoidReply) {
+        // The transfer started its reads over: this answer is for a request of before.
+        m_stale.VoidReply = false;
         ReportExchangeResult();
         SendNextRequest();
         return;
@@ -406,15 +474,22 @@ void MonitorEngine::HandleReply() {
         m_state.ExchangeResult = link::ExchangeResult::ExceptionReply;
         m_replyFunction = function;
         m_replyCode = code;
-        if (!(IsDataFunction(m_requestFunction) && IsReadException(function))) NeedQuietLine();
+        if (!(IsDataFunction(m_requestFunction) && IsReadException(function))) {
+            NeedQuietLine();
+            NoteStaleEvidence();
+        }
     }
-    if (m_state.ExchangeResult == link::ExchangeResult::FormatError) NeedQuietLine();
+    if (m_stale.Holding) return;
+    if (m_state.ExchangeResult == link::ExchangeResult::FormatError ||
+        m_state.ExchangeResult == link::ExchangeResult::EchoMismatch) {
+        NeedQuietLine();
+        NoteStaleEvidence();
+    }
     ReportExchangeResult();
     SendNextRequest();
 }
 
 void MonitorEngine::DispatchData(std::span<const std::uint8_t> payload) {
-    const std::uint8_t function = payload[1];
     const std::size_t byteCount = payload.size() > 2 ? payload[2] : 0;
     const std::size_t wanted = m_requestCount;
     // Exactly the words asked for: a reply of another length answers another request.
@@ -422,6 +497,19 @@ void MonitorEngine::DispatchData(std::span<const std::uint8_t> payload) {
         m_state.ExchangeResult = link::ExchangeResult::FormatError;
         return;
     }
+    if (AmbiguousRequest()) {
+        LearnOwedLateness(m_scheduler.NowMs());
+        if (m_stale.Careful) return HoldReply(payload);
+        m_stale.TakenFrame.assign(
+            m_exchange.Receive.begin(),
+            m_exchange.Receive.begin() + static_cast<std::ptrdiff_t>(m_exchange.ReceiveLength));
+    }
+    DispatchWords(payload);
+}
+
+void MonitorEngine::DispatchWords(std::span<const std::uint8_t> payload) {
+    const std::uint8_t function = payload[1];
+    const std::size_t byteCount = payload[2];
     std::vector<std::uint16_t> words(byteCount / 2);
     for (std::size_t i = 0; i < words.size(); ++i)
         words[i] = static_cast<std::uint16_t>(payload[3 + 2 * i] << 8 | payload[4 + 2 * i]);

@@ -6,7 +6,9 @@
 // and failed checks are counted by the engine and the same request goes out again; after
 // repeated exception replies (more than three refusals of the same write, however often the
 // client prepares it again), or when its station stops, is dropped or is deselected, the
-// engine ends the conversation and tells the client so.
+// engine ends the conversation and tells the client so. A transfer also ends when one of its
+// requests fails four times in a row, or when it takes far longer than its items should on
+// this line (MonitorEngine::TransferTimeBoundMs).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,9 @@ class UploadSink {
     // EndParameterUpload.
     virtual void StoreUploadWord(MonitorEngine& engine, std::uint16_t word) = 0;
     virtual void UploadAbandoned() {}
+    // Stale frames were heard while words that do not name their register were read: those
+    // taken so far are read again from the first register.
+    virtual void RestartReads(MonitorEngine& engine) { (void)engine; }
 };
 
 // The ramp/soak program download: one register write per item.
@@ -61,6 +66,8 @@ class ProgramReader {
     virtual ~ProgramReader() = default;
     virtual void StoreProgramWord(MonitorEngine& engine, std::uint16_t word) = 0;
     virtual void ProgramUploadAbandoned() {}
+    // As UploadSink::RestartReads.
+    virtual void RestartReads(MonitorEngine& engine) { (void)engine; }
 };
 
 // A request of the KV7 menu attribute sequences (select, read level, read hide, write).
@@ -83,6 +90,8 @@ class MenuClient {
     virtual void MenuAbandoned() {}
     // A menu request got no reply in time (it is sent again, as every request is).
     virtual void MenuTimedOut(MonitorEngine& engine) { (void)engine; }
+    // As UploadSink::RestartReads: the items read so far are read again.
+    virtual void RestartReads(MonitorEngine& engine) { (void)engine; }
 };
 
 // The selected station's parameter block (poll steps 15 to 32) and the panel it fills.

@@ -44,5 +44,8 @@ inline constexpr std::string_view CheckUnlockWord =
 // device's name once it is back.
 inline constexpr std::string_view DeviceGoneSuffix = ", 监控继续, 等待装置重新连接 ...";
 inline constexpr std::string_view DeviceBackSuffix = " 已重新连接, 监控继续";
+// A transfer given up on a line that duplicates, delays or cuts its replies too often.
+inline constexpr std::string_view LineUnreliable =
+    "通讯线路不可靠 (回应重复、延迟或不完整), 传输无法正确完成";
 
 }  // namespace korvex::monitor::text

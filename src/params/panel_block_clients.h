@@ -2,6 +2,8 @@
 // that decides the next write from it: one client for the monitor, both fed.
 #pragma once
 
+#include <functional>
+
 #include "monitor/monitor_requests.h"
 #include "params/parameter_panel.h"
 #include "params/parameter_write_editor.h"
@@ -18,15 +20,18 @@ class PanelBlockClients final : public monitor::ParameterBlockClient {
                               const monitor::ReplyWords& words) override {
         m_panel.DecodeParameterBlock(engine, slot, step, words);
         m_reader.DecodeParameterBlock(engine, slot, step, words);
+        if (BlockDecoded) BlockDecoded();
     }
     void DecodeAdjustBlock(monitor::MonitorEngine& engine, int slot, int step,
                            const monitor::ReplyWords& words) override {
         m_panel.DecodeAdjustBlock(engine, slot, step, words);
         m_reader.DecodeAdjustBlock(engine, slot, step, words);
+        if (BlockDecoded) BlockDecoded();
     }
     void LayoutReducedPanel(monitor::MonitorEngine& engine) override {
         m_panel.LayoutReducedPanel(engine);
         m_reader.LayoutReducedPanel(engine);
+        if (BlockDecoded) BlockDecoded();
     }
     void HideAdjustmentItems() override { m_panel.HideAdjustmentItems(); }
     // Another station is shown: what the editor kept belongs to the one before.
@@ -34,6 +39,9 @@ class PanelBlockClients final : public monitor::ParameterBlockClient {
         m_editor.ForgetBlockWords();
         m_panel.ModelShown(model);
     }
+
+    // Part of the block was decoded into the panel.
+    std::function<void()> BlockDecoded;
 
   private:
     ParameterPanel& m_panel;

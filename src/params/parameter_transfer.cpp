@@ -114,7 +114,9 @@ void ParameterTransfer::StartUpload(Phase phase, const std::string& label) {
     } else if (m_station.Model != link::kModelKv7) {
         first = link::reg::shared::ParameterImagePort;
     }
-    m_engine.StartParameterUpload(*this, first, guardFirst);
+    const bool kv7 = m_station.Model == link::kModelKv7;
+    m_engine.StartParameterUpload(*this, first, guardFirst,
+                                  kv7 ? kKv7ImageWordCount : kImageBodyBytes);
 }
 
 void ParameterTransfer::StoreUploadWord(monitor::MonitorEngine& engine, std::uint16_t word) {
@@ -145,6 +147,16 @@ void ParameterTransfer::StoreUploadWord(monitor::MonitorEngine& engine, std::uin
     SetProgress(have * kPermille / total);
     // An image port moves on by itself; the KV7 words are read register by register.
     if (kv7) engine.SetUploadRegister(Kv7ImageRegister(m_words));
+}
+
+// A KV7's words name no register: after stale frames they are all read again.
+void ParameterTransfer::RestartReads(monitor::MonitorEngine& engine) {
+    if (m_phase != Phase::Upload && m_phase != Phase::ReadBack && m_phase != Phase::Compare) return;
+    if (m_station.Model != link::kModelKv7) return;
+    m_words = 0;
+    m_scratch.Clear();
+    SetProgress(0);
+    engine.SetUploadRegister(Kv7ImageRegister(0));
 }
 
 void ParameterTransfer::UploadComplete() {
@@ -226,7 +238,7 @@ void ParameterTransfer::DOWNLOAD1Click(bool broadcast) {
     m_written = m_image;
     m_phase = broadcast ? Phase::Broadcast : Phase::Download;
     ShowProgress(std::string(broadcast ? tt::BroadcastLabel : tt::DownloadLabel));
-    m_engine.StartBulkDownload(*this, broadcast);
+    m_engine.StartBulkDownload(*this, broadcast, DownloadItemTotal(m_station.Model));
 }
 
 void ParameterTransfer::PrepareDownloadItem(monitor::MonitorEngine& engine) {
@@ -432,6 +444,8 @@ void ParameterTransfer::Publish() {
 }
 
 void ParameterTransfer::Message(std::string_view text, std::string_view caption) {
+    // A device that went away says so itself; what it ended need not say it again.
+    if (m_engine.DeviceGone()) return;
     if (ShowMessage) ShowMessage({std::string(text), std::string(caption)});
 }
 

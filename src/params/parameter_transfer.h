@@ -194,6 +194,7 @@ class ParameterTransfer final : public monitor::UploadSink, public monitor::Down
 
     // --- the engine's calls --------------------------------------------------------------
     void StoreUploadWord(monitor::MonitorEngine& engine, std::uint16_t word) override;
+    void RestartReads(monitor::MonitorEngine& engine) override;
     void UploadAbandoned() override;
     void PrepareDownloadItem(monitor::MonitorEngine& engine) override;
     void AdvanceDownload(monitor::MonitorEngine& engine) override;

@@ -123,9 +123,16 @@ void ProgramTransfer::SetLoaded() {
     if (!Busy()) Finish();
 }
 
+void ProgramTransfer::ForgetSet() {
+    m_hasSet = false;
+    if (!Busy()) Finish();
+}
+
 void ProgramTransfer::Progress(int permille) { m_view.SetValue(control::ProgressBar, permille); }
 
 void ProgramTransfer::Message(const std::string& text, std::string_view caption) {
+    // A device that went away says so itself; what it ended need not say it again.
+    if (m_engine.DeviceGone()) return;
     if (ShowMessage) ShowMessage({text, std::string(caption)});
 }
 
@@ -146,11 +153,11 @@ bool ProgramTransfer::ReadSBtClick() {
     if (m_family == Family::Kv7) {
         m_header.assign(48, 0);
         Begin(Phase::Steps, text::Reading);
-        m_engine.StartProgramUpload(*this, kv7::RampSoakBlock.Start);
+        m_engine.StartProgramUpload(*this, kv7::RampSoakBlock.Start, kKv7UploadReads);
     } else {
         m_header.assign(kPortBytes, 0);
         Begin(Phase::Header, text::Reading);
-        m_engine.StartParameterUpload(*this, shared::ParameterImagePort, false);
+        m_engine.StartParameterUpload(*this, shared::ParameterImagePort, false, kPortBytes);
     }
     return true;
 }
@@ -169,7 +176,7 @@ void ProgramTransfer::StoreUploadWord(monitor::MonitorEngine& engine, std::uint1
         m_phase = Phase::Steps;
         m_reads = 0;
         m_received.reset();
-        engine.StartProgramUpload(*this, shared::StepImagePort);
+        engine.StartProgramUpload(*this, shared::StepImagePort, kPortBytes);
     } else if (m_reads >= kMaxPortReads) {
         engine.EndParameterUpload();
         AbandonUpload(std::string(text::BadContent));
@@ -208,6 +215,15 @@ void ProgramTransfer::StoreProgramWord(monitor::MonitorEngine& engine, std::uint
         engine.EndProgramUpload();
         AbandonUpload(std::string(text::BadContent));
     }
+}
+
+// A KV7's program words name no register: after stale frames they are all read again. The
+// ports of a KVM or KVN name each byte.
+void ProgramTransfer::RestartReads(monitor::MonitorEngine& engine) {
+    if (m_phase != Phase::Steps || m_family != Family::Kv7) return;
+    m_reads = 0;
+    Progress(0);
+    engine.SetProgramUploadRegister(kv7::RampSoakBlock.Start);
 }
 
 void ProgramTransfer::UploadDone() {
@@ -282,7 +298,7 @@ bool ProgramTransfer::WrBtClick() {
     m_written = m_set;
     m_index = 0;
     Begin(Phase::Download, text::Writing);
-    m_engine.StartProgramDownload(*this);
+    m_engine.StartProgramDownload(*this, ProgramWriteTotal(m_written.Kind));
     return true;
 }
 

@@ -88,6 +88,9 @@ class ProgramTransfer final : public monitor::UploadSink,
     bool HasSet() const { return m_hasSet; }
     // After a file load: the window's buttons as after an upload.
     void SetLoaded();
+    // The set in the window is not the selected station's (another family's programs): it
+    // cannot be saved, edited or written as this station's until one is read or loaded.
+    void ForgetSet();
     int DownloadIndex() const { return m_index; }
     // The family of the selected running station; nullopt when none or one without programs.
     std::optional<Family> SelectedFamily() const;
@@ -96,6 +99,7 @@ class ProgramTransfer final : public monitor::UploadSink,
     void UploadAbandoned() override;
     void StoreProgramWord(monitor::MonitorEngine& engine, std::uint16_t word) override;
     void ProgramUploadAbandoned() override;
+    void RestartReads(monitor::MonitorEngine& engine) override;
     void PrepareProgramWrite(monitor::MonitorEngine& engine) override;
     void ProgramWriteEchoed(monitor::MonitorEngine& engine) override;
     void ProgramDownloadAbandoned() override;

@@ -117,4 +117,29 @@ TEST_F(MenuCliTest, RefusedFilesAndStationsEndInFailure) {
     EXPECT_FALSE(std::ifstream(File("kvn.m$s")).good());
 }
 
+// Through a device server that sends every reply twice, the KV7's menu table (attribute
+// replies of one shape) reads as on a clean line, byte for byte, or the read fails with exit 1
+// and the old file stays.
+TEST_F(MenuCliTest, ThroughCopiedRepliesTheTableIsTheCleanOneOrTheOldFileStays) {
+    const std::string clean = File("clean.m$s");
+    ASSERT_EQ(Menu({"read", "--station", "1", "-o", clean}).Exit, 0);
+    const std::string link = (m_config / "bad-line").string();
+    const std::string scenario = File("bad.scenario");
+    std::ofstream(scenario) << std::string(kScenario)
+                            << "[line]\nduplicate = 100%\nduplicate-by = 40\n";
+    korvex::testing::SimulatorChild bad;
+    ASSERT_TRUE(bad.Start(link, {"--scenario", scenario, "1:KV7:ascii:38400"}));
+    const std::string out = File("bad.m$s");
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+    WriteBytes(out, old);
+    const CliRun r =
+        Run({"menu", "read", "--station", "1", "-o", out, "--port", link, "--baud", "38400"});
+    if (r.Exit == 0) {
+        EXPECT_EQ(ReadBytes(out), ReadBytes(clean));
+    } else {
+        EXPECT_EQ(r.Exit, 1) << r.Err;
+        EXPECT_EQ(ReadBytes(out), old);
+    }
+}
+
 }  // namespace

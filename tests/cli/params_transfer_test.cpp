@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -250,6 +251,62 @@ TEST_F(ParamsTransferTest, BroadcastIsReadBackFromEachVerifyStation) {
             << station << "\n"
             << r.Out;
     EXPECT_EQ(Params("compare", {file, "--station", "6"}).Exit, 0);
+}
+
+// A Modbus device that is not one of ours answers every request with an exception: each verb
+// that talks to it ends with exit 1, naming the station and the refusal, and writes no file.
+class RefusingStationCliTest : public CliFixture {
+  protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        m_link = (m_config / "line").string();
+        const std::string scenario = (m_config / "scenario").string();
+        std::ofstream(scenario)
+            << "[station 9]\nexception = 100%\n[station 10]\nexception = 100%\n";
+        ASSERT_TRUE(m_sim.Start(m_link, {"--scenario", scenario, "1:KVM:ascii:38400",
+                                         "9:KVM:ascii:38400", "10:KV7:ascii:38400"}))
+            << "the simulator published no link";
+    }
+    void TearDown() override {
+        m_sim.Stop();
+        CliFixture::TearDown();
+    }
+    CliRun Verb(std::vector<std::string> args) {
+        for (const char* a : {"--port", m_link.c_str(), "--baud", "38400"}) args.push_back(a);
+        return Run(args);
+    }
+    std::string File(const std::string& name) const { return (m_config / name).string(); }
+
+    std::string m_link;
+    korvex::testing::SimulatorChild m_sim;
+};
+
+TEST_F(RefusingStationCliTest, EveryVerbEndsWithExitOneNamingTheStationAndTheRefusal) {
+    const std::string par = File("good.par");
+    const std::string program = File("good.r$s");
+    ASSERT_EQ(Verb({"params", "upload", "--station", "1", "-o", par}).Exit, 0);
+    ASSERT_EQ(Verb({"program", "upload", "--station", "1", "-o", program}).Exit, 0);
+    const std::string out = File("out");
+    const std::vector<std::vector<std::string>> verbs = {
+        {"params", "show", "--station", "9"},
+        {"params", "set", "--station", "9", "SV", "10"},
+        {"params", "upload", "--station", "9", "-o", out},
+        {"params", "download", par, "--station", "9"},
+        {"params", "compare", par, "--station", "9"},
+        {"params", "broadcast", par, "--station", "9"},
+        {"program", "upload", "--station", "9", "-o", out},
+        {"program", "download", program, "--station", "9"},
+        {"menu", "read", "--station", "10", "-o", out},
+    };
+    for (const auto& verb : verbs) {
+        SCOPED_TRACE(verb[0] + " " + verb[1]);
+        const std::string station = verb[0] == "menu" ? "10" : "9";
+        const CliRun r = Verb(verb);
+        EXPECT_EQ(r.Exit, 1) << r.Err << r.Out;
+        EXPECT_NE(r.Err.find("station " + station), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("读取错误 : 非法功能地址 !!!"), std::string::npos) << r.Err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
 }
 
 }  // namespace

@@ -131,4 +131,31 @@ TEST_F(ProgramCliTest, ShowAndPlotReadTheFile) {
     EXPECT_EQ(Program("show", {}, false).Exit, 2);
 }
 
+// A device server between korvex-cli and the line that sends replies twice: the KV7's upload
+// (560 reads whose replies do not name their register) saves the file a clean line gives, byte
+// for byte, or fails with exit 1 and leaves the old file as it was. (At 38400 baud RTU the
+// copies collide with the next poll's reply and the station is dropped before the upload:
+// the old file stays. The ASCII line through korvex-cli is the menu test's; the download's
+// read-back through these faults is the in-process program transfer test's.)
+TEST_F(ProgramCliTest, ThroughCopiedRepliesTheFileIsTheCleanOneOrTheOldOneStays) {
+    const std::string clean = File("clean.r$s");
+    ASSERT_EQ(Program("upload", {"--station", "3", "-o", clean}).Exit, 0);
+    const std::string link = (m_config / "bad-line").string();
+    const std::string scenario = File("bad.scenario");
+    std::ofstream(scenario) << "[line]\nduplicate = 100%\nduplicate-by = 40\n";
+    korvex::testing::SimulatorChild bad;
+    ASSERT_TRUE(bad.Start(link, {"--scenario", scenario, "3:KV7:rtu:38400"}));
+    const std::string out = File("bad.r$s");
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+    WriteBytes(out, old);
+    const CliRun r = Run({"program", "upload", "--station", "3", "-o", out, "--port", link,
+                          "--baud", "38400", "--framing", "rtu"});
+    if (r.Exit == 0) {
+        EXPECT_EQ(ReadBytes(out), ReadBytes(clean));
+    } else {
+        EXPECT_EQ(r.Exit, 1) << r.Err;
+        EXPECT_EQ(ReadBytes(out), old);
+    }
+}
+
 }  // namespace

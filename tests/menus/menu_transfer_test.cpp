@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "menu_rig.h"
@@ -13,6 +14,7 @@ namespace korvex::menus {
 namespace {
 
 using monitor::testing::Describe;
+using monitor::testing::ReplayReplies;
 using monitor::testing::WireRequest;
 using testing::MenuRig;
 using testing::ReadSimTable;
@@ -315,6 +317,43 @@ TEST(MenuRefusal, ARefusedReadEndsTheSequenceAndTheButtonWorksAgain) {
     EXPECT_FALSE(transfer.Display().At(names::MenuLevelBox).Enabled.value_or(true));
     transfer.LoadMenuInfoBtnClick();
     EXPECT_EQ(transfer.Running(), MenuSequence::SingleRead);
+}
+
+// The attribute reads all have one shape: on a line that sends replies twice, replays old ones
+// or answers late, a read-all still gives the station's table, never one shifted by an item.
+TEST(MenuOnABadLine, ReadAllGivesTheStationsTable) {
+    using monitor::testing::Replay;
+    struct Case {
+        const char* name;
+        std::function<void(MenuRig&)> spoil;
+    } const cases[] = {
+        {"every reply twice, 15 ms apart",
+         [](MenuRig& r) { ReplayReplies(r, Replay::Duplicate, 15); }},
+        {"every reply twice, 100 ms apart",
+         [](MenuRig& r) { ReplayReplies(r, Replay::Duplicate, 100); }},
+        {"the previous reply before one in nine",
+         [](MenuRig& r) { ReplayReplies(r, Replay::Previous, 9); }},
+        {"one reply in nine 1.1 s late",
+         [](MenuRig& r) {
+             sim::FaultConfig& f = r.line.LineFaults();
+             f.Rule(sim::FaultKind::LateReply).Probability = 1.0 / 9;
+             f.LateByMs = 1100;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuRig rig;
+        rig.WithWireTime();
+        rig.RequestLimitMs = 3'600'000;
+        sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+        for (int i = 0; i < 93; ++i)
+            kv7.SetRawMenuAttributes(testing::ItemOf(i), i % 3, (i / 3) % 2);
+        ASSERT_TRUE(rig.Watch(0, 1));
+        c.spoil(rig);
+        rig.transfer.LoadAllMenuInfoBtnClick();
+        ASSERT_TRUE(rig.RunSequence()) << (rig.messages.empty() ? "" : rig.messages.back().Text);
+        EXPECT_EQ(testing::FromAttributes(rig.transfer.Attributes()), ReadSimTable(kv7));
+    }
 }
 
 }  // namespace

@@ -153,5 +153,35 @@ TEST(Refusals, ARefusalRightAfterAGoodUnlockPointsAtTheUnlockWord) {
     EXPECT_EQ(rig.View("ErrMessage").Text, "写入错误 : 不合法的指令 !!!");
 }
 
+// A Modbus device that is not one of ours refuses every register it is asked for: after the
+// refusals of two requests in a row the monitor gives the slot up as it gives up a station
+// that does not answer, with the refusal as the last word in ErrMessage.
+TEST(Refusals, AStationThatRefusesEveryRequestIsDroppedWithTheRefusalShown) {
+    for (const bool rtu : {false, true}) {
+        SCOPED_TRACE(rtu ? "RTU" : "ASCII");
+        SimRig rig(rtu);
+        rig.RequestLimitMs = 600'000;
+        sim::Controller& station = rig.Add(sim::Family::KVM, 1);
+        sim::FaultConfig* faults = rig.line.Faults(station);
+        ASSERT_NE(faults, nullptr);
+        faults->Rule(sim::FaultKind::Exception).Probability = 1.0;
+        int failures = 0;
+        std::string last;
+        rig.engine.ExchangeFailed = [&](int, int, link::ExchangeResult, const std::string& text) {
+            ++failures;
+            last = text;
+        };
+        rig.Start(0, 1);
+        rig.clock.RunUntil([&] { return !rig.engine.Station(0).Running; }, 60'000);
+        EXPECT_FALSE(rig.engine.Station(0).Running);
+        EXPECT_EQ(rig.engine.State().ActiveSlotCount, 0);
+        // The identification's refusal reads as a KVL's answer; then two requests, four
+        // refusals each.
+        EXPECT_EQ(failures, kRefusingStationLimit + 1);
+        EXPECT_EQ(last, link::ExceptionReplyMessage(0x83, 2));
+        EXPECT_FALSE(rig.port.IsOpen());
+    }
+}
+
 }  // namespace
 }  // namespace korvex::monitor

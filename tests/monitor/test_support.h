@@ -121,6 +121,20 @@ struct SimRig : EngineRig {
     sim::SimLine line{clock};
 };
 
+// A device server between the monitor and the line, as the simulator's faults make one: every
+// reply sent twice (the copy `value` ms after the first ended), or the reply before replayed
+// right ahead of one reply in `value`.
+enum class Replay { Duplicate, Previous };
+inline void ReplayReplies(SimRig& rig, Replay kind, int value) {
+    sim::FaultConfig& faults = rig.line.LineFaults();
+    if (kind == Replay::Duplicate) {
+        faults.Rule(sim::FaultKind::Duplicate).Probability = 1.0;
+        faults.DuplicateByMs = value;
+    } else {
+        faults.Rule(sim::FaultKind::Previous).Probability = 1.0 / value;
+    }
+}
+
 // The monitor against scripted stations.
 struct ScriptRig : EngineRig {
     explicit ScriptRig(bool rtu = false, int baud = 9600) : EngineRig(TestProgramState(rtu, baud)) {

@@ -13,6 +13,7 @@
 
 #include "link/frame_codec.h"
 #include "link/serial_port.h"
+#include "monitor/monitor_texts.h"
 #include "transfer_rig.h"
 
 namespace korvex::params {
@@ -608,6 +609,88 @@ TEST(Upload, ALostReplyLeavesNoHoleInTheImage) {
         ASSERT_NE(held[20], 0);
         const ParameterFileImage& image = rig.transfer.Image();
         EXPECT_EQ(std::vector<std::uint8_t>(image.Bytes.begin(), image.Bytes.begin() + 256), held);
+    }
+}
+
+// Lines on which an upload would crawl for many minutes (every reply late, so that each
+// request times out and its answer arrives during the next; a reply in five cut short): the
+// upload ends within its bound, with the image the station holds or with the message that
+// the line is unreliable and the image in memory as it was.
+TEST(Upload, ALineTooBadForTheUploadEndsItWithinItsBound) {
+    struct Case {
+        const char* name;
+        bool rtu;
+        sim::Family family;
+        sim::FaultKind fault;
+        double probability;
+    } const cases[] = {
+        {"KVM, every reply 1.1 s late", false, sim::Family::KVM, sim::FaultKind::LateReply, 1.0},
+        {"KV7, every reply 1.1 s late", false, sim::Family::KV7, sim::FaultKind::LateReply, 1.0},
+        {"KVM, a reply in five cut short", false, sim::Family::KVM, sim::FaultKind::Truncate, 0.2},
+        {"RTU, KVM, a reply in five cut short", true, sim::Family::KVM, sim::FaultKind::Truncate,
+         0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferRig rig(c.rtu);
+        rig.WithWireTime();
+        rig.RequestLimitMs = 3'600'000;
+        sim::Controller& station = rig.Add(c.family, 1);
+        ASSERT_TRUE(rig.Watch(0, 1));
+        const ParameterFileImage before = rig.transfer.Image();
+        sim::FaultConfig& faults = rig.line.LineFaults();
+        faults.Rule(c.fault).Probability = c.probability;
+        faults.LateByMs = 1100;
+        const int items = c.family == sim::Family::KV7 ? 108 : 256;
+        const std::int64_t bound = rig.engine.TransferTimeBoundMs(items);
+        const std::int64_t started = rig.clock.NowMs();
+        rig.messages.clear();
+        rig.transfer.UPLOAD1Click();
+        ASSERT_TRUE(rig.RunUntilEnded(rig.ends.size() + 1));
+        // The request on the wire when the bound passed is the last.
+        EXPECT_LE(rig.clock.NowMs() - started, bound + 3 * link::kTickMs * 18);
+        if (rig.ends.back() == TransferEnd::UploadDone) {
+            const ParameterFileImage& image = rig.transfer.Image();
+            if (c.family != sim::Family::KV7)
+                EXPECT_EQ(std::vector<std::uint8_t>(image.Bytes.begin(), image.Bytes.begin() + 256),
+                          testing::StationImage(station));
+            continue;
+        }
+        EXPECT_EQ(rig.transfer.Image(), before);
+        ASSERT_FALSE(rig.messages.empty());
+        EXPECT_NE(rig.messages.back().Text.find(monitor::text::LineUnreliable), std::string::npos)
+            << rig.messages.back().Text;
+    }
+}
+
+// A KV7's image words are read register by register and their replies do not name the
+// register: through a line that sends replies twice or replays old ones, the upload still
+// holds each register's own word (as the controller answers a master reading it).
+TEST(Upload, AKv7ImageThroughStaleFramesHoldsEachRegistersWord) {
+    using monitor::testing::Replay;
+    for (const Replay kind : {Replay::Duplicate, Replay::Previous}) {
+        SCOPED_TRACE(kind == Replay::Duplicate ? "twice, 60 ms apart"
+                                               : "previous before one in nine");
+        TransferRig rig;
+        rig.WithWireTime();
+        rig.RequestLimitMs = 3'600'000;
+        sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+        ASSERT_TRUE(rig.Watch(0, 1));
+        monitor::testing::ReplayReplies(rig, kind, kind == Replay::Duplicate ? 60 : 9);
+        ASSERT_TRUE(rig.Upload());
+        const ParameterFileImage& image = rig.transfer.Image();
+        for (int k = 0; k < kKv7ImageWordCount; ++k) {
+            // Words 17 and 18 are the output levels, which the control loop moves meanwhile.
+            if (k == 17 || k == 18) continue;
+            const std::uint16_t reg = Kv7ImageRegister(k);
+            const std::vector<std::uint8_t> read = {0x03, static_cast<std::uint8_t>(reg >> 8),
+                                                    static_cast<std::uint8_t>(reg), 0x00, 0x01};
+            const auto reply = kv7.HandleModbus(read, false);
+            ASSERT_TRUE(reply && reply->size() == 4) << "word " << k;
+            const int held = (*reply)[2] << 8 | (*reply)[3];
+            const auto at = static_cast<std::size_t>(2 * k);
+            EXPECT_EQ(image.Bytes[at] | image.Bytes[at + 1] << 8, held) << "word " << k;
+        }
     }
 }
 

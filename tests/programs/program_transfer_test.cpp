@@ -3,14 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "link/register_map.h"
+#include "monitor/monitor_texts.h"
 #include "params/transfer_rig.h"
 #include "programs/program_texts.h"
 #include "sim/program_store.h"
+#include "test_support.h"
 
 namespace korvex::programs {
 namespace {
 
+using monitor::testing::Replay;
+using monitor::testing::ReplayReplies;
 using monitor::testing::WireRequest;
 using monitor::testing::WireRequests;
 
@@ -369,6 +375,215 @@ TEST(ProgramTransfer, UploadEditDownloadUploadChangesOnlyTheEditedStep) {
         EXPECT_EQ(rig.set, edited);
         EXPECT_EQ(HeldBy(c, edited.Kind), edited);
     }
+}
+
+// The adapter pulled in the middle of an upload: the monitor says that the device went away;
+// the upload ends without a word of its own (it did not end for another station), and the
+// window's buttons come back.
+TEST(ProgramTransfer, AnUnpluggedAdapterEndsTheUploadWithTheDevicesMessageOnly) {
+    ProgramRig rig;
+    rig.Add(sim::Family::KV7, 1);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    ASSERT_TRUE(rig.programs.ReadSBtClick());
+    rig.RunRequests(rig.port.Writes.size() + 50);
+    rig.port.FailOpenWith(link::PortErrorKind::NoSuchDevice);
+    rig.port.Disconnect();
+    ASSERT_TRUE(rig.engine.DeviceGone());
+    ASSERT_FALSE(rig.programEnds.empty());
+    EXPECT_EQ(rig.programEnds.back(), ProgramTransferEnd::UploadAbandoned);
+    EXPECT_TRUE(rig.notices.empty()) << rig.notices.front();
+    EXPECT_NE(rig.engine.Display().At("ErrMessage").Text.value_or("").find("设备已断线"),
+              std::string::npos);
+    EXPECT_TRUE(rig.view.At(control::ReadStation).Enabled.value_or(false));
+    EXPECT_FALSE(rig.view.At(control::ProgressBar).Visible.value_or(true));
+}
+
+// A KV7 whose 560 program words all differ from their neighbours: a word taken for another
+// register shows.
+void FillKv7Programs(sim::Controller& kv7) {
+    for (std::uint16_t n = 0; n < 512; ++n)
+        ASSERT_TRUE(kv7.Poke(static_cast<std::uint16_t>(0x1200 + n),
+                             static_cast<std::uint16_t>(n % 2 == 0 ? 100 + n : n % 900)));
+    for (std::uint16_t p = 0; p < 16; ++p) {
+        ASSERT_TRUE(kv7.Poke(static_cast<std::uint16_t>(0x1400 + p), p % 16));
+        ASSERT_TRUE(kv7.Poke(static_cast<std::uint16_t>(0x1410 + p), 20 + p));
+        ASSERT_TRUE(kv7.Poke(static_cast<std::uint16_t>(0x1420 + p), (p + 1) % 18));
+    }
+}
+
+using Spoiler = std::function<void(ProgramRig&)>;
+// A reply in 1 / probability comes 1.1 s late (after its 18-tick time-out).
+Spoiler LateReplies(double probability) {
+    return [probability](ProgramRig& r) {
+        sim::FaultConfig& f = r.line.LineFaults();
+        f.Rule(sim::FaultKind::LateReply).Probability = probability;
+        f.LateByMs = 1100;
+    };
+}
+Spoiler Replayed(Replay kind, int value) {
+    return [kind, value](ProgramRig& r) { ReplayReplies(r, kind, value); };
+}
+
+// A line that sends replies twice, replays old ones or answers late: the KV7 upload (its
+// replies do not name their register) saves exactly what the controller holds, or ends as
+// abandoned with the set on the screen unchanged; never a shifted program.
+TEST(ProgramTransferOnABadLine, AKv7UploadIsTheStationsProgramOrAbandoned) {
+    struct Case {
+        const char* name;
+        bool rtu;
+        Spoiler spoil;
+        enum { Saved, SavedOrAbandoned, Unreliable } expect;
+    } const cases[] = {
+        {"every reply twice, 15 ms apart", false, Replayed(Replay::Duplicate, 15), Case::Saved},
+        {"every reply twice, 60 ms apart", false, Replayed(Replay::Duplicate, 60), Case::Saved},
+        {"every reply twice, 100 ms apart", false, Replayed(Replay::Duplicate, 100), Case::Saved},
+        {"RTU, every reply twice, 60 ms apart", true, Replayed(Replay::Duplicate, 60), Case::Saved},
+        {"RTU, every reply twice, 100 ms apart", true, Replayed(Replay::Duplicate, 100),
+         Case::Saved},
+        {"the previous reply before one in nine", false, Replayed(Replay::Previous, 9),
+         Case::Saved},
+        {"RTU, the previous reply before one in nine", true, Replayed(Replay::Previous, 9),
+         Case::Saved},
+        {"one reply in nine 1.1 s late", false, LateReplies(1.0 / 9), Case::Saved},
+        // Four time-outs of one request before its late answer comes.
+        {"RTU, one reply in nine 1.1 s late", true, LateReplies(1.0 / 9), Case::SavedOrAbandoned},
+        {"every reply 1.1 s late", false, LateReplies(1.0), Case::Unreliable},
+        // A 2-wire adapter that hands every request back is no stale frame.
+        {"RTU, every request heard back", true,
+         [](ProgramRig& r) { r.line.LineFaults().Rule(sim::FaultKind::Echo).Probability = 1.0; },
+         Case::Saved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRig rig(c.rtu);
+        rig.WithWireTime();
+        rig.RequestLimitMs = 3'600'000;
+        sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+        FillKv7Programs(kv7);
+        ASSERT_TRUE(rig.Watch(0, 1));
+        const ProgramSet before = rig.set;
+        c.spoil(rig);
+        ASSERT_TRUE(rig.RunProgram(&ProgramTransfer::ReadSBtClick));
+        const std::string said = rig.notices.empty() ? "" : rig.notices.back();
+        if (rig.programEnds.back() == ProgramTransferEnd::UploadDone) {
+            EXPECT_NE(c.expect, Case::Unreliable);
+            EXPECT_EQ(rig.set, HeldBy(kv7, Family::Kv7));
+            continue;
+        }
+        EXPECT_NE(c.expect, Case::Saved) << said;
+        if (c.expect == Case::Unreliable)
+            EXPECT_NE(said.find(monitor::text::LineUnreliable), std::string::npos) << said;
+        EXPECT_EQ(rig.set, before);
+        EXPECT_TRUE(rig.view.At(control::ReadStation).Enabled.value_or(false));
+        EXPECT_FALSE(rig.view.At(control::ProgressBar).Visible.value_or(true));
+    }
+}
+
+// The download's writes name their register and value in their echoes; its read-back is the
+// upload above, through the same line: it finds what was written.
+TEST(ProgramTransferOnABadLine, AKv7DownloadIsReadBackAsWritten) {
+    for (const bool rtu : {false, true}) {
+        SCOPED_TRACE(rtu ? "RTU" : "ASCII");
+        ProgramRig rig(rtu);
+        rig.WithWireTime();
+        rig.RequestLimitMs = 3'600'000;
+        sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+        ASSERT_TRUE(rig.Watch(0, 1));
+        ASSERT_TRUE(rig.UploadPrograms());
+        FillKv7Programs(kv7);
+        const ProgramSet written = HeldBy(kv7, Family::Kv7);
+        ASSERT_TRUE(rig.UploadPrograms());
+        ASSERT_EQ(rig.set, written);
+        ASSERT_TRUE(kv7.Poke(0x1234, 4321));
+        ReplayReplies(rig, Replay::Duplicate, 60);
+        ASSERT_TRUE(rig.DownloadPrograms());
+        EXPECT_EQ(HeldBy(kv7, Family::Kv7), written);
+        ASSERT_TRUE(rig.UploadPrograms()) << (rig.notices.empty() ? "" : rig.notices.back());
+        EXPECT_EQ(rig.set, written);
+    }
+}
+
+// One register whose reply keeps failing, in turns silent, garbled, cut short and from
+// another address: none of the poll cycle's counts of one kind reaches its limit, yet the
+// fourth failure in a row of that request ends the upload as unreliable (the garbled reply
+// also makes the upload start over once); the station stays monitored.
+TEST(ProgramTransferOnABadLine, FourFailuresInARowOfOneRequestEndTheUpload) {
+    ProgramRig rig;
+    rig.WithWireTime();
+    sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    const sim::FaultKind turns[] = {sim::FaultKind::NoReply, sim::FaultKind::CorruptCheck,
+                                    sim::FaultKind::Truncate, sim::FaultKind::WrongStation};
+    int failed = 0;
+    params::testing::BeforeEachRequest(rig, [&](const WireRequest& r) {
+        if (r.Function == 0x03 && r.Register == 0x1205)
+            rig.line.Faults(kv7)->Rule(turns[failed++ % 4]).Count = 1;
+    });
+    ASSERT_TRUE(rig.RunProgram(&ProgramTransfer::ReadSBtClick));
+    EXPECT_EQ(rig.programEnds.back(), ProgramTransferEnd::UploadAbandoned);
+    EXPECT_GE(failed, 4);
+    EXPECT_LE(failed, 8);
+    ASSERT_FALSE(rig.notices.empty());
+    EXPECT_NE(rig.notices.back().find(monitor::text::LineUnreliable), std::string::npos)
+        << rig.notices.back();
+    EXPECT_TRUE(rig.engine.Station(0).Running);
+}
+
+// A read that timed out may still be answered (a device server that holds the reply back):
+// the same register is asked again, but the next one goes out only once that late answer has
+// come and been dropped.
+TEST(ProgramTransferOnABadLine, TheNextRegisterWaitsForTheLateAnswerOfTheOneBefore) {
+    ProgramRig rig;
+    rig.WithWireTime();
+    sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+    FillKv7Programs(kv7);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    bool holdBack = false;
+    std::int64_t lateAnswerAt = -1;
+    params::testing::BeforeEachRequest(rig, [&](const WireRequest& r) {
+        holdBack = r.Function == 0x03 && r.Register == 0x1209 && lateAnswerAt < 0;
+    });
+    auto transmit = rig.line.Transmit;
+    rig.line.Transmit = [&, transmit](std::vector<std::uint8_t> bytes, std::int64_t delayMs) {
+        if (std::exchange(holdBack, false)) {
+            delayMs += 1100;
+            lateAnswerAt = rig.clock.NowMs() + delayMs;
+        }
+        transmit(std::move(bytes), delayMs);
+    };
+    const std::size_t from = rig.port.Writes.size();
+    ASSERT_TRUE(rig.UploadPrograms());
+    EXPECT_EQ(rig.set, HeldBy(kv7, Family::Kv7));
+    std::vector<WireRequest> reads;
+    for (const WireRequest& r : rig.RequestsFrom(from))
+        if (r.Register == 0x1209 || r.Register == 0x120A) reads.push_back(r);
+    ASSERT_EQ(reads.size(), 3u);
+    EXPECT_EQ(reads[0].Register, 0x1209);
+    EXPECT_EQ(reads[1].Register, 0x1209);
+    EXPECT_EQ(reads[2].Register, 0x120A);
+    EXPECT_GT(reads[2].AtMs, lateAnswerAt);
+}
+
+// Another transfer that starts while a careful word waits for its quiet window: that word goes
+// to no one, and the line goes on with the new transfer's reads.
+TEST(ProgramTransferOnABadLine, ATransferStartedWhileAWordWaitsKeepsTheLineGoing) {
+    struct Reader final : monitor::ProgramReader {
+        void StoreProgramWord(monitor::MonitorEngine&, std::uint16_t) override { ++words; }
+        int words = 0;
+    } reader;
+    ProgramRig rig;
+    rig.WithWireTime();
+    sim::Controller& kv7 = rig.Add(sim::Family::KV7, 1);
+    FillKv7Programs(kv7);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    ReplayReplies(rig, Replay::Duplicate, 60);
+    ASSERT_TRUE(rig.programs.ReadSBtClick());
+    rig.clock.RunUntil([&] { return rig.engine.StaleFrames().Holding; }, 60'000);
+    ASSERT_TRUE(rig.engine.StaleFrames().Holding);
+    rig.engine.StartProgramUpload(reader, 0x1300, 1);
+    rig.clock.RunUntil([&] { return reader.words > 0; }, 60'000);
+    EXPECT_EQ(reader.words, 1);
+    rig.engine.EndProgramUpload();
 }
 
 }  // namespace

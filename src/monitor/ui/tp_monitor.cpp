@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +26,8 @@
 #include "monitor/ui/face_panel.h"
 #include "monitor/ui/lamp.h"
 #include "monitor/ui/trend_chart.h"
+#include "params/panel_catalogue.h"
+#include "params/protection.h"
 #include "params/transfer_texts.h"
 #include "params/ui/edit_controls.h"
 #include "params/ui/kvn_password.h"
@@ -34,6 +37,7 @@
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
+#include "platform/widgets/wheel_guard.h"
 
 namespace korvex::monitor {
 
@@ -158,7 +162,14 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
     lower->addWidget(BuildParameterArea(), 1);
     m_panel.AdjustmentAccessCode = state.ControllerWords.HiddenCommands.AdjustAccessCode;
     m_engine.SetParameterBlockClient(&m_blockClients);
-    m_engine.WriteDone = [this](const WriteOutcome& outcome) { m_editor.OnWriteDone(outcome); };
+    m_engine.WriteDone = [this](const WriteOutcome& outcome) {
+        m_editor.OnWriteDone(outcome);
+        // The operator sees the refusal where the panel is, counters panel or not.
+        if (outcome.Result != link::ExchangeResult::Good) {
+            m_engine.Display().SetVisible(names::ErrMessage, true);
+            Render();
+        }
+    };
     root->addLayout(lower, 1);
 
     auto* message = Label(names::ErrMessage, "", this);
@@ -434,7 +445,11 @@ QWidget* TPMonitor::BuildParameterArea() {
     holderColumn->addWidget(para);
     m_password = new params::TKVNPassword(this);
     params::ConnectProtectionControls(*para, m_protection, m_hidden, m_panel, *m_password);
-    params::ConnectEditControls(*para, m_editor, m_messages);
+    params::ConnectEditControls(*para, m_editor, m_messages,
+                                [this](const std::string& list) { ShowStationValue(list); });
+    // The wheel scrolls the panel; it changes only the control that has the focus.
+    platform::KeepWheelForScrolling(*para);
+    m_blockClients.BlockDecoded = [this] { ShowStationValues(); };
     holderColumn->addStretch();
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);
@@ -443,6 +458,29 @@ QWidget* TPMonitor::BuildParameterArea() {
     m_drawIme->hide();
     column->addWidget(m_drawIme, 0, Qt::AlignTop | Qt::AlignLeft);
     return area;
+}
+
+void TPMonitor::ShowStationValue(const std::string& name) {
+    QObject* o = m_renderer.Find(name);
+    if (!o) return;
+    const ControlView& v = m_engine.Display().At(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(o)) {
+        if (v.Text && edit->text() != ToQt(*v.Text)) edit->setText(ToQt(*v.Text));
+    } else if (auto* box = qobject_cast<QComboBox*>(o)) {
+        const int item = v.Value.value_or(-1);
+        if (!v.Value || box->currentIndex() == item) return;
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(item);
+    }
+}
+
+void TPMonitor::ShowStationValues() {
+    // Also the boxes whose text the display already had: what the operator typed, refused or
+    // unreadable, does not stay in them.
+    for (const params::PanelControl& c : params::PanelControls())
+        if ((c.Kind == params::ControlKind::Edit && c.Name != "PassEdit") ||
+            (c.Kind == params::ControlKind::List && !params::IsPasswordList(c.Name)))
+            ShowStationValue(c.Name);
 }
 
 void TPMonitor::Render() {
@@ -465,6 +503,12 @@ void TPMonitor::showEvent(QShowEvent* event) {
 }
 
 void TPMonitor::closeEvent(QCloseEvent* event) {
+    if (platform::ProgramEnding::Now()) {
+        m_engine.EndNow();
+        m_closing = false;
+        event->accept();
+        return;
+    }
     // A request on the line finishes first; the engine closes the window at its reply.
     if (m_closing || m_engine.Close2Click()) {
         m_closing = false;

@@ -106,6 +106,9 @@ class TPMonitor final : public QWidget {
     QWidget* BuildCountersPanel();
     QWidget* BuildParameterArea();
     void Render();
+    // The panel's box or list shows what the station holds (the display's value).
+    void ShowStationValue(const std::string& name);
+    void ShowStationValues();
     void FitToScreen();
     // tp_monitor_files.cpp: the transfer's messages, questions and reports.
     void ConnectTransfer();

@@ -15,18 +15,15 @@
 
 namespace korvex::params {
 
-namespace {
-
 bool IsPasswordList(const std::string& name) {
     for (int list = 0; list < 3; ++list)
         if (name == protection_names::PassList(list)) return true;
     return false;
 }
 
-}  // namespace
-
 void ConnectEditControls(QWidget& paraPanel, ParameterEditor& editor,
-                         platform::MessageSink* messages) {
+                         platform::MessageSink* messages,
+                         std::function<void(const std::string& list)> showStationValue) {
     editor.Confirm = [&paraPanel, messages](std::string_view question) {
         return messages && messages->Confirm(&paraPanel, question);
     };
@@ -42,15 +39,27 @@ void ConnectEditControls(QWidget& paraPanel, ParameterEditor& editor,
                 auto* box = paraPanel.findChild<DropDownList*>(name);
                 if (!box) break;
                 // A list closed on the item it showed when it opened changes nothing.
-                auto opened = std::make_shared<int>(-1);
-                box->DroppedDown = [box, opened] { *opened = box->currentIndex(); };
-                box->ClosedUp = [&editor, opened, n = c.Name](int item) {
-                    if (item < 0 || item == *opened) return;
-                    if (n == "PIDitemX")
-                        editor.PidGroupChosen(item);
-                    else
-                        editor.ListChosen(n, item);
+                struct Opening {
+                    int Item = -1;
+                    bool Open = false;  // from its opening until its close-up has run
                 };
+                auto opened = std::make_shared<Opening>();
+                box->DroppedDown = [box, opened] { *opened = {box->currentIndex(), true}; };
+                box->ClosedUp = [&editor, opened, n = c.Name, showStationValue](int item) {
+                    opened->Open = false;
+                    if (item < 0 || item == opened->Item) return;
+                    const WriteDecision d =
+                        n == "PIDitemX" ? editor.PidGroupChosen(item) : editor.ListChosen(n, item);
+                    if (d.Verdict != WriteVerdict::Write &&
+                        d.Verdict != WriteVerdict::DecimalPointOnly && showStationValue)
+                        showStationValue(n);
+                };
+                // Changed without its popup (the keys, the wheel over the focused list):
+                // nothing is written, so the list shows the station's item again.
+                QObject::connect(box, &QComboBox::activated, box,
+                                 [opened, n = c.Name, showStationValue] {
+                                     if (!opened->Open && showStationValue) showStationValue(n);
+                                 });
                 break;
             }
             case ControlKind::Edit: {

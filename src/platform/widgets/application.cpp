@@ -18,4 +18,12 @@ void BringToFront(QWidget& window) {
     window.activateWindow();
 }
 
+namespace {
+int g_programEnding = 0;
+}  // namespace
+
+ProgramEnding::ProgramEnding() { ++g_programEnding; }
+ProgramEnding::~ProgramEnding() { --g_programEnding; }
+bool ProgramEnding::Now() { return g_programEnding > 0; }
+
 }  // namespace korvex::platform

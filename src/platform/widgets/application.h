@@ -19,4 +19,15 @@ void NameApplication(const char* version);
 // maximised window comes back maximised.
 void BringToFront(QWidget& window);
 
+// The program is ending: while one lives, a window asked to close ends what it runs at once
+// instead of waiting for a reply on the line.
+class ProgramEnding {
+  public:
+    ProgramEnding();
+    ~ProgramEnding();
+    ProgramEnding(const ProgramEnding&) = delete;
+    ProgramEnding& operator=(const ProgramEnding&) = delete;
+    static bool Now();
+};
+
 }  // namespace korvex::platform

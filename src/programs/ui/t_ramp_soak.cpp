@@ -224,8 +224,13 @@ void TRampSoak::showEvent(QShowEvent* event) {
 }
 
 void TRampSoak::FormShow() {
-    // A window without a set takes the family of the station selected now.
-    if (!m_transfer.HasSet() && !m_transfer.Busy() && WindowFamily() != m_set.Kind) {
+    // The window takes the family of the station selected now: the programs of a station of
+    // another family are not this one's, whether read or loaded.
+    const std::optional<Family> station = m_transfer.SelectedFamily();
+    const bool otherFamily =
+        station ? *station != m_set.Kind : !m_transfer.HasSet() && WindowFamily() != m_set.Kind;
+    if (otherFamily && !m_transfer.Busy()) {
+        if (m_transfer.HasSet()) m_transfer.ForgetSet();
         m_set = ProgramSet::Empty(WindowFamily());
         ShowProgramSet();
     }
@@ -234,14 +239,17 @@ void TRampSoak::FormShow() {
     const QRect available = display ? display->availableGeometry() : QRect(0, 0, 1920, 1080);
     // A KV7's sixteen columns take the whole of a screen narrower than the window.
     m_previewWidth = kv7 ? kKv7PreviewWidth : kKvmPreviewWidth;
-    if (kv7 && available.width() < kNarrowScreen) {
-        setGeometry(available);
-        m_previewWidth = std::max(kKvmPreviewWidth, available.width() - 40);
-    } else {
-        resize(kv7 ? 1075 : 625, kv7 ? 900 : 545);
-    }
+    const bool narrow = kv7 && available.width() < kNarrowScreen;
+    if (narrow) m_previewWidth = std::max(kKvmPreviewWidth, available.width() - 40);
+    // The controls and the preview of the family shown before must not hold the window at
+    // their width: they take this family's first.
     DrawProgramPreview();
     Render();
+    if (layout()) layout()->activate();
+    if (narrow)
+        setGeometry(available);
+    else
+        resize(kv7 ? 1075 : 625, kv7 ? 900 : 545);
 }
 
 void TRampSoak::ShowProgramSet() {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QMenu>
@@ -227,7 +228,9 @@ void TMainForm::changeEvent(QEvent* event) {
     FormActivate();
 }
 
-void TMainForm::FormActivate() { m_rules.FormActivate(); }
+void TMainForm::FormActivate() {
+    if (!m_ending) m_rules.FormActivate();
+}
 
 void TMainForm::RunModal(QDialog& window) {
     // Modal to this window only: the traffic log beside it stays usable.
@@ -297,6 +300,34 @@ void TMainForm::FWUPDATE1Click() {
 }
 
 void TMainForm::EXIT1Click() { close(); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    {
+        // Every other window ends what it runs now: the monitor does not wait for its reply,
+        // a transfer is abandoned, the recorder closes its file. Only the firmware update may
+        // refuse, after asking: a controller left half written does not start.
+        const platform::ProgramEnding ending;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == this || !window->isVisible()) continue;
+            if (!window->close()) {
+                event->ignore();
+                return;
+            }
+        }
+        // What the windows have to say about what they abandoned comes before the end.
+        QCoreApplication::sendPostedEvents();
+    }
+    m_ending = true;
+    if (m_tester.Repeating() || m_mainRouter.Port().IsOpen()) m_tester.SExitBtClick();
+    Timer1.SetEnabled(false);
+    event->accept();
+    // Also out of a modal window's own loop: the program ends here, with nothing left running.
+    QCoreApplication::exit(0);
+}
 
 void TMainForm::ABOUT1Click() {
     TABOUT about(this);

@@ -83,6 +83,7 @@ class TMainForm final : public QMainWindow {
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void BuildMenus();
@@ -114,6 +115,8 @@ class TMainForm final : public QMainWindow {
     bool m_startUpQueued = false;
     bool m_startUpDone = false;
     bool m_skipNextActivation = false;
+    // The program is ending: no activation runs any more.
+    bool m_ending = false;
 };
 
 }  // namespace korvex::shell

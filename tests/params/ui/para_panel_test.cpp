@@ -9,10 +9,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
+#include "link/catalogue.h"
 #include "link/clock.h"
 #include "link/controller_words.h"
 #include "monitor/scaled_value.h"
@@ -268,6 +273,89 @@ TEST(ParaPanelWindow, EditsOnThePanelChangeTheController) {
             rig.port.Writes[i].Bytes[4] == '6')
             ++writes;
     EXPECT_EQ(writes, 0u);
+}
+
+// What the station refused, what does not read as a number and what was typed for another
+// station all give way to what the station holds once the block is read again; a refusal is
+// seen on the message line without the counters panel.
+TEST(ParaPanelWindow, TheBoxesShowWhatTheStationHoldsWhateverWasTypedInThem) {
+    WindowRig rig;
+    sim::Controller& kvl = rig.line.Add(sim::Family::KVL, 3, monitor::testing::FormatOf(rig.state));
+    ASSERT_TRUE(kvl.Poke(0x4706, 4000));  // the input's upper limit: 400.0
+    rig.line.Add(sim::Family::KVL, 5, monitor::testing::FormatOf(rig.state));
+    rig.Read(3);
+    auto* message = rig.Child<QLabel>("ErrMessage");
+    ASSERT_TRUE(message->isHidden());
+    struct Case {
+        const char* box;
+        const char* typed;
+        bool refused;  // by the station (else the program cannot read it)
+    };
+    for (const Case& c :
+         {Case{"SV", "500", true}, Case{"SV", "abc", false}, Case{"Pb", "xyz", false}}) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        auto* box = rig.Child<QLineEdit>(c.box);
+        const QString held = box->text();
+        ASSERT_NE(held, QString(c.typed));
+        box->setText(c.typed);
+        emit box->returnPressed();
+        rig.Run();
+        EXPECT_EQ(box->text(), held);
+        if (c.refused) {
+            EXPECT_FALSE(message->isHidden());
+            EXPECT_EQ(message->text().toStdString().rfind(link::msg::WriteErrorPrefix, 0), 0u)
+                << message->text().toStdString();
+            if (const char* shots = std::getenv("KORVEX_SCREENSHOT_DIR"))
+                rig.window.grab().save(QString(shots) + "/params-refused.png");
+        }
+    }
+    EXPECT_EQ(kvl.Peek(0x4701) <= 4000, true);
+
+    // Typed and left, then the monitor closed and opened again for the other station.
+    auto* pb = rig.Child<QLineEdit>("Pb");
+    pb->setText("xyz");
+    rig.window.close();
+    rig.clock.RunUntil([&] { return !rig.window.isVisible(); }, 10'000);
+    rig.Read(5);
+    EXPECT_NE(pb->text(), QString("xyz"));
+    EXPECT_FALSE(pb->text().isEmpty());
+}
+
+// The wheel over the panel scrolls it: a list without the focus keeps its item and nothing is
+// written; a focused list changed with the keys shows the station's item again, unwritten.
+TEST(ParaPanelWindow, TheWheelScrollsThePanelAndChangesNoListOnTheWay) {
+    WindowRig rig;
+    rig.line.Add(sim::Family::KVM, 3, monitor::testing::FormatOf(rig.state));
+    rig.Read(3);
+    auto* scroll = rig.Child<QScrollArea>("ParaScroll");
+    // A screen smaller than the panel.
+    scroll->setFixedHeight(120);
+    QCoreApplication::processEvents();
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    const std::size_t from = rig.port.Writes.size();
+    for (const char* name : {"LockStatus", "ALM1Mode", "Unit"}) {
+        SCOPED_TRACE(name);
+        auto* list = rig.Child<DropDownList>(name);
+        const int held = list->currentIndex();
+        const int scrolled = scroll->verticalScrollBar()->value();
+        const QPoint at = list->rect().center();
+        for (int turn : {-120, 120, -120}) {
+            QWheelEvent wheel(at, list->mapToGlobal(at), {}, {0, turn}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+        }
+        EXPECT_EQ(list->currentIndex(), held);
+        EXPECT_NE(scroll->verticalScrollBar()->value(), scrolled);
+
+        list->setFocus();
+        QTest::keyClick(list, held == 0 ? Qt::Key_Down : Qt::Key_Up);
+        rig.Run();
+        EXPECT_EQ(list->currentIndex(), held);
+    }
+    for (std::size_t i = from; i < rig.port.Writes.size(); ++i) {
+        const auto& b = rig.port.Writes[i].Bytes;
+        EXPECT_FALSE(b.size() > 4 && b[3] == '0' && b[4] == '6') << "write " << i;
+    }
 }
 
 // The protection group's widgets reach the KVN's protection and the password dialog: a list

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "message_box_watch.h"
+#include "monitor/monitor_texts.h"
 #include "params/transfer_rig.h"
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
@@ -106,6 +107,74 @@ TEST(RampSoakWindow, UploadEditSaveAndARefusedFile) {
     rig.Click("ReadFBt");
     EXPECT_EQ(rig.boxes.Said.back(), "资料内容或档案长度错误 !|资料错误");
     EXPECT_EQ(rig.window.Set(), before);
+}
+
+// On a line that answers every request late the upload ends at its bound: the window says the
+// line is unreliable, its buttons work again and the programs it showed stay.
+TEST(RampSoakWindow, AnUploadOnAnUnreliableLineSaysSoAndGivesTheButtonsBack) {
+    WindowRig rig;
+    rig.RequestLimitMs = 3'600'000;
+    ASSERT_TRUE(rig.Watch(0, 1));
+    rig.Click("ReadSBt");
+    ASSERT_TRUE(
+        rig.Run([&] { return rig.window.Transfer().HasSet() && !rig.window.Transfer().Busy(); }));
+    const ProgramSet before = rig.window.Set();
+    sim::FaultConfig& faults = rig.line.LineFaults();
+    faults.Rule(sim::FaultKind::LateReply).Probability = 1.0;
+    faults.LateByMs = 1100;
+    rig.boxes.Said.clear();
+    rig.Click("ReadSBt");
+    EXPECT_FALSE(rig.window.findChild<QPushButton*>("ReadSBt")->isEnabled());
+    ASSERT_TRUE(rig.Run([&] { return !rig.window.Transfer().Busy(); }));
+    QApplication::processEvents();
+    ASSERT_FALSE(rig.boxes.Said.empty());
+    EXPECT_NE(rig.boxes.Said.back().find(monitor::text::LineUnreliable), std::string::npos)
+        << rig.boxes.Said.back();
+    for (const char* button : {"ReadSBt", "WrBt", "SaveFBt", "ReadFBt", "EditPBt"})
+        EXPECT_TRUE(rig.window.findChild<QPushButton*>(button)->isEnabled()) << button;
+    EXPECT_EQ(rig.window.Set(), before);
+}
+
+// Each showing lays the window out for the selected station's family, and the programs read
+// from a station of another family are not offered as this one's.
+TEST(RampSoakWindow, EachShowingFollowsTheSelectedStationsFamily) {
+    WindowRig rig;
+    // Shown with no station selected yet: the layout of a KVM or KVN.
+    const QSize kvnSize = rig.window.size();
+    rig.Add(sim::Family::KVN, 2);
+    auto* grid = rig.window.findChild<QTableWidget*>("ProgTable");
+    auto* write = rig.window.findChild<QPushButton*>("WrBt");
+    ASSERT_TRUE(rig.Watch(0, 1));
+    rig.Click("ReadSBt");
+    ASSERT_TRUE(
+        rig.Run([&] { return rig.window.Transfer().HasSet() && !rig.window.Transfer().Busy(); }));
+    rig.window.hide();
+    rig.window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(grid->columnCount(), 17);
+    const QSize kv7Size = rig.window.size();
+    ASSERT_NE(kv7Size, kvnSize);
+    EXPECT_TRUE(write->isEnabled());
+
+    struct Case {
+        int slot;
+        int address;
+        int columns;
+        bool kv7;
+    };
+    for (const Case& c : {Case{1, 2, 9, false}, Case{0, 1, 17, true}, Case{1, 2, 9, false}}) {
+        SCOPED_TRACE(c.address);
+        rig.window.hide();
+        ASSERT_TRUE(rig.Watch(c.slot, c.address));
+        rig.window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->columnCount(), c.columns);
+        EXPECT_EQ(rig.window.Set().Kind, c.kv7 ? Family::Kv7 : Family::Kvm);
+        EXPECT_EQ(rig.window.size(), c.kv7 ? kv7Size : kvnSize);
+        // Nothing read from this station yet: nothing to write to it.
+        EXPECT_FALSE(write->isEnabled());
+        EXPECT_FALSE(rig.window.Transfer().HasSet());
+    }
 }
 
 }  // namespace
