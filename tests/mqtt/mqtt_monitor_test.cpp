@@ -15,13 +15,10 @@
 
 namespace {
 
+using korvex::testing::Json;
 using korvex::testing::MqttFixture;
 using korvex::testing::Retained;
 using korvex::testing::WaitFor;
-
-QJsonObject Json(const std::string& text) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
 
 // The last cycle's object of each station in korvex-cli monitor --json output.
 std::map<int, QJsonObject> LastCycle(const std::string& out) {

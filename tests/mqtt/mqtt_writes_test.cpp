@@ -9,6 +9,7 @@
 
 namespace {
 
+using korvex::testing::Json;
 using korvex::testing::MqttFixture;
 using korvex::testing::ReadFile;
 using korvex::testing::Retained;
@@ -16,10 +17,6 @@ using korvex::testing::Spawn;
 using korvex::testing::WaitExit;
 using korvex::testing::WaitFor;
 using korvex::testing::WriteFile;
-
-QJsonObject Json(const std::string& text) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
 
 class MqttWrites : public MqttFixture {
   protected:
