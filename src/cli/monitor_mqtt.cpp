@@ -52,6 +52,19 @@ void AddMqttOptions(QCommandLineParser& parser) {
     parser.addOption({"line", "The line's name in the topics (default: the port's name).", "NAME"});
 }
 
+QString LineName(const QCommandLineParser& parser, const LinkSetup& link,
+                 const link::ConfigFile& config) {
+    QString line = parser.value("line");
+    if (!parser.isSet("line")) {
+        if (const auto v = config.Value("mqtt", "Line"))
+            line = FromStd(*v);
+        else
+            line = link.DevicePath ? QFileInfo(FromStd(*link.DevicePath)).fileName()
+                                   : PortLabel(link).section(' ', 0, 0);
+    }
+    return FromStd(mqtt::TopicLevel(ToStd(line)));
+}
+
 MqttParse ParseMqttOptions(const QCommandLineParser& parser, const LinkSetup& link) {
     MqttParse result;
     const link::ConfigFile config = link::ConfigFile::Load(link::ConfigFilePath());
@@ -115,11 +128,7 @@ MqttParse ParseMqttOptions(const QCommandLineParser& parser, const LinkSetup& li
         }
         setup.Client.Login = *credentials;
     }
-    const QString line =
-        setting("line", "Line")
-            .value_or(link.DevicePath ? QFileInfo(FromStd(*link.DevicePath)).fileName()
-                                      : PortLabel(link).section(' ', 0, 0));
-    setup.Line = FromStd(mqtt::TopicLevel(ToStd(line)));
+    setup.Line = LineName(parser, link, config);
     if (setup.Line.isEmpty()) {
         PrintError("--line: a line needs a name");
         result.Exit = kExitUsage;

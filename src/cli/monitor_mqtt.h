@@ -20,6 +20,10 @@
 #include "cli/monitor_report.h"
 #include "mqtt/mqtt_client.h"
 
+namespace korvex::link {
+class ConfigFile;
+}
+
 namespace korvex::cli {
 
 struct LinkSetup;
@@ -37,6 +41,10 @@ struct MqttSetup {
 };
 
 void AddMqttOptions(QCommandLineParser& parser);
+// --line, else korvex.conf [mqtt] Line, else the port's name; fit for a topic level and a file
+// name.
+QString LineName(const QCommandLineParser& parser, const LinkSetup& link,
+                 const link::ConfigFile& config);
 // nullopt without --mqtt; else the setup, or the exit code after a message (bad usage, a
 // credentials file that cannot be used).
 struct MqttParse {

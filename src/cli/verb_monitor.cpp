@@ -13,8 +13,10 @@
 #include "cli/interrupt.h"
 #include "cli/monitor_mqtt.h"
 #include "cli/monitor_mqtt_writes.h"
+#include "cli/monitor_record_dir.h"
 #include "cli/monitor_report.h"
 #include "cli/verbs.h"
+#include "link/config_file.h"
 #include "link/frame_codec.h"
 #include "link/link_settings.h"
 #include "link/register_map.h"
@@ -100,6 +102,10 @@ int RunMonitor(const QStringList& arguments) {
     parser.addOption({"changes",
                       "Instead of every cycle's report, one line per station whose state "
                       "changed: it answers, its alarm lamps, its error (for a service's log)."});
+    parser.addOption({"record-dir",
+                      "Also keep the process values in record files (.rec) in DIR, one a day, "
+                      "one record per cycle.",
+                      "DIR"});
     parser.addOption({"guarded", "Send the unlock word to the guard register before --write."});
     AddJsonOption(parser);
     AddLinkOptions(parser);
@@ -141,6 +147,17 @@ int RunMonitor(const QStringList& arguments) {
     const bool json = parser.isSet("json");
     const MqttParse mqtt = ParseMqttOptions(parser, setup);
     if (mqtt.Exit) return *mqtt.Exit;
+    std::optional<DailyRecordFiles> records;
+    if (parser.isSet("record-dir")) {
+        const QString line =
+            LineName(parser, setup, link::ConfigFile::Load(link::ConfigFilePath()));
+        records.emplace(parser.value("record-dir"), line, stations);
+        QString problem;
+        if (!records->Check(problem)) {
+            PrintError(problem);
+            return kExitUsage;
+        }
+    }
     std::optional<MonitorPublisher> publisher;
     if (mqtt.Setup) {
         publisher.emplace(*mqtt.Setup);
@@ -236,6 +253,7 @@ int RunMonitor(const QStringList& arguments) {
             lastState[static_cast<std::size_t>(slot)] = state;
         }
         if (writes) writes->OnCycle();
+        if (records) records->Cycle(engine);
         if (cycle == 0 && write)
             engine.RequestParameterWrite(write->Register, write->Value, parser.isSet("guarded"));
         cycleAttempted();

@@ -1,13 +1,16 @@
 // korvex-cli monitor --mqtt against the simulator and a real broker: what a plant's systems
 // read from the broker is what the monitor decodes, and it stays there when the program or the
 // broker goes away.
+#include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QString>
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -199,6 +202,79 @@ TEST_F(ServiceLog, OneLinePerStationChangeOfStateNotPerCycle) {
         << Out("run");
     EXPECT_NE(Err("run").find("station 7: no usable reply, dropped"), std::string::npos)
         << Err("run");
+}
+
+}  // namespace
+
+namespace {
+
+using korvex::testing::Json;
+using korvex::testing::MqttFixture;
+using korvex::testing::ReadFile;
+
+class ServiceRecords : public MqttFixture {
+  protected:
+    std::vector<std::filesystem::path> Files(const std::filesystem::path& dir) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+};
+
+TEST_F(ServiceRecords, ADayFileThatExportReadsWithTheValuesTheMonitorPrinted) {
+    ASSERT_TRUE(StartSimulator({"1:KVM", "5:KVL"}));
+    const auto dir = m_dir / "records";
+    std::filesystem::create_directory(dir);
+    const std::vector<std::string> run = {
+        "monitor", "--port", m_link,   "--station", "1",     "--station",    "5",
+        "--count", "3",      "--json", "--line",    "line1", "--record-dir", dir.string()};
+    const QString dayBefore = QDate::currentDate().toString(Qt::ISODate);
+    ASSERT_EQ(WaitCli(StartCli("run", run)), 0) << Err("run");
+    const QString dayAfter = QDate::currentDate().toString(Qt::ISODate);
+    auto files = Files(dir);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    EXPECT_TRUE(name == "line1-" + dayBefore.toStdString() + ".rec" ||
+                name == "line1-" + dayAfter.toStdString() + ".rec")
+        << name;
+
+    // One record per cycle, each with the PV of both stations as the cycle printed them.
+    std::vector<std::string> printed;
+    std::istringstream out(Out("run"));
+    for (std::string line; std::getline(out, line);) {
+        const QJsonObject o = Json(line);
+        if (o["slot"].toInt() == 0) printed.push_back(o["pv"].toString().toStdString());
+        if (o["slot"].toInt() == 1) printed.back() += "," + o["pv"].toString().toStdString();
+    }
+    ASSERT_EQ(WaitCli(StartCli("export", {"export", files[0].string()})), 0) << Err("export");
+    std::vector<std::string> exported;
+    std::istringstream csv(Out("export"));
+    // CSV lines end in CR LF.
+    std::string head;
+    std::getline(csv, head);
+    EXPECT_EQ(head, "time,sub-second,station 1,station 5\r");
+    for (std::string line; std::getline(csv, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // time,sub-second,PV,PV
+        exported.push_back(line.substr(line.find(',', line.find(',') + 1) + 1));
+    }
+    EXPECT_EQ(exported, printed);
+
+    // A service started again the same day keeps the day's file and starts the next.
+    const auto first = files[0];
+    const auto size = std::filesystem::file_size(first);
+    ASSERT_EQ(WaitCli(StartCli("again", run)), 0) << Err("again");
+    files = Files(dir);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(std::filesystem::file_size(first), size);
+    const auto second = files[0] == first ? files[1] : files[0];
+    EXPECT_EQ(second.string(), first.string().substr(0, first.string().size() - 4) + "-2.rec");
+
+    std::vector<std::string> missing = run;
+    missing.back() = (m_dir / "no-such-folder").string();
+    EXPECT_EQ(WaitCli(StartCli("missing", missing)), 2);
+    EXPECT_NE(Err("missing").find("--record-dir"), std::string::npos) << Err("missing");
 }
 
 }  // namespace
