@@ -18,6 +18,8 @@ std::once_flag g_libraryReady;
 // CONNACK codes of MQTT 3.1.1 that a new attempt cannot change.
 constexpr int kBadUserOrPassword = 4;
 constexpr int kNotAuthorised = 5;
+// An attempt without the broker's answer (CONNACK) by then is given up.
+constexpr int kConnectS = 15;
 
 }  // namespace
 
@@ -89,13 +91,21 @@ void Client::Run() {
     const std::string label = BrokerLabel();
     while (!m_stop) {
         m_connack = -1;
-        int rc = mosquitto_connect(m_mosq, m_options.Broker.Host.c_str(), m_options.Broker.Port,
-                                   m_options.KeepAliveS);
+        // Not blocking: a broker whose host does not answer must not hold the program's end.
+        int rc = mosquitto_connect_async(m_mosq, m_options.Broker.Host.c_str(),
+                                         m_options.Broker.Port, m_options.KeepAliveS);
         bool wasConnected = false;
+        bool timedOut = false;
+        const auto attempt = std::chrono::steady_clock::now();
         if (rc == MOSQ_ERR_SUCCESS) {
             while (!m_stop) {
                 rc = mosquitto_loop(m_mosq, 200, 1);
                 if (rc != MOSQ_ERR_SUCCESS) break;
+                if (!m_connected &&
+                    std::chrono::steady_clock::now() - attempt > std::chrono::seconds(kConnectS)) {
+                    timedOut = true;
+                    break;
+                }
                 const int connack = m_connack;
                 if (connack == 0 && !m_connected) {
                     m_connected = true;
@@ -127,9 +137,10 @@ void Client::Run() {
         else if (wasConnected)
             why = std::string(texts::kConnectionLost) + " " + label + ": " + mosquitto_strerror(rc);
         else
-            why =
-                std::string(texts::kCannotConnect) + " " + label + ": " +
-                (rc == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno)) : mosquitto_strerror(rc));
+            why = std::string(texts::kCannotConnect) + " " + label + ": " +
+                  (timedOut               ? std::string(texts::kNoAnswer)
+                   : rc == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno))
+                                          : mosquitto_strerror(rc));
         Tell(wasConnected ? ClientEvent::ConnectionLost : ClientEvent::CannotConnect,
              why + ", " + std::to_string(retryS) + " " + texts::kRetryIn);
         WaitRetry(retryS);

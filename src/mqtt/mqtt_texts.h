@@ -17,6 +17,7 @@ inline constexpr const char* kCredentialsNotRegular = "MQTT 凭证文件不是�
 inline constexpr const char* kCredentialsNoUser = "MQTT 凭证文件缺少 user = 名称";
 inline constexpr const char* kCredentialsLine = "MQTT 凭证文件中无法读取的一行";
 inline constexpr const char* kCannotConnect = "无法连线到 MQTT 代理";
+inline constexpr const char* kNoAnswer = "代理未回应";
 inline constexpr const char* kRetryIn = "秒后重试";
 inline constexpr const char* kConnectionLost = "与 MQTT 代理的连线中断";
 inline constexpr const char* kConnected = "已连线到 MQTT 代理";

@@ -95,6 +95,31 @@ TEST_F(MqttLogin, ABrokerThatIsNotThereIsToldAndTheMonitorPollsOn) {
     EXPECT_NE(Out("run").find("cycle 2 "), std::string::npos) << Out("run");
 }
 
+TEST_F(MqttLogin, ABrokerThatTakesTheConnectionButNeverAnswersIsGivenUp) {
+    ASSERT_TRUE(StartSimulator({"1:KVM"}));
+    // The kernel completes the connection; nobody ever reads from it or answers.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    const int port = ntohs(a.sin_port);
+    const pid_t cli = StartCli("run", {"monitor", "--port", m_link, "--station", "1", "--mqtt",
+                                       "mqtt://127.0.0.1:" + std::to_string(port) + "/korvex"});
+    EXPECT_TRUE(korvex::testing::WaitFor([&] {
+        return Err("run").find("代理未回应") != std::string::npos;
+    })) << Err("run");
+    // Polling went on meanwhile, and the end is not held by the broker.
+    EXPECT_NE(Out("run").find("cycle 2 "), std::string::npos) << Out("run");
+    ::kill(cli, SIGTERM);
+    EXPECT_EQ(WaitCli(cli), 1) << Err("run");
+    EXPECT_NE(Err("run").find("no station state reached the MQTT broker"), std::string::npos);
+    ::close(listener);
+}
+
 TEST_F(MqttLogin, BadAddressesAndOptionsAreBadUsage) {
     const std::vector<std::vector<std::string>> cases = {
         {"--mqtt", "tcp://127.0.0.1/korvex"},

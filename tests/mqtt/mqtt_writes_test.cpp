@@ -101,6 +101,7 @@ TEST_F(MqttWrites, EachWriteGoesThroughThePanelsChecksAndIsAnswered) {
         {"7/sv/set", "50", "refused", "未在监控中"},
         {"1/run/set", "maybe", "refused", "run 或 stop"},
         {"1/mode/set", "1", "refused", "无此写入项目"},
+        {"1/run/set", "stop", "written", nullptr},
     };
     std::vector<std::pair<std::string, std::string>> requests;
     for (const Case& c : cases) requests.emplace_back(c.Topic, c.Value);
