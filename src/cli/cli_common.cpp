@@ -63,6 +63,15 @@ void AddLinkOptions(QCommandLineParser& parser) {
     parser.addOption({"data-bits", "7 or 8.", "bits"});
     parser.addOption({"stop-bits", "1 or 2.", "bits"});
     parser.addOption({"framing", "ascii or rtu.", "framing"});
+    AddWireCheckOption(parser);
+}
+
+void AddWireCheckOption(QCommandLineParser& parser) {
+    parser.addOption({"wire-check",
+                      "auto, on or off: drop a reply complete before the request could have "
+                      "left the wire (default korvex.conf [link] WireCheck, else auto: on for "
+                      "serial devices and network ports, off for pseudo-terminals).",
+                      "mode"});
 }
 
 std::optional<int> ParseVerbOptions(QCommandLineParser& parser, const QStringList& arguments,
@@ -114,6 +123,14 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
                 .arg(parser.value("rtu-gap"))
                 .arg(link::kMaxRtuGapMs);
         setup.State.RtuGapMs = *ms;
+    }
+
+    if (parser.optionNames().contains("wire-check")) {
+        const auto check = link::ParseWireCheck(parser.value("wire-check").toStdString());
+        if (!check)
+            return QString("--wire-check: '%1' is not auto, on or off")
+                .arg(parser.value("wire-check"));
+        setup.State.ComPorts.WireCheck = *check;
     }
 
     link::LinkSettings& s = setup.State.LinkSettings;

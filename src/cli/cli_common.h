@@ -21,6 +21,8 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 void AddLinkOptions(QCommandLineParser& parser);
+// --wire-check auto|on|off (among the link options; PrepareLink applies it).
+void AddWireCheckOption(QCommandLineParser& parser);
 // Parses a verb's options (the verb itself is the first positional argument, followed by up to
 // `operands` more). Returns the exit code when the verb is done already: --help printed, or bad
 // usage reported.

@@ -93,6 +93,7 @@ int RunScan(const QStringList& arguments) {
                       "COM1..COM12 (through the COM table), a device path, tcp://HOST:PORT or "
                       "rfc2217://HOST:PORT.",
                       "port"});
+    AddWireCheckOption(parser);
     parser.addOption({"stations", "Station range A-B (default 1-247).", "A-B"});
     parser.addOption({"baud", "Baud rates, comma separated (default all five).", "list"});
     parser.addOption({"parity", "none, even, odd, comma separated.", "list"});
@@ -133,7 +134,8 @@ int RunScan(const QStringList& arguments) {
     QCommandLineParser linkParser;
     AddLinkOptions(linkParser);
     QStringList linkArguments = {arguments.value(0), arguments.value(1)};
-    if (parser.isSet("port")) linkArguments << "--port" << parser.value("port");
+    for (const char* option : {"port", "wire-check"})
+        if (parser.isSet(option)) linkArguments << QString("--") + option << parser.value(option);
     linkParser.parse(linkArguments);
     LinkSetup setup;
     if (auto usage = PrepareLink(linkParser, setup)) {
@@ -189,9 +191,17 @@ int RunScan(const QStringList& arguments) {
                        .arg(discovery.ExpectedTotal())
                        .arg(FromStd(discovery.RemainingLine)));
     };
-    discovery.CombinationRefused = [](int combination) {
-        PrintError("the port refused " + CombinationText(combination) +
-                   ": not searched at these settings");
+    // As the panel names them; a raw device server's line stays at its own set-up, which the
+    // PC's link settings stand for.
+    discovery.CombinationRefused = [&](int combination) {
+        QString line = "通讯埠无法设定, 未搜寻: " + CombinationText(combination);
+        if (port.KeepsLineSettings())
+            line += QString(" (原始串口服务器保持自己的通讯设定, 只搜寻 PC 联机设定 %1 %2%3%4)")
+                        .arg(state.LinkSettings.Baud)
+                        .arg(state.LinkSettings.DataBits)
+                        .arg(QChar("NEO"[state.LinkSettings.ParityCode % 3]))
+                        .arg(state.LinkSettings.StopBits);
+        PrintError(line);
     };
     bool portFailed = false;
     discovery.PortMessage = [&](const std::string& m) {

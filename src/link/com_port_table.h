@@ -21,6 +21,11 @@ inline constexpr int kMaxComNumber = 12;
 // the network and the server's own buffering come on top of the line's time.
 inline constexpr int kDefaultNetworkReplyMs = 100;
 
+// Whether a reply complete before the request could have left the wire is dropped as stale
+// ([link] WireCheck, --wire-check): Auto does it on serial devices and network ports, not on
+// pseudo-terminals, where a program on the far side answers at once.
+enum class WireCheck { Auto, On, Off };
+
 enum class ComPortSource { None, Legacy, Adapter, UserConfig, Simulated };
 
 struct ComPortEntry {
@@ -42,6 +47,8 @@ class ComPortTable {
     std::array<ComPortEntry, kMaxComNumber + 1> Ports{};
     // "NetworkReplyMs" in [ports]: the added reply allowance of network ports.
     int NetworkReplyMs = kDefaultNetworkReplyMs;
+    // [link] WireCheck, or korvex-cli's --wire-check.
+    link::WireCheck WireCheck = link::WireCheck::Auto;
 
     // Presence is looked up only for 0..12; any other number counts as absent.
     bool IsPresent(int comNumber) const;

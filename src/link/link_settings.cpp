@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -229,6 +230,25 @@ std::string FormatText(const LinkSettings& s) {
     o << s.Baud << ' ' << s.DataBits << parity[s.ParityCode & 3] << s.StopBits << ' '
       << (s.Rtu ? "RTU" : "ASCII");
     return o.str();
+}
+
+std::optional<WireCheck> ParseWireCheck(const std::string& text) {
+    std::string lower;
+    for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "auto") return WireCheck::Auto;
+    if (lower == "on") return WireCheck::On;
+    if (lower == "off") return WireCheck::Off;
+    return std::nullopt;
+}
+
+WireCheck LoadWireCheck(const ConfigFile& config, std::vector<std::string>* warnings) {
+    const auto value = config.Value("link", "WireCheck");
+    if (!value) return WireCheck::Auto;
+    if (auto check = ParseWireCheck(*value)) return *check;
+    if (warnings)
+        warnings->push_back("[link] WireCheck = \"" + *value +
+                            "\" 不是 auto, on 或 off, 使用 auto");
+    return WireCheck::Auto;
 }
 
 }  // namespace korvex::link

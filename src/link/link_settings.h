@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/com_port_table.h"
+#include "link/config_file.h"
 #include "link/serial_port.h"
 
 namespace korvex::link {
@@ -87,6 +88,11 @@ SaveOutcome SaveLinkSettings(LinkSettings& settings, int word, const std::filesy
 std::optional<PortError> ApplyLinkSettings(const LinkSettings& settings, SerialPort& port,
                                            const ComPortTable* ports = nullptr,
                                            const std::string& devicePath = {});
+
+// "auto", "on" or "off" (any case); nullopt for anything else.
+std::optional<WireCheck> ParseWireCheck(const std::string& text);
+// [link] WireCheck; a value that cannot be read keeps Auto and is described in warnings.
+WireCheck LoadWireCheck(const ConfigFile& config, std::vector<std::string>* warnings);
 
 // "9600 7E1 ASCII" style summary of the character format.
 std::string FormatText(const LinkSettings& settings);

@@ -97,13 +97,20 @@ void ReplyAssembly::Begin(std::span<const std::uint8_t> request, bool rtu, std::
     m_reply.clear();
     m_firstByteAtMs = -1;
     m_open = true;
+    m_port = nullptr;
 }
 
-void ReplyAssembly::Begin(std::span<const std::uint8_t> request, bool rtu, const SerialPort& port,
+void ReplyAssembly::Begin(std::span<const std::uint8_t> request, bool rtu, SerialPort& port,
                           const Clock* clock, bool skipEcho) {
     const bool timed = clock && port.TakesWireTime();
     Begin(request, rtu, clock ? clock->NowMs() : 0, timed ? CharacterMs(port.Settings()) : 0.0,
           skipEcho);
+    m_port = &port;
+}
+
+void ReplyAssembly::DropEarly(std::size_t bytes) {
+    EarlyBytes += bytes;
+    if (m_port) m_port->NoteEarlyReply(bytes);
 }
 
 void ReplyAssembly::Restart() {
@@ -125,7 +132,7 @@ ReplyAssembly::Step ReplyAssembly::Take(std::uint8_t b, std::int64_t nowMs) {
     }
     // The request's last character leaves the wire at m_leftWireAtMs; a millisecond of slack.
     if (m_requestWireMs > 0 && now < m_leftWireAtMs - 1.0) {
-        ++EarlyBytes;
+        DropEarly(1);
         return Step::Dropped;
     }
     if (m_rtu ? m_reply.size() >= kMaxRtuReplyBytes
@@ -144,7 +151,7 @@ ReplyAssembly::Step ReplyAssembly::Take(std::uint8_t b, std::int64_t nowMs) {
     if (!complete) return Step::More;
     const double frameWireMs = m_characterMs * static_cast<double>(m_reply.size());
     if (CompleteTooSoon(now, static_cast<double>(m_sentAtMs), m_requestWireMs, frameWireMs)) {
-        EarlyBytes += m_reply.size();
+        DropEarly(m_reply.size());
         m_reply.clear();
         m_firstByteAtMs = -1;
         return Step::Stale;

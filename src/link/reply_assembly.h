@@ -88,7 +88,7 @@ class ReplyAssembly {
     void Begin(std::span<const std::uint8_t> request, bool rtu, std::int64_t sentAtMs,
                double characterMs, bool skipEcho = true);
     // The same for a request written through `port` now, on `clock` (none: no timing rules).
-    void Begin(std::span<const std::uint8_t> request, bool rtu, const SerialPort& port,
+    void Begin(std::span<const std::uint8_t> request, bool rtu, SerialPort& port,
                const Clock* clock, bool skipEcho = true);
     // A further reply to the same request is collected from now on (the one before was
     // judged and was not the request's); the echo is no longer looked for.
@@ -112,6 +112,11 @@ class ReplyAssembly {
     std::size_t EarlyBytes = 0;
 
   private:
+    // Bytes that came too soon for the request are counted, and told to the port.
+    void DropEarly(std::size_t bytes);
+
+    // The port the request went through (none: nobody is told of early bytes).
+    SerialPort* m_port = nullptr;
     std::vector<std::uint8_t> m_request;
     std::vector<std::uint8_t> m_reply;
     std::uint8_t m_function = 0;

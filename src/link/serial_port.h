@@ -3,6 +3,7 @@
 // ticks of 55 ms. All events arrive on the one thread that drives the port.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -64,8 +65,14 @@ class SerialPort {
 
     virtual void Write(std::span<const std::uint8_t> bytes) = 0;
     // Characters take their time on the wire, so nothing can answer a request before it has
-    // left: true for every real device. An in-process line may hand replies over at once.
+    // left, and a reply complete sooner is dropped as stale: true for a real line. A line
+    // without a wire (a pseudo-terminal, an in-process line) may hand replies over at once.
     virtual bool TakesWireTime() const { return true; }
+    // The line's baud rate and character format are the far end's own (a raw device server
+    // keeps those of its set-up): Configure stores other settings but the line stays as it is.
+    virtual bool KeepsLineSettings() const { return false; }
+    // Milliseconds every armed timer waits on top of its ticks (a device server's round trip).
+    virtual int ReplyAllowanceMs() const { return 0; }
     // Drops bytes that arrived but were not yet handed out, so that a reply that came after
     // its time-out is never taken as the answer to the next request.
     virtual void DiscardInput() = 0;
@@ -85,6 +92,8 @@ class SerialPort {
     // Discards stale input, then writes: the way every client sends a request. The traffic
     // log sees the request with what `note` says of it.
     void SendRequest(std::span<const std::uint8_t> bytes, const TrafficNote& note = {}) {
+        m_earlyRun = m_earlyBytes > 0 ? m_earlyRun + 1 : 0;
+        m_earlyBytes = 0;
         DiscardInput();
         if (m_tap && m_tap->Listening()) m_tap->Request(*this, bytes, note);
         Write(bytes);
@@ -99,6 +108,13 @@ class SerialPort {
     void ReportTrafficChecked(bool rtu, int ticks) {
         if (m_tap && m_tap->Listening()) m_tap->OutcomeChecked(*this, rtu, ticks);
     }
+    // A client dropped `bytes` of the exchange as come before the request could have left
+    // the wire: a time-out after that is a reply dropped as early, not a silent station.
+    void NoteEarlyReply(std::size_t bytes) { m_earlyBytes += bytes; }
+    // Bytes dropped so in the exchange the last SendRequest began.
+    std::size_t EarlyReplyBytes() const { return m_earlyBytes; }
+    // Exchanges in a row, the current one included, that had bytes dropped so.
+    int EarlyReplyRun() const { return m_earlyBytes > 0 ? m_earlyRun + 1 : 0; }
     // Whether the traffic log listens: a client builds a costly detail text only then.
     bool TrafficListening() const { return m_tap && m_tap->Listening(); }
     // The tap this port reports to (the program's one by default); null reports nowhere,
@@ -130,6 +146,8 @@ class SerialPort {
 
   private:
     TrafficTap* m_tap = &Traffic();
+    std::size_t m_earlyBytes = 0;
+    int m_earlyRun = 0;
 };
 
 }  // namespace korvex::link

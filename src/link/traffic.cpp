@@ -5,6 +5,7 @@
 
 #include "link/frame_codec.h"
 #include "link/catalogue.h"
+#include "link/own_texts.h"
 #include "link/serial_port.h"
 
 namespace korvex::link {
@@ -331,6 +332,10 @@ void TrafficTap::Outcome(const SerialPort& port, TrafficOutcome outcome, int tic
     // Ticks tell how long nothing came: only what ended by its timer has them.
     r.Ticks = outcome == TrafficOutcome::TimeOut || outcome == TrafficOutcome::Broadcast ? ticks : 0;
     r.Detail.assign(detail);
+    // Nothing was taken, but a reply did come: too soon to be the request's.
+    if (outcome == TrafficOutcome::TimeOut && port.EarlyReplyBytes() > 0 &&
+        !r.Detail.starts_with(own::EarlyReplyDropped))
+        r.Detail = std::string(own::EarlyReplyDropped);
     t.Running = false;
     Emit(r);
 }

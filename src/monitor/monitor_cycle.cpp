@@ -1,6 +1,7 @@
 // The monitor's next-request chooser, its poll cycle and the accounting of each exchange.
 #include "link/catalogue.h"
 #include "link/frame_codec.h"
+#include "link/own_texts.h"
 #include "link/register_map.h"
 #include "monitor/control_names.h"
 #include "monitor/monitor_engine.h"
@@ -296,6 +297,13 @@ std::string MonitorEngine::ErrorText() const {
             return text;
         }
         case ExchangeResult::TimeOut:
+            // A reply did come, too soon to be this request's; when nothing else came for as
+            // long as it takes to drop a station, the line may have no wire at all.
+            if (m_port.EarlyReplyBytes() > 0)
+                return std::string(link::own::EarlyReplyDropped) +
+                       (m_port.EarlyReplyRun() > kTimeOutLimit
+                            ? std::string(link::own::EarlyReplyHint)
+                            : std::string());
             return std::string(link::msg::ReceiveTimeOut);
         case ExchangeResult::EchoMismatch:
             return std::string(link::msg::WriteEchoMismatch);

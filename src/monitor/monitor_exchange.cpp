@@ -226,6 +226,7 @@ bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
                                    WireMs(x.RequestFrame.size()), WireMs(x.ReceivedTotal)))
             return false;
         m_trace.EarlyBytes += x.ReceivedTotal;
+        m_port.NoteEarlyReply(x.ReceivedTotal);
         RestartAssembly();
         return true;
     };
@@ -236,6 +237,7 @@ bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
     }
     if (static_cast<double>(now) < x.EarliestReplyMs) {
         ++m_trace.EarlyBytes;
+        m_port.NoteEarlyReply(1);
         return false;
     }
     if (x.FirstByteAtMs < 0) {

@@ -30,6 +30,11 @@ inline constexpr std::string_view Alarm2 = "警报二";
 inline constexpr std::string_view Alarm3 = "警报三";
 inline constexpr std::string_view ColdJunctionTemperature = "冷接点温度";
 inline constexpr std::string_view CycleTimeCaption = "周期时间";
+// Headings of the counters panel: requests sent to a slot and failed exchanges charged to it.
+inline constexpr std::string_view RequestCountHeading = "要求次数";
+inline constexpr std::string_view ErrorCountHeading = "错误次数";
+// A slot stopped by the poll after four time-outs in a row; %1 is the station's address.
+inline constexpr std::string_view StationDropped = "通讯地址 %1 没有回应,已停止联机";
 inline constexpr std::string_view InputVoltage = "输入电压";
 inline constexpr std::string_view ColdJunctionVoltage = "冷接点电压";
 // The program selector's items, in selector order.

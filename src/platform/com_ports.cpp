@@ -6,6 +6,7 @@
 #include <map>
 #include <system_error>
 
+#include "link/link_settings.h"
 #include "platform/tcp_line.h"
 
 namespace korvex::platform {
@@ -59,6 +60,7 @@ ComPortListing ListComPorts(const link::ConfigFile& config) {
     }
     listing.Table = link::BuildComPortTable(DetectPorts(), overrides, &PathExists);
     listing.Table.NetworkReplyMs = networkReplyMs;
+    listing.Table.WireCheck = link::LoadWireCheck(config, &listing.Warnings);
     return listing;
 }
 

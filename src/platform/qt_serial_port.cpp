@@ -37,8 +37,10 @@ bool SameLine(const link::PortSettings& a, const link::PortSettings& b) {
            a.Parity == b.Parity;
 }
 
-bool IsPseudoTerminal(int fd) {
-    // The slaves of /dev/ptmx have majors 136 to 143.
+bool IsPseudoTerminal(int fd, const std::string& path) {
+    // The slaves of /dev/ptmx live under /dev/pts and have majors 136 to 143 (a symlink of
+    // another name may reach one).
+    if (path.rfind("/dev/pts/", 0) == 0) return true;
     struct stat st {};
     return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) >= 136 &&
            ::major(st.st_rdev) <= 143;
@@ -221,7 +223,7 @@ bool QtSerialPort::OpenDevice(link::PortError& failure) {
         failure = OpenFailure(*m_port, LabelCom(m_settings), path, errno);
         return false;
     }
-    m_pseudoTerminal = IsPseudoTerminal(static_cast<int>(m_port->handle()));
+    m_pseudoTerminal = IsPseudoTerminal(static_cast<int>(m_port->handle()), path);
     // A lock on the open device itself, whatever name reached it; a device that knows no
     // locks is used with Qt's lock file alone.
     if (::flock(static_cast<int>(m_port->handle()), LOCK_EX | LOCK_NB) != 0 &&
@@ -241,6 +243,7 @@ bool QtSerialPort::OpenDevice(link::PortError& failure) {
 
 bool QtSerialPort::OpenServer(const std::string& path, link::PortError& failure) {
     if (!ConnectServer(path, failure)) return false;
+    m_pseudoTerminal = false;
     m_serverOpen = true;
     m_openPath = path;
     m_serverDropped = false;
@@ -491,6 +494,29 @@ void QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
     device->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
+bool QtSerialPort::TakesWireTime() const {
+    switch (m_table.WireCheck) {
+        case link::WireCheck::On:
+            return true;
+        case link::WireCheck::Off:
+            return false;
+        case link::WireCheck::Auto:
+            break;
+    }
+    return Networked() || !m_pseudoTerminal;
+}
+
+bool QtSerialPort::KeepsLineSettings() const {
+    const std::string path = IsOpen() ? m_openPath : ResolveForMessage(m_settings);
+    const auto address = ParseNetworkPath(path);
+    return address && !address->ComPortControl;
+}
+
+int QtSerialPort::ReplyAllowanceMs() const {
+    const std::string path = IsOpen() ? m_openPath : ResolveForMessage(m_settings);
+    return IsNetworkPath(path) ? m_table.NetworkReplyMs : 0;
+}
+
 void QtSerialPort::DiscardInput() {
     if (!IsOpen() || m_serverDropped) return;
     OwnCall call(*this);
@@ -514,7 +540,7 @@ void QtSerialPort::ArmTimer(TimerHandle timer, int ticks) {
     int& id = m_timerIds[static_cast<std::size_t>(timer)];
     m_host->Stop(id);
     // Behind a network device server the reply also crosses the network and the server.
-    const std::int64_t allowance = Networked() ? m_table.NetworkReplyMs : 0;
+    const std::int64_t allowance = ReplyAllowanceMs();
     id = m_host->StartOneShot(static_cast<std::int64_t>(std::max(ticks, 0)) * link::kTickMs +
                               allowance);
 }

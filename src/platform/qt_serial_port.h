@@ -64,6 +64,13 @@ class QtSerialPort final : public link::SerialPort {
     std::string DeviceName() const override;
 
     void Write(std::span<const std::uint8_t> bytes) override;
+    // The table's WireCheck; Auto: a serial device or a device server has a wire, a
+    // pseudo-terminal (korvex-sim, a program's virtual line) has none.
+    bool TakesWireTime() const override;
+    // A raw tcp:// server keeps the line settings of its own set-up.
+    bool KeepsLineSettings() const override;
+    // NetworkReplyMs on a port behind a device server.
+    int ReplyAllowanceMs() const override;
     void DiscardInput() override;
 
     TimerHandle AddTimer() override;

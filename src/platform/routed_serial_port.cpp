@@ -100,19 +100,23 @@ void RoutedSerialPort::Close() {
 
 bool RoutedSerialPort::IsOpen() const { return m_active && m_active->IsOpen(); }
 
-std::string RoutedSerialPort::DeviceName() const {
-    if (m_active) return m_active->DeviceName();
-    return Simulated(m_settings) ? m_simulated->DeviceName() : m_real.DeviceName();
+const link::SerialPort& RoutedSerialPort::Current() const {
+    if (m_active) return *m_active;
+    if (Simulated(m_settings)) return *m_simulated;
+    return m_real;
 }
+
+std::string RoutedSerialPort::DeviceName() const { return Current().DeviceName(); }
 
 void RoutedSerialPort::Write(std::span<const std::uint8_t> bytes) {
     if (m_active) m_active->Write(bytes);
 }
 
-bool RoutedSerialPort::TakesWireTime() const {
-    if (m_active) return m_active->TakesWireTime();
-    return Simulated(m_settings) ? m_simulated->TakesWireTime() : m_real.TakesWireTime();
-}
+bool RoutedSerialPort::TakesWireTime() const { return Current().TakesWireTime(); }
+
+bool RoutedSerialPort::KeepsLineSettings() const { return Current().KeepsLineSettings(); }
+
+int RoutedSerialPort::ReplyAllowanceMs() const { return Current().ReplyAllowanceMs(); }
 
 void RoutedSerialPort::DiscardInput() {
     if (m_active) m_active->DiscardInput();

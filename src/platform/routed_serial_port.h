@@ -35,6 +35,8 @@ class RoutedSerialPort final : public link::SerialPort {
     void Write(std::span<const std::uint8_t> bytes) override;
     void DiscardInput() override;
     bool TakesWireTime() const override;
+    bool KeepsLineSettings() const override;
+    int ReplyAllowanceMs() const override;
 
     TimerHandle AddTimer() override;
     void ArmTimer(TimerHandle timer, int ticks) override;
@@ -46,6 +48,8 @@ class RoutedSerialPort final : public link::SerialPort {
 
   private:
     bool Simulated(const link::PortSettings& settings) const;
+    // The port open, or the one the settings lead to.
+    const link::SerialPort& Current() const;
     link::SerialPort& Target(const link::PortSettings& settings);
     void Wire(link::SerialPort& inner);
     TimerHandle Inner(TimerHandle timer) const;

@@ -7,8 +7,10 @@ namespace korvex::programs {
 
 namespace {
 
-constexpr int kTop = 2;
-constexpr int kScaleHeight = 90;
+// The width-2 lines cover the row above their y: two white rows keep the highest and the
+// lowest set point clear of the strip's frame (rows 0 and 94).
+constexpr int kTop = 4;
+constexpr int kScaleHeight = 87;
 // The strip keeps this many pixels on the right free of the chain's own time.
 constexpr int kRightMargin = 30;
 constexpr int kMaxLinesPerPixel = 8;

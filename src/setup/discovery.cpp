@@ -170,7 +170,17 @@ bool Discovery::ConfigurePort() {
     link::PortSettings s = PortSettingsOf(m_c);
     s.ComNumber = m_state.LinkSettings.ComNumber;
     s.DevicePath = DevicePath;
-    if (!m_router.Port().Configure(s)) return false;
+    link::SerialPort& port = m_router.Port();
+    if (!port.Configure(s)) return false;
+    // A raw device server's line runs at its own set-up, which the PC's link settings are
+    // set to match: any other baud rate or format would be probed at those all the same.
+    const link::LinkSettings& pc = m_state.LinkSettings;
+    const link::Parity pcParity = pc.ParityCode == 1   ? link::Parity::Even
+                                  : pc.ParityCode == 2 ? link::Parity::Odd
+                                                       : link::Parity::None;
+    if (port.KeepsLineSettings() && (s.Baud != pc.Baud || s.DataBits != pc.DataBits ||
+                                     s.StopBits != pc.StopBits || s.Parity != pcParity))
+        return false;
     m_state.LinkSettings.Rtu = IsRtuCombination(m_c);
     return true;
 }
@@ -345,9 +355,11 @@ void Discovery::HandleIdentification() {
 double Discovery::RemainingMs() const {
     if (!m_searching || m_planIndex >= m_plan.size()) return 0;
     const int stations = m_lastStation - m_firstStation + 1;
-    double ms = (m_lastStation - m_station) * ProbeMs(m_c);
+    // Behind a device server every probe's window waits the network's allowance too.
+    const double allowance = m_router.Port().ReplyAllowanceMs();
+    double ms = (m_lastStation - m_station) * (ProbeMs(m_c) + allowance);
     for (std::size_t i = m_planIndex + 1; i < m_plan.size(); ++i)
-        ms += stations * ProbeMs(m_plan[i]);
+        ms += stations * (ProbeMs(m_plan[i]) + allowance);
     return ms;
 }
 

@@ -29,8 +29,10 @@ class HostileLineTest : public CliFixture {
         m_sim.Stop();
         CliFixture::TearDown();
     }
+    // The simulated line stands for a real one, where a copy's timing tells it apart: the
+    // wire check is on although the simulator is reached through a pseudo-terminal.
     CliRun Verb(std::vector<std::string> args) {
-        args.insert(args.begin() + 1, {"--port", m_link});
+        args.insert(args.begin() + 1, {"--port", m_link, "--wire-check", "on"});
         return Run(args);
     }
     std::string File(const std::string& name) const { return (m_config / name).string(); }

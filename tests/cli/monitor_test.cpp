@@ -219,8 +219,10 @@ class LinePeer {
 class MonitorPeerTest : public CliFixture {};
 
 TEST_F(MonitorPeerTest, ADuplicatedAndALateReplyLeaveThePrintedValuesRight) {
-    const CliRun r = Run({"monitor", "--port", m_pty.Path(), "--station", "1", "--count", "5"},
-                         [](const Pty& pty, pid_t cli) { LinePeer(pty, cli, 14, 24).Run(); });
+    // The peer stands for a real line behind the pseudo-terminal: the wire check is on.
+    const CliRun r = Run(
+        {"monitor", "--port", m_pty.Path(), "--wire-check", "on", "--station", "1", "--count", "5"},
+        [](const Pty& pty, pid_t cli) { LinePeer(pty, cli, 14, 24).Run(); });
     // The late reply cost one time-out, reported as it happened; the duplicate cost nothing.
     EXPECT_EQ(r.Exit, 0) << r.Err;
     std::size_t timeOuts = 0;

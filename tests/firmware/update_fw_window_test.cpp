@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -245,6 +246,34 @@ TEST(FwUpdateWindow, ClosingDuringAnUpdateAsksThenStopsAndFreesThePort) {
     EXPECT_FALSE(rig.port.IsOpen());
     EXPECT_EQ(rig.state.PortOwner, link::owner::None);
     EXPECT_FALSE(rig.router.Firmware.Active);
+}
+
+// The update ends while the operator is still asked whether to close: the question goes away
+// by itself and the window stays, showing how the update ended.
+TEST(FwUpdateWindow, TheCloseQuestionGoesWhenTheUpdateEndsUnderIt) {
+    WindowRig rig(true);
+    rig.line.Add(sim::Family::KVN, 1);
+    rig.Open(KvnImage(3));
+    rig.Click("UpDateBt");
+    ASSERT_TRUE(rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 8; }, 600'000));
+    korvex::testing::ModalWatcher modals;
+    std::vector<QString> questions;
+    modals.Act = [&](QWidget& w, std::size_t) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (!box) return static_cast<QDialog&>(w).reject();
+        if (!questions.empty()) return box->reject();  // still there: the test ends it
+        questions.push_back(box->text());
+        // Nobody answers; the update runs on to its end.
+        rig.clock.RunUntil([&] { return !rig.window.Engine().Running(); }, 600'000);
+    };
+    rig.Click("CloseBt");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], platform::ToQt(kCloseWhileUpdating));
+    EXPECT_EQ(modals.Seen.size(), 1u) << "the question stayed after the update ended";
+    EXPECT_FALSE(rig.window.Engine().Running());
+    EXPECT_TRUE(rig.window.isVisible());
+    EXPECT_EQ(rig.Text("ErrMess"), platform::ToQt(rig.window.Engine().View().ErrMess));
+    EXPECT_FALSE(rig.Text("ErrMess").isEmpty());
 }
 
 TEST(FwUpdateWindow, PictureForTheDocumentation) {

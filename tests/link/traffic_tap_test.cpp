@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "link/catalogue.h"
 #include "link/clock.h"
 #include "link/frame_codec.h"
+#include "link/own_texts.h"
+#include "link/reply_assembly.h"
 #include "link/traffic.h"
 #include "sim/sim_port.h"
 
@@ -269,6 +272,39 @@ TEST(TrafficTap, AClientsHiddenRangeKeepsTheHeadOfTheFrame) {
     ASSERT_EQ(rig.records.size(), 2u);
     EXPECT_EQ(rig.records[1].Request.Bytes, write);
     EXPECT_TRUE(rig.records[1].Request.Hidden.empty());
+}
+
+// A reply the assembly drops as come before the request could have left the wire makes the
+// time-out that follows a reply dropped as early, in the log; the next exchange, where nothing
+// came, is a plain time-out again. The run of such exchanges is what the messages count.
+TEST(TrafficTap, ATimeOutAfterAnEarlyReplySaysSo) {
+    TapRig rig;
+    rig.port.WireTimeOnTheLine = [] { return true; };
+    PortSettings s;
+    s.Baud = 2400;
+    rig.port.Configure(s);
+    const std::string request = MakeAsciiFrame(":010347010001");
+    const std::string reply = MakeAsciiFrame(":01030200FA");
+    ReplyAssembly assembly;
+    // The slave answers at once, while the request's 17 characters still take 70 ms.
+    rig.port.OnCharactersWaiting = [&](std::span<const std::uint8_t> bytes) {
+        for (const std::uint8_t b : bytes)
+            EXPECT_EQ(assembly.Take(b, rig.clock.NowMs()), ReplyAssembly::Step::Dropped);
+    };
+    std::vector<int> runs;
+    for (const bool answered : {true, true, false}) {
+        assembly.Begin(Bytes(request), false, rig.port, &rig.clock);
+        rig.port.SendRequest(Bytes(request));
+        if (answered) rig.Answer(reply);
+        runs.push_back(rig.port.EarlyReplyRun());
+        rig.port.ReportTraffic(TrafficOutcome::TimeOut, 18, msg::ReceiveTimeOut);
+    }
+    ASSERT_EQ(rig.records.size(), 3u);
+    EXPECT_EQ(rig.records[0].Reply.Bytes, Bytes(reply));
+    EXPECT_EQ(rig.records[0].Detail, own::EarlyReplyDropped);
+    EXPECT_EQ(rig.records[1].Detail, own::EarlyReplyDropped);
+    EXPECT_EQ(rig.records[2].Detail, msg::ReceiveTimeOut);
+    EXPECT_EQ(runs, (std::vector<int>{1, 2, 0}));
 }
 
 }  // namespace

@@ -31,10 +31,11 @@ TEST(ProgramPreview, AChainThatEndsIsScaledToTheStripAndRunsOnInOlive) {
     Give(set, 0, {{0, 10}, {900, 20}}, 1, 1);
     Give(set, 1, {{450, 30}}, 0, 8);
     const Preview p = DrawProgramPreview(set, kKvmPreviewWidth);
-    // total 2 x 30 + 30 = 90 minutes on 530 pixels: 5 pixels a minute; 900 units on 90: 10 a pixel.
+    // total 2 x 30 + 30 = 90 minutes on 530 pixels: 5 pixels a minute; 900 units on 87 rows
+    // below the top margin of 4: 11 a pixel (rounded up), so 900 lies at 4 and 0 at 4 + 81.
     const std::vector<PreviewLine> expected = {
-        {0, 92, 50, 92, C::Green},  {50, 92, 150, 2, C::Green},  {150, 2, 200, 92, C::Navy},
-        {200, 92, 300, 2, C::Navy}, {300, 2, 450, 47, C::Green}, {450, 47, 558, 47, C::Olive},
+        {0, 85, 50, 85, C::Green},  {50, 85, 150, 4, C::Green},  {150, 4, 200, 85, C::Navy},
+        {200, 85, 300, 4, C::Navy}, {300, 4, 450, 44, C::Green}, {450, 44, 558, 44, C::Olive},
     };
     EXPECT_EQ(p.Lines, expected);
     EXPECT_TRUE(p.Ends);

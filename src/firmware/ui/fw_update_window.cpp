@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -185,7 +186,14 @@ void TFWUpdate::CloseBtClick() {
 
 bool TFWUpdate::MayClose() {
     if (!m_engine.Running()) return true;
-    if (!m_messages || !m_messages->Confirm(this, kCloseWhileUpdating)) return false;
+    if (!m_messages) return false;
+    m_asking = true;
+    const bool yes = m_messages->Confirm(this, kCloseWhileUpdating);
+    m_asking = false;
+    // An update that ended while the question was open left it to Render to close the
+    // question; the window stays with the outcome in view.
+    if (!m_engine.Running()) return yes;
+    if (!yes) return false;
     m_engine.Stop();
     return true;
 }
@@ -197,6 +205,9 @@ void TFWUpdate::Render() {
     m_progress->setValue(v.Progress);
     m_updateBt->setEnabled(v.UpDateBtEnabled);
     m_openBt->setEnabled(v.OpenBtEnabled);
+    // The question whether to break off an update that has ended asks nothing any more.
+    if (m_asking && !m_engine.Running())
+        for (QMessageBox* box : findChildren<QMessageBox*>()) box->reject();
 }
 
 void TFWUpdate::showEvent(QShowEvent* event) {

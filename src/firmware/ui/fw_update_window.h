@@ -77,6 +77,8 @@ class TFWUpdate final : public QDialog {
     FirmwareImage m_store;
     ImageDescription m_description;
     bool m_routing = false;
+    // The question whether to break off the update is open.
+    bool m_asking = false;
 
     QPushButton* m_openBt = nullptr;
     QPushButton* m_updateBt = nullptr;

@@ -22,12 +22,15 @@ TPASSWORD::TPASSWORD(QWidget* parent) : QDialog(parent) {
     m_edit = new QLineEdit(this);
     m_edit->setObjectName("PASSEDIT");
     m_edit->setInputMask("9999");
+    // Hidden like the controller password: the digits guard the controller's firmware.
+    m_edit->setEchoMode(QLineEdit::Password);
     m_edit->installEventFilter(this);
     row->addWidget(m_edit);
     layout->addLayout(row);
     m_confirm = new QPushButton(QString::fromUtf8("确定"), this);
     m_confirm->setObjectName("ConfirmBt");
-    m_confirm->setAutoDefault(false);
+    // Enter in the edit only moves here; Enter on the button then presses it.
+    m_confirm->setAutoDefault(true);
     layout->addWidget(m_confirm, 0, Qt::AlignHCenter);
     connect(m_confirm, &QPushButton::clicked, this, [this] { ConfirmBtClick(); });
 }

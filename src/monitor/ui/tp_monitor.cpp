@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
@@ -35,6 +36,7 @@
 #include "params/ui/protection_controls.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
+#include "platform/widgets/placement.h"
 #include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/wheel_guard.h"
@@ -101,6 +103,9 @@ QProgressBar* Gauge(const std::string& name, QWidget* parent) {
     bar->setProperty(kDesignFixedHeight, 10);
     return bar;
 }
+
+// The notice of a slot that the poll dropped.
+std::string DropLb(int slot) { return "DropLb" + std::to_string(slot); }
 
 QLabel* Label(const std::string& name, std::string_view text, QWidget* parent) {
     return Named(new QLabel(ToQt(text), parent), name);
@@ -220,24 +225,7 @@ void TPMonitor::ScaleTo(int height) {
     if (isVisible()) FitToScreen();
 }
 
-void TPMonitor::FitToScreen() {
-    const QScreen* s = screen();
-    if (!s) return;
-    // Within the screen, whatever size the design and the scale ask for.
-    const QRect room = s->availableGeometry();
-    const QSize frame = frameGeometry().size() - size();
-    const QSize fits(std::min(width(), room.width() - frame.width()),
-                     std::min(height(), room.height() - frame.height()));
-    if (fits != size()) resize(fits.expandedTo(minimumSizeHint()));
-    QRect g = frameGeometry();
-    if (!room.contains(g)) {
-        g.moveLeft(
-            std::clamp(g.left(), room.left(), std::max(room.left(), room.right() - g.width())));
-        g.moveTop(
-            std::clamp(g.top(), room.top(), std::max(room.top(), room.bottom() - g.height())));
-        move(g.topLeft());
-    }
-}
+void TPMonitor::FitToScreen() { platform::KeepOnScreen(*this); }
 
 TPMonitor::~TPMonitor() {
     m_transfer.ShowMessage = nullptr;
@@ -303,7 +291,7 @@ void TPMonitor::BuildMenus(QMenuBar& bar) {
         QAction* a = item(monitor, names::MonitorItem(slot),
                           std::string(link::msg::MonitoredUnitPrefix) + std::to_string(slot + 1));
         a->setShortcut(QKeySequence(Qt::CTRL | keys[slot]));
-        connect(a, &QAction::triggered, this, [this, slot] { m_engine.RunBt0Click(slot); });
+        connect(a, &QAction::triggered, this, [this, slot] { RunClick(slot); });
     }
     QMenu* leave = menu(names::LeaveMenu, text::LeaveMenu);
     connect(item(leave, names::Close2, text::CloseMonitor), &QAction::triggered, this,
@@ -350,7 +338,7 @@ QWidget* TPMonitor::BuildSlot(int slot) {
     grid->addWidget(spin, 0, 1);
     grid->addWidget(runLed, 0, 2);
     auto* run = Named(new QPushButton(ToQt(link::msg::CaptionConnect), inner), names::RunBt(slot));
-    connect(run, &QPushButton::clicked, this, [this, slot] { m_engine.RunBt0Click(slot); });
+    connect(run, &QPushButton::clicked, this, [this, slot] { RunClick(slot); });
     grid->addWidget(run, 1, 0, 1, 3);
 
     grid->addWidget(new QLabel(" PV", inner), 2, 0);
@@ -390,7 +378,12 @@ QWidget* TPMonitor::BuildSlot(int slot) {
     statusGrid->addWidget(Label(names::RemoteDev(slot), "", status), 2, 0, 1, 6);
     status->hide();
     grid->addWidget(status, 7, 0, 1, 3);
-    grid->setRowStretch(8, 1);
+    auto* dropped = Label(DropLb(slot), "", inner);
+    dropped->setWordWrap(true);
+    dropped->setStyleSheet("QLabel { color: red; }");
+    dropped->hide();
+    grid->addWidget(dropped, 8, 0, 1, 3);
+    grid->setRowStretch(9, 1);
     return frame;
 }
 
@@ -399,18 +392,21 @@ QWidget* TPMonitor::BuildCountersPanel() {
     panel->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
+    // Row 0 names the two counters of every slot, row 1 holds them.
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const int column = 4 * slot;
-        grid->addWidget(new QLabel(QString::number(slot + 1), panel), 0, column);
-        grid->addWidget(Label(names::ExecCnt(slot), "0", panel), 0, column + 1);
-        grid->addWidget(Label(names::ErrCnt(slot), "0", panel), 0, column + 2);
+        grid->addWidget(new QLabel(ToQt(text::RequestCountHeading), panel), 0, column + 1);
+        grid->addWidget(new QLabel(ToQt(text::ErrorCountHeading), panel), 0, column + 2);
+        grid->addWidget(new QLabel(QString::number(slot + 1), panel), 1, column);
+        grid->addWidget(Label(names::ExecCnt(slot), "0", panel), 1, column + 1);
+        grid->addWidget(Label(names::ErrCnt(slot), "0", panel), 1, column + 2);
         auto* clear = Named(new QToolButton(panel), names::ClrBt(slot));
         clear->setFixedSize(14, 14);
         clear->setProperty(kDesignSize, 14);
         clear->setStyleSheet("QToolButton { border-radius: 7px; background: silver; }");
         connect(clear, &QToolButton::pressed, this,
                 [this, slot] { m_engine.ClrBt0MouseDown(slot); });
-        grid->addWidget(clear, 0, column + 3);
+        grid->addWidget(clear, 1, column + 3);
     }
     const std::pair<std::string_view, const char*> readings[] = {
         {text::ColdJunctionTemperature, names::ColdShow},
@@ -420,8 +416,8 @@ QWidget* TPMonitor::BuildCountersPanel() {
     };
     int column = 0;
     for (const auto& [caption, name] : readings) {
-        grid->addWidget(new QLabel(ToQt(caption), panel), 1, column++);
-        grid->addWidget(Label(name, "", panel), 1, column++, 1, 3);
+        grid->addWidget(new QLabel(ToQt(caption), panel), 2, column++);
+        grid->addWidget(Label(name, "", panel), 2, column++, 1, 3);
         column += 2;
     }
     panel->hide();
@@ -486,6 +482,45 @@ void TPMonitor::ShowStationValues() {
 void TPMonitor::Render() {
     const std::vector<std::string> changed = m_engine.Display().TakeChanges();
     for (const auto& name : m_renderer.Apply(m_engine.Display(), changed)) m_missing.insert(name);
+    ShowNewStationFromTop();
+    ShowDroppedStations();
+}
+
+void TPMonitor::RunClick(int slot) {
+    m_operatorSlot = slot;
+    m_engine.RunBt0Click(slot);
+    m_operatorSlot = -1;
+    ShowDroppedStations();
+}
+
+void TPMonitor::ShowDroppedStations() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const MonitorStation& station = m_engine.Station(slot);
+        const bool wasRunning = m_running[static_cast<std::size_t>(slot)];
+        m_running[static_cast<std::size_t>(slot)] = station.Running;
+        auto* notice = findChild<QLabel*>(ToQt(DropLb(slot)));
+        if (!notice) continue;
+        if (station.Running) {
+            notice->hide();
+        } else if (wasRunning && slot != m_operatorSlot && !m_closing && isVisible()) {
+            // Stopped by the poll, not by the operator: the station stopped answering.
+            notice->setText(ToQt(text::StationDropped).arg(station.Address));
+            notice->show();
+        }
+    }
+}
+
+void TPMonitor::ShowNewStationFromTop() {
+    // Another station's panel starts at its top; the one being read again keeps the place
+    // the operator scrolled to.
+    const int slot = m_engine.State().SelectedSlot;
+    const MonitorStation& station = m_engine.Station(slot);
+    const std::optional<std::pair<int, int>> shown =
+        station.Running ? std::optional(std::pair(slot, station.Address)) : std::nullopt;
+    if (shown == m_panelStation) return;
+    m_panelStation = shown;
+    if (auto* scroll = findChild<QScrollArea*>("ParaScroll"))
+        scroll->verticalScrollBar()->setValue(0);
 }
 
 std::vector<std::string> TPMonitor::MissingControls() {
@@ -500,6 +535,8 @@ void TPMonitor::showEvent(QShowEvent* event) {
     FitToScreen();
     m_closing = false;
     m_engine.FormShow();
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (auto* notice = findChild<QLabel*>(ToQt(DropLb(slot)))) notice->hide();
 }
 
 void TPMonitor::closeEvent(QCloseEvent* event) {

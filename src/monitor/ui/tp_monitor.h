@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +111,10 @@ class TPMonitor final : public QWidget {
     void ShowStationValue(const std::string& name);
     void ShowStationValues();
     void FitToScreen();
+    void ShowNewStationFromTop();
+    // The operator's start or stop of a slot, from its button or its menu item.
+    void RunClick(int slot);
+    void ShowDroppedStations();
     // tp_monitor_files.cpp: the transfer's messages, questions and reports.
     void ConnectTransfer();
     void ShowReport(const params::TransferReport& report);
@@ -137,6 +142,12 @@ class TPMonitor final : public QWidget {
     platform::FileDialog* m_saveDialog = nullptr;
     std::array<params::TTransferReport*, kSlotCount> m_reports{};
     bool m_closing = false;
+    // The running station (slot, address) whose parameter panel shows; none when none runs.
+    std::optional<std::pair<int, int>> m_panelStation;
+    // What each slot ran at the last rendering, and the slot the operator is starting or
+    // stopping now (-1: none), so that a slot the poll drops can be told apart.
+    std::array<bool, kSlotCount> m_running{};
+    int m_operatorSlot = -1;
 };
 
 }  // namespace korvex::monitor

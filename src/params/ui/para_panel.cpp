@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include "params/panel_catalogue.h"
 #include "params/parameter_panel.h"
 #include "params/ui/drop_down_list.h"
+#include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
 
 namespace korvex::params {
@@ -72,6 +74,18 @@ class PlaceCover final : public QObject {
     std::vector<QWidget*> m_front;
 };
 
+// A switch as wide as its caption in the font it has now, beside the panel's texts rather
+// than stretched over its column.
+class SwitchButton final : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override {
+        const QFontMetrics m = fontMetrics();
+        return {m.horizontalAdvance(text()) + m.height(), QPushButton::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 class Builder {
   public:
     explicit Builder(ParameterPanel& panel) : m_panel(panel) {}
@@ -115,10 +129,13 @@ class Builder {
                 w = new QPushButton(ToQt(c.Caption), parent);
                 break;
             case ControlKind::Switch: {
-                auto* b = new QPushButton(ToQt(c.Caption), parent);
+                auto* b = new SwitchButton(ToQt(c.Caption), parent);
                 b->setCheckable(true);
+                b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
                 // Purple while its bit is set, the button face otherwise.
                 b->setStyleSheet("QPushButton:checked { background: purple; color: white; }");
+                // The style sheet keeps the panel's font away: the window scales it itself.
+                platform::RecordDesignFont(*b);
                 w = b;
                 break;
             }

@@ -26,6 +26,8 @@ void ChineseButtons(QMessageBox& box) {
 // Modal to the window it belongs to (and that window's parents) only, so that a window of
 // its own beside them (the traffic log) stays usable; without a window, to the program.
 int Run(QMessageBox& box, QWidget* parent) {
+    // A box is a window of its own: it takes the font its window is scaled to.
+    if (parent) box.setFont(parent->window()->font());
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     return box.exec();
 }

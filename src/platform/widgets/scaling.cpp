@@ -16,8 +16,15 @@ int Scaled(int designPixels, double factor) {
     return static_cast<int>(std::lround(designPixels * factor));
 }
 
+namespace {
+constexpr const char* kDesignPixels = "korvexDesignFontPixels";
+}  // namespace
+
+void RecordDesignFont(QWidget& widget) {
+    widget.setProperty(kDesignPixels, QFontInfo(widget.font()).pixelSize());
+}
+
 void ScaleFont(QWidget& widget, double factor) {
-    static constexpr const char* kDesignPixels = "korvexDesignFontPixels";
     QVariant design = widget.property(kDesignPixels);
     if (!design.isValid()) {
         design = QFontInfo(widget.font()).pixelSize();

@@ -20,4 +20,8 @@ int Scaled(int designPixels, double factor);
 // size is the one the widget had at the first call.
 void ScaleFont(QWidget& widget, double factor);
 
+// Records the widget's font as its design size now, for a control that a window scales by
+// itself: a style sheet of its own stops its parent's font from reaching it.
+void RecordDesignFont(QWidget& widget);
+
 }  // namespace korvex::platform

@@ -22,6 +22,7 @@
 #include "params/parameter_panel.h"
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
+#include "platform/widgets/placement.h"
 #include "programs/preview_painter.h"
 #include "programs/program_file.h"
 #include "programs/program_preview.h"
@@ -157,9 +158,14 @@ void TRampSoak::Build() {
     auto* minuteLb = Named(new QLabel(Q(text::Minute), edit), control::TimeMinuteLabel);
     auto* link = Named(new QComboBox(edit), control::StepLink);
     auto* ok = Named(new QPushButton(Q(text::Enter), edit), "POKBt");
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{maxStep, spEdit, hour, hourLb, minute, minuteLb, link, ok})
-        e->addWidget(w);
+    // Each unit after its own box, on one row: "时" after the hours, "分" after the minutes.
+    auto* time = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{hour, hourLb, minute, minuteLb})
+        time->addWidget(w);
+    e->addWidget(maxStep);
+    e->addWidget(spEdit);
+    e->addLayout(time);
+    for (QWidget* w : std::initializer_list<QWidget*>{link, ok}) e->addWidget(w);
     e->addStretch();
     edit->setVisible(false);
     middle->addWidget(edit);
@@ -239,17 +245,14 @@ void TRampSoak::FormShow() {
     const QRect available = display ? display->availableGeometry() : QRect(0, 0, 1920, 1080);
     // A KV7's sixteen columns take the whole of a screen narrower than the window.
     m_previewWidth = kv7 ? kKv7PreviewWidth : kKvmPreviewWidth;
-    const bool narrow = kv7 && available.width() < kNarrowScreen;
-    if (narrow) m_previewWidth = std::max(kKvmPreviewWidth, available.width() - 40);
+    if (kv7 && available.width() < kNarrowScreen)
+        m_previewWidth = std::max(kKvmPreviewWidth, available.width() - 40);
     // The controls and the preview of the family shown before must not hold the window at
     // their width: they take this family's first.
     DrawProgramPreview();
     Render();
     if (layout()) layout()->activate();
-    if (narrow)
-        setGeometry(available);
-    else
-        resize(kv7 ? 1075 : 625, kv7 ? 900 : 545);
+    platform::OpenOnScreen(*this, kv7 ? QSize(1075, 900) : QSize(625, 545));
 }
 
 void TRampSoak::ShowProgramSet() {
@@ -298,7 +301,28 @@ void TRampSoak::Render() {
         minute->setValue(m_view.At(control::TimeMinute).Value.value_or(0));
     if (auto* hour = findChild<QComboBox*>(control::TimeHour))
         hour->setCurrentIndex(m_view.At(control::TimeHour).Value.value_or(-1));
+    KeepEditorWidth();
     m_rendering = false;
+}
+
+void TRampSoak::KeepEditorWidth() {
+    // The edit group keeps one width whichever kind of cell is edited, so the grid beside it
+    // does not move: its title, always shown, is as wide as the widest editor or title.
+    auto* title = findChild<QLabel*>(control::EditTitle);
+    if (!title) return;
+    const QFontMetrics metrics = title->fontMetrics();
+    int widest = 0;
+    for (const std::string_view t :
+         {text::StepCount, text::TargetSetting, text::Hour, text::Cycles, text::LinkProgram})
+        widest = std::max(widest, metrics.horizontalAdvance(Q(t)));
+    for (const char* name : {control::MaxStep, control::SetPointEdit, control::StepLink, "POKBt"})
+        if (auto* w = findChild<QWidget*>(name)) widest = std::max(widest, w->sizeHint().width());
+    int time = 0;
+    for (const char* name :
+         {control::TimeHour, control::TimeHourLabel, control::TimeMinute, control::TimeMinuteLabel})
+        if (auto* w = findChild<QWidget*>(name)) time += w->sizeHint().width();
+    if (const QLayout* group = title->parentWidget()->layout()) time += 3 * group->spacing();
+    title->setMinimumWidth(std::max(widest, time));
 }
 
 void TRampSoak::ProgStartChange(const char* box, int index) {

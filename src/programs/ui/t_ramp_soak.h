@@ -71,6 +71,7 @@ class TRampSoak final : public QWidget {
   private:
     void Build();
     void Render();
+    void KeepEditorWidth();
     void ShowProgramSet();
     void RefreshCell(int row, int column);
     // The operator types at once into the editor of the cell just selected, when the edit

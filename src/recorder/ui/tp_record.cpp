@@ -23,6 +23,7 @@
 
 #include "link/catalogue.h"
 #include "platform/widgets/message_sink.h"
+#include "platform/widgets/placement.h"
 #include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
 #include "recorder/csv_export.h"
@@ -450,8 +451,10 @@ void TPRecord::ExportCsvClick() {
 
 void TPRecord::ScaleTo(int height, int width) {
     // The design is 800 x 600: on a screen narrower than 4:3 the width sets the scale, so the
-    // chart stays within the window.
-    const int effective = std::max(1, std::min(height, width * kDesignHeight / kDesignWidth));
+    // chart stays within the window, its margins included.
+    const QMargins margins = layout()->contentsMargins();
+    const int inside = width - margins.left() - margins.right();
+    const int effective = std::max(1, std::min(height, inside * kDesignHeight / kDesignWidth));
     if (effective == m_scaledHeight) return;
     // The chart's columns change with the scale: the store starts again, never mid-run.
     if (m_engine.Running() || m_replay.Active()) return;
@@ -474,7 +477,12 @@ void TPRecord::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     // FormShow: maximised, the sample clock off, every slot shown, scaled to the height.
-    if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+    // Scaled to the screen first: the chart's fixed size then lets the window fit it.
+    if (const QScreen* s = screen()) {
+        const QSize room = s->availableGeometry().size();
+        ScaleTo(room.height(), room.width());
+        platform::OpenOnScreen(*this, room);
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
     m_engine.FormShow();
     ScaleTo(height(), width());

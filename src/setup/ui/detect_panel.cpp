@@ -52,7 +52,9 @@ DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router
 
     m_table = new QTableWidget(kResultRows, kResultColumns, this);
     m_table->setObjectName("ResultTable");
-    m_table->horizontalHeader()->hide();
+    // The titles of the grid's first row stand in its header, which stays while the rows
+    // scroll; the row itself is hidden.
+    m_table->setRowHidden(0, true);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(22);
     m_table->horizontalHeader()->setStretchLastSection(true);
@@ -79,10 +81,22 @@ DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router
     m_bar = new QProgressBar(this);
     m_bar->setObjectName("DetectBar");
     m_bar->setTextVisible(false);
+    // The bar's room is kept while it is hidden: a search that starts does not grow the
+    // window and move its buttons away from the pointer.
+    QSizePolicy keep = m_bar->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_bar->setSizePolicy(keep);
     outer->addWidget(m_bar);
     m_timeStamp = new QLabel(this);
     m_timeStamp->setObjectName("TimeStamp");
     outer->addWidget(m_timeStamp);
+    // A line of Chinese stands taller than one of digits or none: both lines keep the taller
+    // height, whatever the search writes in them.
+    for (QLabel* line : {m_status, m_timeStamp}) {
+        QLabel probe(ToQt("侦测 09"));
+        probe.setFont(line->font());
+        line->setMinimumHeight(probe.sizeHint().height());
+    }
 
     auto* buttons = new QHBoxLayout;
     m_startBt = new QPushButton(ToQt(link::msg::CaptionStart), this);
@@ -201,6 +215,8 @@ void DetectPanel::Render() {
                 m_table->setItem(row, column, item);
             }
             if (item->text() != text) item->setText(text);
+            if (row == 0 && m_table->model()->headerData(column, Qt::Horizontal) != text)
+                m_table->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
         }
     m_startBt->setText(ToQt(e.StartCaption));
     m_setBt->setEnabled(e.SetEnabled);

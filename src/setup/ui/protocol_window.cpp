@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/widgets/application.h"
+#include "platform/widgets/placement.h"
 #include "platform/widgets/text.h"
 #include "setup/ui/controller_panel.h"
 #include "setup/ui/detect_panel.h"
@@ -124,6 +126,14 @@ QGroupBox* TProtocol::RadioGroup(const char* name, const char* title, auto items
     }
     layout->addStretch();
     return box;
+}
+
+void TProtocol::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (!isVisible() || !event->oldSize().isValid()) return;
+    const QSize grown = event->size() - event->oldSize();
+    move(pos() - QPoint(grown.width() / 2, grown.height() / 2));
+    platform::KeepOnScreen(*this);
 }
 
 void TProtocol::showEvent(QShowEvent* event) {

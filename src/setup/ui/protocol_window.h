@@ -49,6 +49,8 @@ class TProtocol final : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // The window's size follows its panels: it grows and shrinks about its centre.
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

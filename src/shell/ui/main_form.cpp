@@ -5,8 +5,10 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
@@ -83,6 +85,8 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
         setup::TProtocol dialog(m_state, m_mainRouter, m_rules.SettingsFile(), mode, m_messages,
                                 this);
         dialog.SetNoticeTimer(&Timer1);
+        // A dialog is a window of its own: it takes the scaled font from here.
+        dialog.setFont(font());
         RunModal(dialog);
     };
 
@@ -100,6 +104,19 @@ TMainForm::~TMainForm() {
     m_mainRouter.Port().Close();
     m_port1Router.Port().Close();
 }
+
+namespace {
+
+// A standard icon that comes only in small pixmaps would stay small on a tall screen's tool
+// bar: drawn once at a large size, it is shrunk or kept like the others.
+QIcon FullSizeIcon(const QIcon& icon) {
+    constexpr int kLarge = 96;
+    const QPixmap large = icon.pixmap(QSize(kLarge, kLarge));
+    if (large.isNull() || large.width() >= kLarge) return icon;
+    return QIcon(large.scaled(kLarge, kLarge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+}  // namespace
 
 void TMainForm::BuildMenus() {
     // Where an entry sits on the menu bar: in one of its two menus or on the bar itself.
@@ -157,8 +174,8 @@ void TMainForm::BuildMenus() {
 
         if (e.separatorBefore)
             m_toolBar->addSeparator()->setObjectName(QString("ToolSep%1").arg(++separators));
-        auto* button =
-            new QAction(style()->standardIcon(e.icon), QString::fromUtf8(e.hint), m_toolBar);
+        auto* button = new QAction(FullSizeIcon(style()->standardIcon(e.icon)),
+                                   QString::fromUtf8(e.hint), m_toolBar);
         button->setObjectName(e.button);
         button->setToolTip(QString::fromUtf8(e.hint));
         connect(button, &QAction::triggered, this, e.handler);
@@ -177,6 +194,8 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
     // Everything scales with the window's height against the design height.
     const double k = platform::ScaleFactor(height());
     platform::ScaleFont(*this, k);
+    // The menus open as windows of their own, which the window's font does not reach.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) platform::ScaleFont(*menu, k);
     m_toolBar->setIconSize(QSize(platform::Scaled(24, k), platform::Scaled(24, k)));
     if (m_central) {
         const int margin = platform::Scaled(9, k);
@@ -240,6 +259,9 @@ void TMainForm::RunModal(QDialog& window) {
     // platform says so (offscreen never does), so the activation is run here. Inside a
     // first-start activation it is ignored, so the settings dialog does not reopen itself.
     FormActivate();
+    // The platform's activation that the closing brings is this one: a cancelled first-start
+    // dialog does not come straight back, so the operator can still leave the program.
+    m_skipNextActivation = true;
 }
 
 void TMainForm::Open(MainEntry entry) {
@@ -294,6 +316,7 @@ void TMainForm::FWUPDATE1Click() {
     if (!m_rules.Admit(MainEntry::Firmware)) return;
     firmware::TFWUpdate update(m_state, m_port1Router, Timer1, &m_messages, this);
     update.SetOpenDialog(&m_openDialog1);
+    update.setFont(font());
     m_firmwareOpen = true;
     RunModal(update);
     m_firmwareOpen = false;

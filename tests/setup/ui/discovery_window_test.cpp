@@ -2,11 +2,14 @@
 // settings copied into the dialog, abandoning by "取消", the CSV of the result grid.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +179,41 @@ TEST_F(DetectWindowRig, PictureForTheDocumentation) {
     RunSearch();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->grab().save(QDir(docs).filePath("discovery.png"), "PNG"));
+}
+
+// The window keeps its size while a search runs, so its buttons stay under the pointer, and
+// stays centred where it opened as the discovery panel opens and closes.
+TEST_F(DetectWindowRig, TheWindowKeepsItsSizeWhileSearchingAndItsCentre) {
+    QApplication::processEvents();
+    const auto centreOf = [this] { return window->frameGeometry().center(); };
+    const QPoint centre = centreOf();
+    Find<QPushButton>("AutoDetectBt")->click();
+    QApplication::processEvents();
+    EXPECT_LE((centreOf() - centre).manhattanLength(), 2) << "opened off centre";
+    const QSize idle = window->size();
+    Find<QPushButton>("SetStartBt")->click();
+    clock.AdvanceBy(200);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->Detect().Engine().Searching());
+    EXPECT_EQ(window->size(), idle);
+    Find<QPushButton>("SetStartBt")->click();  // stops the search
+    clock.RunUntil([&] { return !window->Detect().Engine().Searching(); }, 600'000);
+    Find<QPushButton>("SetCloseBt")->click();
+    QApplication::processEvents();
+    EXPECT_LE((centreOf() - centre).manhattanLength(), 2) << "closed off centre";
+}
+
+// The grid's titles stay in view while its rows scroll.
+TEST_F(DetectWindowRig, TheGridsTitlesStayWhileItsRowsScroll) {
+    Find<QPushButton>("AutoDetectBt")->click();
+    QApplication::processEvents();
+    auto* table = window->findChild<QTableWidget*>("ResultTable");
+    ASSERT_FALSE(table->horizontalHeader()->isHidden());
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), QString(" 通讯地址"));
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(table->horizontalHeader()->isVisible());
+    EXPECT_TRUE(table->isRowHidden(0)) << "the title row would scroll with the rows";
 }
 
 }  // namespace

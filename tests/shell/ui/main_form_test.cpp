@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +12,7 @@
 
 #include "link/catalogue.h"
 #include "main_form_fixture.h"
+#include "platform/widgets/message_sink.h"
 #include "setup/ui/protocol_window.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/tester_panel.h"
@@ -90,6 +93,35 @@ TEST_F(MainFormFixture, FirstStartRunsTheSettingsDialogUntilSaved) {
     EXPECT_TRUE(state.LinkSettings.Loaded);
 }
 
+// On a first start a cancelled settings dialog leaves the operator in the main window: the
+// activation its own closing gives the window does not bring it back, so "离开" or the
+// window's close can end the program; a later activation brings the dialog back.
+TEST_F(MainFormFixture, ACancelledFirstStartDialogLetsTheOperatorLeave) {
+    MakeForm();
+    ModalWatcher modals;
+    modals.Act = [](QWidget& w, std::size_t) { w.findChild<QPushButton*>("CancelBt")->click(); };
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QTest::qWait(50);
+    ASSERT_EQ(modals.Seen, std::vector<std::string>{"Protocol"});
+    // The platform makes the main window active again once the dialog has gone.
+    QApplication::setActiveWindow(form.get());
+    QTest::qWait(50);
+    EXPECT_EQ(modals.Seen.size(), 1u) << "the dialog came straight back";
+
+    // The operator goes to another window and back: the dialog returns.
+    QApplication::setActiveWindow(monitor.get());
+    QApplication::setActiveWindow(form.get());
+    QTest::qWait(50);
+    EXPECT_EQ(modals.Seen.size(), 2u);
+    QApplication::setActiveWindow(form.get());
+    QTest::qWait(50);
+    ASSERT_EQ(modals.Seen.size(), 2u);
+    form->EXIT1Click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
 TEST_F(MainFormFixture, ClosingAModalWindowActivatesTheMainWindowAgain) {
     MakeForm();
     ModalWatcher modals;
@@ -140,6 +172,42 @@ TEST_F(MainFormFixture, CarriesItsCaptionMenusAndToolBar) {
     EXPECT_FALSE(form->Timer1.Enabled());
     EXPECT_EQ(form->Timer1.Interval(), 1500);
     EXPECT_TRUE(form->TESTPL().isHidden());
+}
+
+// Scaled to a tall screen, the menus, the message boxes and the dialogs the main window opens
+// take its font, and every tool-bar icon fills the bar's icon size.
+TEST_F(MainFormFixture, MenusBoxesDialogsAndIconsScaleWithTheWindow) {
+    WriteSettings(256 + 36);
+    MakeForm();
+    form->show();
+    form->resize(1400, 1080);
+    QApplication::processEvents();
+    const int pixels = QFontInfo(form->font()).pixelSize();
+    ASSERT_GT(pixels, QFontInfo(QApplication::font()).pixelSize());
+    for (const char* menu : {"N1", "N2"})
+        EXPECT_EQ(QFontInfo(form->findChild<QMenu*>(menu)->font()).pixelSize(), pixels) << menu;
+
+    auto* bar = form->findChild<QToolBar*>("ToolBar1");
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) continue;
+        SCOPED_TRACE(a->objectName().toStdString());
+        EXPECT_EQ(a->icon().actualSize(bar->iconSize()), bar->iconSize());
+    }
+
+    ModalWatcher modals;
+    std::vector<int> fonts;
+    modals.Act = [&fonts](QWidget& w, std::size_t) {
+        fonts.push_back(QFontInfo(w.font()).pixelSize());
+        if (auto* cancel = w.findChild<QPushButton*>("CancelBt"))
+            cancel->click();  // the settings dialog closes only through its buttons
+        else
+            static_cast<QDialog&>(w).reject();
+    };
+    platform::QtMessageSink boxes;
+    boxes.Show(form.get(), "通讯端口不存在");
+    form->PROTOCOL1Click();
+    form->FWUPDATE1Click();
+    EXPECT_EQ(fonts, (std::vector<int>{pixels, pixels, pixels}));
 }
 
 TEST_F(MainFormFixture, ToolButtonsRunTheHandlersOfTheirMenuEntries) {

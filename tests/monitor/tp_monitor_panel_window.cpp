@@ -1,0 +1,144 @@
+// The monitor's parameter panel and counters panel as an operator reads them, offscreen.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include "link/clock.h"
+#include "monitor/ui/tp_monitor.h"
+#include "sim/line.h"
+#include "sim/sim_port.h"
+#include "test_support.h"
+
+namespace korvex::monitor {
+namespace {
+
+struct PanelRig {
+    PanelRig() : state(testing::TestProgramState(false)) { sim::Attach(port, line); }
+    void Start(int slot, int address) {
+        const std::string n = std::to_string(slot);
+        window.findChild<QSpinBox*>(("ComAddr" + n).c_str())->setValue(address);
+        window.findChild<QPushButton*>(("RunBt" + n).c_str())->click();
+    }
+    // Runs until the selected station's parameter block has been read once more.
+    void ReadBlock() {
+        const std::size_t from = port.Writes.size();
+        clock.RunUntil([&] { return port.Writes.size() >= from + 60; }, 120'000);
+        QCoreApplication::processEvents();
+    }
+    link::ManualClock clock;
+    link::ProgramState state;
+    sim::SimPort port{clock};
+    sim::SimLine line{clock};
+    TPMonitor window{state, port, clock};
+};
+
+// Another station selected shows its panel from the top, wherever the last one was scrolled.
+TEST(TPMonitorPanel, ANewlySelectedStationShowsItsPanelFromTheTop) {
+    PanelRig rig;
+    rig.line.Add(sim::Family::KV7, 1);
+    rig.line.Add(sim::Family::KVM, 2);
+    rig.window.show();
+    rig.window.resize(rig.window.width(), 420);
+    rig.Start(0, 1);
+    rig.Start(1, 2);
+    rig.ReadBlock();
+    QScrollBar* bar = rig.window.findChild<QScrollArea*>("ParaScroll")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the panel must be taller than its area";
+    for (const int slot : {1, 0}) {
+        SCOPED_TRACE(slot);
+        bar->setValue(bar->maximum());
+        rig.window.Engine().Adr0LbClick(slot);
+        rig.ReadBlock();
+        EXPECT_EQ(bar->value(), 0);
+    }
+    // The same station read again keeps the place the operator scrolled to.
+    bar->setValue(bar->maximum() / 2);
+    const int kept = bar->value();
+    rig.ReadBlock();
+    EXPECT_EQ(bar->value(), kept);
+}
+
+// Each slot's two counters have a heading above them.
+TEST(TPMonitorPanel, TheCountersHaveHeadings) {
+    PanelRig rig;
+    rig.window.show();
+    rig.window.Engine().SetCountersPanelVisible(true);
+    QCoreApplication::processEvents();
+    auto* panel = rig.window.findChild<QWidget*>("DebugPL");
+    const QList<QLabel*> labels = panel->findChildren<QLabel*>();
+    for (int slot = 0; slot < 4; ++slot) {
+        for (const char* counter : {"ExecCnt", "ErrCnt"}) {
+            const QString name = counter + QString::number(slot);
+            SCOPED_TRACE(name.toStdString());
+            const QWidget* value = panel->findChild<QWidget*>(name);
+            ASSERT_NE(value, nullptr);
+            const QLabel* heading = nullptr;
+            for (const QLabel* l : labels)
+                if (!l->text().isEmpty() && l->geometry().bottom() < value->geometry().top() &&
+                    l->geometry().left() <= value->geometry().center().x() &&
+                    value->geometry().center().x() <= l->geometry().right())
+                    heading = l;
+            ASSERT_NE(heading, nullptr);
+            EXPECT_FALSE(heading->text().front().isDigit()) << heading->text().toStdString();
+        }
+    }
+}
+
+// A station that never answers is dropped after four time-outs in a row, and its slot says
+// so where the operator looks; a slot the operator stops says nothing, and a new start
+// clears the notice.
+TEST(TPMonitorPanel, AStationDroppedForNotAnsweringSaysSo) {
+    PanelRig rig;
+    rig.line.Add(sim::Family::KVM, 1);
+    rig.window.show();
+    auto* dropped = rig.window.findChild<QLabel*>("DropLb1");
+    ASSERT_NE(dropped, nullptr);
+    rig.Start(0, 1);
+    rig.Start(1, 9);  // nothing at address 9
+    rig.clock.RunUntil([&] { return !rig.window.Engine().Station(1).Running; }, 120'000);
+    ASSERT_FALSE(rig.window.Engine().Station(1).Running);
+    EXPECT_TRUE(dropped->isVisible());
+    EXPECT_TRUE(dropped->text().contains("9")) << dropped->text().toStdString();
+    EXPECT_TRUE(dropped->text().contains(QString::fromUtf8("没有回应")));
+
+    rig.Start(1, 1);
+    EXPECT_FALSE(dropped->isVisible());
+    rig.window.findChild<QPushButton*>("RunBt0")->click();
+    rig.clock.RunUntil([&] { return !rig.window.Engine().Station(0).Running; }, 60'000);
+    EXPECT_FALSE(rig.window.findChild<QLabel*>("DropLb0")->isVisible());
+}
+
+// A KV7's option switches scale with the panel, in the font of the texts beside them, and are
+// as wide as their captions need rather than stretched over their column.
+TEST(TPMonitorPanel, TheKv7SwitchesScaleWithThePanelAndFitTheirText) {
+    PanelRig rig;
+    rig.line.Add(sim::Family::KV7, 1);
+    rig.window.show();
+    rig.Start(0, 1);
+    rig.ReadBlock();
+    const char* switches[] = {"ALMX1SbyPL", "ALMX1InvPL", "ALMX1HoldPL", "ALMX1PeakPL",
+                              "Out1InvPL",  "Out2InvPL",  "Exec11PL"};
+    for (const int height : {600, 1080}) {
+        SCOPED_TRACE(height);
+        rig.window.ScaleTo(height);
+        QCoreApplication::processEvents();
+        const int text = QFontInfo(rig.window.findChild<QWidget*>("ALMX1MLb")->font()).pixelSize();
+        for (const char* name : switches) {
+            SCOPED_TRACE(name);
+            auto* w = rig.window.findChild<QPushButton*>(name);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(QFontInfo(w->font()).pixelSize(), text);
+            const int needed = w->fontMetrics().horizontalAdvance(w->text());
+            EXPECT_LE(w->width(), needed + 3 * w->fontMetrics().height()) << w->width();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvex::monitor
