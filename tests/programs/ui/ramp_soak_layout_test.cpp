@@ -11,7 +11,8 @@
 
 #include "params/transfer_rig.h"
 #include "platform/widgets/message_sink.h"
-#include "programs/ui/preview_painter.h"
+#include "chart/image_canvas.h"
+#include "programs/preview_painter.h"
 #include "programs/ui/t_ramp_soak.h"
 
 namespace korvex::programs {
@@ -108,7 +109,10 @@ TEST(RampSoakLayout, ThePreviewLeavesAMarginInsideItsFrame) {
     }
     set.LastStep[0] = 2;
     set.Link[0] = 8;
-    const QImage image = PaintProgramPreview(DrawProgramPreview(set, kKvmPreviewWidth));
+    const Preview preview = DrawProgramPreview(set, kKvmPreviewWidth);
+    const QImage image = chart::PaintImage(preview.Width, preview.Height, [&](chart::Canvas& c) {
+        PaintProgramPreview(preview, c);
+    });
     ASSERT_EQ(image.height(), kPreviewHeight);
     const int last = image.height() - 1;
     int curveTop = last, curveBottom = 0;
