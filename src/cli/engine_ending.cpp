@@ -6,6 +6,7 @@
 #include "cli/cli_common.h"
 #include "cli/interrupt.h"
 #include "link/serial_port.h"
+#include "monitor/poll_table.h"
 
 namespace korvex::cli {
 
@@ -73,6 +74,40 @@ int EngineEnding::Exec() {
     return QCoreApplication::exec();
 }
 
+void BlockWatch::DecodeParameterBlock(monitor::MonitorEngine& engine, int slot, int step,
+                                      const monitor::ReplyWords& words) {
+    m_inner.DecodeParameterBlock(engine, slot, step, words);
+    CheckLater();
+}
+
+void BlockWatch::DecodeAdjustBlock(monitor::MonitorEngine& engine, int slot, int step,
+                                   const monitor::ReplyWords& words) {
+    m_inner.DecodeAdjustBlock(engine, slot, step, words);
+    CheckLater();
+}
+
+void BlockWatch::LayoutReducedPanel(monitor::MonitorEngine& engine) {
+    m_inner.LayoutReducedPanel(engine);
+    CheckLater();
+}
+
+void BlockWatch::CheckLater() {
+    m_taking = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+        if (!m_taking || m_engine.State().PollStep > monitor::kEndOfStatusStep) return;
+        m_taking = false;
+        m_read();
+    });
+}
+
+QJsonObject SavedJson(int station, const QString& file) {
+    QJsonObject o;
+    o["station"] = station;
+    o["file"] = file;
+    o["saved"] = true;
+    return o;
+}
+
 StationRun::StationRun(LinkSetup& setup)
     : m_port(setup.State.ComPorts),
       m_engine(setup.State, m_port, m_scheduler),
@@ -96,6 +131,11 @@ void StationRun::RunSlots(const std::vector<int>& stations) {
         m_engine.ComAddr0Change(slot, stations[static_cast<std::size_t>(slot)]);
         m_engine.RunBt0Click(slot);
     }
+}
+
+void StationRun::WatchBlock(monitor::ParameterBlockClient& inner) {
+    m_blockWatch = std::make_unique<BlockWatch>(m_engine, inner, [this] { BlockRead(); });
+    m_engine.SetParameterBlockClient(m_blockWatch.get());
 }
 
 void StationRun::RunReady() {

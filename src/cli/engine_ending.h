@@ -4,8 +4,10 @@
 // tick even on a line that keeps a reply open.
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "monitor/monitor_engine.h"
@@ -51,6 +53,38 @@ class EngineEnding {
     bool m_stopping = false;
 };
 
+// What a verb that reads a station into a file prints with --json once the file is saved:
+// {"file":FILE,"saved":true,"station":N}.
+QJsonObject SavedJson(int station, const QString& file);
+
+// Passes the selected station's parameter block on to the verb's client and tells, from the
+// event loop, each time the engine has read it whole and gone back to the status steps: from
+// then on the window's menu items work on what the station holds, and a click starts them.
+class BlockWatch final : public monitor::ParameterBlockClient {
+  public:
+    BlockWatch(monitor::MonitorEngine& engine, monitor::ParameterBlockClient& inner,
+               std::function<void()> read)
+        : m_engine(engine), m_inner(inner), m_read(std::move(read)) {}
+
+    void DecodeParameterBlock(monitor::MonitorEngine& engine, int slot, int step,
+                              const monitor::ReplyWords& words) override;
+    void DecodeAdjustBlock(monitor::MonitorEngine& engine, int slot, int step,
+                           const monitor::ReplyWords& words) override;
+    void LayoutReducedPanel(monitor::MonitorEngine& engine) override;
+    void HideAdjustmentItems() override { m_inner.HideAdjustmentItems(); }
+    void ModelShown(std::uint8_t model) override { m_inner.ModelShown(model); }
+
+  private:
+    // After the engine's handler: the block is whole once the cycle is back in its status
+    // steps.
+    void CheckLater();
+
+    monitor::MonitorEngine& m_engine;
+    monitor::ParameterBlockClient& m_inner;
+    std::function<void()> m_read;
+    bool m_taking = false;  // part of a block taken since it was last told
+};
+
 // The window's monitor engine on the line for one verb about the stations it is given: slot i
 // polls the i-th station, slot 0 is the selected one. The verb's `ready` runs once, from the
 // event loop (outside the engine's handlers, as a click would), when the run says the stations
@@ -73,6 +107,10 @@ class StationRun {
     void RunSlots(const std::vector<int>& stations);
     // Runs m_ready from the event loop, unless the run is ending by then.
     void RunReady();
+    // The verb's parameter block client: the run passes the block on to it and calls
+    // BlockRead each time it has been read whole.
+    void WatchBlock(monitor::ParameterBlockClient& inner);
+    virtual void BlockRead() {}
 
     platform::QtScheduler m_scheduler;
     platform::QtSerialPort m_port;
@@ -84,6 +122,9 @@ class StationRun {
   protected:
     QString m_portLabel;
     std::function<void()> m_ready;
+
+  private:
+    std::unique_ptr<BlockWatch> m_blockWatch;
 };
 
 }  // namespace korvex::cli

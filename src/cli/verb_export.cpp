@@ -13,7 +13,8 @@ int RunExport(const QStringList& arguments) {
     parser.setApplicationDescription(
         "Write a record file as CSV (UTF-8, comma-separated, RFC 4180): a header row with "
         "time, sub-second and \"station N\" per slot in use, then one row per record. The time "
-        "is HH:MM:SS, with 24 hours added each time the clock goes back past midnight; the "
+        "is HH:MM:SS, with 24 hours added each time the clock goes back by more than 12 hours "
+        "(past midnight; a smaller step back is the clock set back and kept as recorded); the "
         "sub-second column is the stored millisecond modulo 256; values are in display units "
         "with one decimal, empty where the station had no value.");
     parser.addHelpOption();

@@ -51,7 +51,8 @@ int RunFirmwareUpdate(const QStringList& arguments) {
         "image goes to the KVN at --station (identified first: a station of another family "
         "gets no write; then asked over Modbus, in ASCII, to start its boot loader), a KVM "
         "image to a KVM started in its boot loader (38400 8N1). Each stage is named on "
-        "standard error; exit 0 only after the boot loader's verify succeeded.");
+        "standard error; exit 0 only after the boot loader's verify succeeded. It takes no "
+        "--json: nothing of it goes to standard output, the exit status is its result.");
     parser.addHelpOption();
     parser.addPositionalArgument("firmware", "The verb.");
     parser.addPositionalArgument("FILE.kvc", "The image.");

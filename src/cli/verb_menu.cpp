@@ -14,6 +14,7 @@
 #include "menus/menu_texts.h"
 #include "menus/menu_transfer.h"
 #include "monitor/monitor_engine.h"
+#include "monitor/poll_table.h"
 
 namespace korvex::cli {
 
@@ -61,15 +62,21 @@ class MenuRun final : public StationRun {
     }
     ~MenuRun() override { Transfer.Ended = nullptr; }
 
-    // `ready` runs once the station has been identified and polled once; a station that is no
+    // `ready` runs as soon as the station has identified itself and answered its capability
+    // read (the menu items need nothing of its status or parameter block; a device that
+    // refuses every request fails that read, where its refusal is seen); a station that is no
     // KV7 ends the run.
     void Start(int address, std::function<void()> ready) {
         m_ready = std::move(ready);
         Watch(address);
-        m_engine.CycleCompleted = [this, address] {
+        auto watch = m_engine.DisplayChanged;
+        m_engine.DisplayChanged = [this, address, watch] {
+            watch();
             if (Ending.Stopping() || m_started) return;
             const std::uint8_t model = m_engine.Station(0).Status.Model;
-            if (model == link::kModelUnknown) return;
+            if (model == link::kModelUnknown ||
+                m_engine.State().PollStep <= monitor::kCapabilityStep)
+                return;
             m_started = true;
             if (model != link::kModelKv7) {
                 Fail(QString("station %1 is a %2: only a KV7 has menu settings")
@@ -95,6 +102,7 @@ int RunMenuRead(const QStringList& arguments) {
         "\"读取全部\" does and save them as a .m$s file (written whole through a temporary "
         "file). Exit 1 when the station is no KV7, the read is broken off or the save fails.");
     AddStationToFileOptions(parser, "menu read", ".m$s");
+    AddJsonOption(parser);
     int station = 0;
     QString output;
     LinkSetup setup;
@@ -106,11 +114,16 @@ int RunMenuRead(const QStringList& arguments) {
     run.Transfer.Ended = [&](MenuSequence, bool done) {
         if (run.Ending.Stopping()) return;
         const bool saved = done && run.Transfer.SaveAs(output.toStdString());
-        if (saved)
+        if (saved && parser.isSet("json")) {
+            QJsonObject o = SavedJson(station, output);
+            o["items"] = menus::kMenuItemCount;
+            PrintJson(o);
+        } else if (saved) {
             PrintLine(QString("station %1: %2 menu items read into %3")
                           .arg(station)
                           .arg(menus::kMenuItemCount)
                           .arg(output));
+        }
         run.Ending.Finish(saved ? kExitOk : kExitFailure);
     };
     run.Start(station, [&] { run.Transfer.LoadAllMenuInfoBtnClick(); });

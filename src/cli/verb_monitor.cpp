@@ -63,7 +63,7 @@ void PrintReport(const SlotReport& r, int cycle, bool json) {
     }
     QString line = QString("cycle %1 slot %2 station %3 %4  PV %5  SV %6 %7  out1 %8  out2 %9")
                        .arg(cycle)
-                       .arg(r.Slot)
+                       .arg(r.Slot + 1)
                        .arg(r.Station)
                        .arg(r.Model, r.Pv, r.Sv, r.Unit, Percent(r.Output1), Percent(r.Output2));
     line += "  alarms " + AlarmsText(r);
@@ -223,7 +223,8 @@ int RunMonitor(const QStringList& arguments) {
     engine.ExchangeFailed = [&](int slot, int address, link::ExchangeResult,
                                 const std::string& text) {
         if (writes) writes->OnExchangeFailed(text);
-        PrintError(QString("slot %1 station %2: %3").arg(slot).arg(address).arg(FromStd(text)));
+        PrintError(
+            QString("slot %1 station %2: %3").arg(slot + 1).arg(address).arg(FromStd(text)));
     };
     // --count counts the cycles attempted: a cycle ends when the walk passes the last status
     // step, or when a station failed for good in it.
@@ -267,7 +268,7 @@ int RunMonitor(const QStringList& arguments) {
             const bool now = engine.Station(static_cast<int>(slot)).Running;
             if (running[slot] && !now && !ending.Stopping()) {
                 PrintError(QString("slot %1 station %2: no usable reply, dropped")
-                               .arg(slot)
+                               .arg(slot + 1)
                                .arg(stations[slot]));
                 if (publisher) publisher->Gone(stations[slot]);
                 if (writes) writes->OnStationGone(stations[slot]);

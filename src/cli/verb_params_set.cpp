@@ -12,6 +12,7 @@
 #include "cli/cli_common.h"
 #include "cli/engine_ending.h"
 #include "cli/interrupt.h"
+#include "link/catalogue.h"
 #include "link/frame_codec.h"
 #include "link/link_settings.h"
 #include "link/register_map.h"
@@ -54,6 +55,15 @@ std::optional<EditKind> KindOf(const QString& name) {
     if (params::FindList(n) || n == params::kPidGroupList) return EditKind::List;
     if (IsSwitchPanel(name)) return EditKind::Switch;
     return std::nullopt;
+}
+
+// Why a write was not sent. A register the family lacks and a write permission that is off
+// are one refusal in the window ("非法功能函数或不正确的机种"), and the same text here.
+QString RefusalText(params::WriteVerdict verdict) {
+    if (verdict == params::WriteVerdict::NoRegister ||
+        verdict == params::WriteVerdict::NotPermitted)
+        return FromStd(link::msg::IllegalFunctionOrModel);
+    return FromStd(params::VerdictText(verdict));
 }
 
 QString Hex4(std::uint16_t v) { return QString("%1").arg(v, 4, 16, QChar('0')).toUpper(); }
@@ -225,7 +235,7 @@ int RunParamsSet(const QStringList& arguments) {
                 continue;
             }
             if (!d.Writes()) {
-                report(edit, FromStd(params::VerdictText(d.Verdict)), false, {}, {}, {}, {});
+                report(edit, RefusalText(d.Verdict), false, {}, {}, {}, {});
                 continue;
             }
             current = edit;

@@ -174,7 +174,7 @@ class TransferRun final : public StationRun {
   public:
     explicit TransferRun(LinkSetup& setup)
         : StationRun(setup), m_panel(m_engine.Display()), Transfer(m_engine, &m_panel) {
-        m_engine.SetParameterBlockClient(&m_panel);
+        WatchBlock(m_panel);
         m_engine.FormShow();
         Transfer.ShowMessage = [this](const params::Notice& n) { Out.Line(FromStd(n.Text)); };
     }
@@ -203,7 +203,10 @@ class TransferRun final : public StationRun {
             Out.EndProgressLine();
             failed(slot, address, result, text);
         };
-        m_engine.CycleCompleted = [this] { CycleEnded(); };
+        // A slot still unidentified when the block is read is waited for till a cycle end.
+        m_engine.CycleCompleted = [this] {
+            if (m_blockRead) StartWhenIdentified();
+        };
         RunSlots(stations);
     }
     int Exec() {
@@ -229,13 +232,14 @@ class TransferRun final : public StationRun {
     }
 
   private:
-    void CycleEnded() {
+    // The selected station's panel holds what it holds: the transfer starts as the window's
+    // menu item would, once every slot is identified.
+    void BlockRead() override {
+        m_blockRead = true;
+        StartWhenIdentified();
+    }
+    void StartWhenIdentified() {
         if (Ending.Stopping() || m_started) return;
-        // The panel is complete at the first cycle end after it was shown.
-        if (!m_panelSeen) {
-            m_panelSeen = m_engine.State().ParameterPanelShown;
-            return;
-        }
         for (int slot = 0; slot < static_cast<int>(m_stations.size()); ++slot) {
             const monitor::MonitorStation& s = m_engine.Station(slot);
             if (!s.Running) {
@@ -256,7 +260,7 @@ class TransferRun final : public StationRun {
 
   private:
     std::vector<int> m_stations;
-    bool m_panelSeen = false;
+    bool m_blockRead = false;
     bool m_started = false;
 };
 
@@ -326,9 +330,10 @@ int RunParamsUpload(const QStringList& arguments) {
         "Identify a station, read its parameter block, upload its parameter image as the "
         "monitor's \"读取监控机台设定值\" does and save it as a .par file (written whole through "
         "a temporary file: a failed save leaves the old file as it was). Progress and the "
-        "transfer's messages go to standard error. Exit 1 when the upload is abandoned or the "
-        "save fails.");
+        "transfer's messages go to standard error; --json prints one object when the file is "
+        "saved. Exit 1 when the upload is abandoned or the save fails.");
     AddStationToFileOptions(parser, "params upload", ".par");
+    AddJsonOption(parser);
     int station = 0;
     QString output;
     LinkSetup setup;
@@ -341,6 +346,7 @@ int RunParamsUpload(const QStringList& arguments) {
         if (run.Ending.Stopping()) return;
         const bool saved =
             end == TransferEnd::UploadDone && run.Transfer.SaveAs(output.toStdString());
+        if (saved && parser.isSet("json")) PrintJson(SavedJson(station, output));
         run.Ending.Finish(saved ? kExitOk : kExitFailure);
     };
     run.Start({station}, [&] {
@@ -523,7 +529,14 @@ int RunParamsBroadcast(const QStringList& arguments) {
         if (run.Ending.Stopping()) return;
         if (end == TransferEnd::ReportDone) return endWhenRead();
         if (end != TransferEnd::BroadcastDone) return run.Ending.Finish(kExitFailure);
-        PrintLine("broadcast ended");
+        if (json) {
+            QJsonObject o;
+            o["broadcast"] = "ended";
+            o["file"] = *file;
+            PrintJson(o);
+        } else {
+            PrintLine("broadcast ended");
+        }
         std::vector<int> readBack;
         for (const int address : *verify) readBack.push_back(run.SlotOf(address));
         // As the operator's answer to the read-back question would: after the handler.

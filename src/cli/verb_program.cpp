@@ -4,6 +4,7 @@
 // transfer).
 #include <QBuffer>
 #include <QByteArray>
+#include <QJsonObject>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -38,7 +39,7 @@ class ProgramRun final : public StationRun {
         : StationRun(setup),
           m_panel(m_engine.Display()),
           Transfer(m_engine, setup.State, Set, m_view) {
-        m_engine.SetParameterBlockClient(&m_panel);
+        WatchBlock(m_panel);
         m_engine.FormShow();
         Transfer.ShowMessage = [](const programs::ProgramNotice& n) {
             PrintError(FromStd(n.Text));
@@ -52,7 +53,6 @@ class ProgramRun final : public StationRun {
     void Start(int station, std::function<void()> ready) {
         m_ready = std::move(ready);
         Watch(station);
-        m_engine.CycleCompleted = [this] { CycleEnded(); };
         RunSlots({station});
     }
     // `ready` again after the parameter block has been read once more (a KV7's start words
@@ -60,22 +60,14 @@ class ProgramRun final : public StationRun {
     void AfterReread(std::function<void()> ready) {
         m_ready = std::move(ready);
         m_engine.RequestParameterReread();
-        m_cycles = 0;
         m_started = false;
-        m_panelSeen = true;
     }
 
     ProgramSet Set = ProgramSet::Empty(Family::Kvm);
 
   private:
-    void CycleEnded() {
+    void BlockRead() override {
         if (Ending.Stopping() || m_started) return;
-        if (!m_panelSeen) {
-            m_panelSeen = m_engine.State().ParameterPanelShown;
-            return;
-        }
-        // Two cycle ends: the parameter block asked for has been read whole.
-        if (++m_cycles < 2) return;
         if (m_engine.Station(0).Status.Model == link::kModelUnknown) return;
         m_started = true;
         RunReady();
@@ -88,9 +80,7 @@ class ProgramRun final : public StationRun {
     programs::ProgramTransfer Transfer;
 
   private:
-    bool m_panelSeen = false;
     bool m_started = false;
-    int m_cycles = 0;
 };
 
 // A file of either layout, told by its length.
@@ -138,14 +128,22 @@ void PrintSet(const ProgramSet& set) {
     }
 }
 
-// The steps and header items in which two sets differ, one line each.
-int PrintDifferences(const ProgramSet& written, const ProgramSet& read) {
+// The steps and header items in which two sets differ, one line (or JSON object) each.
+int PrintDifferences(const ProgramSet& written, const ProgramSet& read, bool json) {
     int differences = 0;
     for (int a = 0; a < programs::ProgramWriteTotal(written.Kind); ++a) {
         const auto w = programs::ProgramWriteItem(written, a);
         const auto r = programs::ProgramWriteItem(read, a);
         if (!w || !r || w->LongReply || w->Value == r->Value) continue;
         ++differences;
+        if (json) {
+            QJsonObject o;
+            o["register"] = QString("0x%1").arg(w->Register, 4, 16, QChar('0')).toUpper();
+            o["written"] = w->Value;
+            o["read_back"] = r->Value;
+            PrintJson(o);
+            continue;
+        }
         PrintLine(QString("0x%1: written %2, read back %3")
                       .arg(w->Register, 4, 16, QChar('0'))
                       .arg(w->Value)
@@ -158,8 +156,10 @@ int Upload(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Read the ramp/soak programs of a station as the program window's \"读取设定\" does "
-        "and save them as a .r$s file (written whole through a temporary file).");
+        "and save them as a .r$s file (written whole through a temporary file); --json "
+        "prints one object when the file is saved.");
     AddStationToFileOptions(parser, "program upload", ".r$s");
+    AddJsonOption(parser);
     int station = 0;
     QString output;
     LinkSetup setup;
@@ -173,6 +173,11 @@ int Upload(const QStringList& arguments) {
         if (end != ProgramTransferEnd::UploadDone) return run.Ending.Finish(kExitFailure);
         if (!programs::WriteProgramFile(output.toStdString(), run.Set, &error))
             return run.Fail(FromStd(programs::text::SaveFailed) + ": " + FromStd(error));
+        if (parser.isSet("json")) {
+            QJsonObject o = SavedJson(station, output);
+            o["family"] = FromStd(programs::FamilyName(run.Set.Kind));
+            PrintJson(o);
+        }
         run.Ending.Finish(kExitOk);
     };
     run.Start(station, [&] {
@@ -186,11 +191,13 @@ int Download(const QStringList& arguments) {
     parser.setApplicationDescription(
         "Write a .r$s file to a station as the program window's \"写入设定\" does, then read "
         "the programs back and compare: one line per register that differs. Exit 1 on a "
-        "difference, a refused write or a file of the other family.");
+        "difference, a refused write or a file of the other family. --json: one object per "
+        "register that differs and a summary object.");
     parser.addHelpOption();
     parser.addPositionalArgument("program", "The verb.");
     parser.addPositionalArgument("FILE", "The .r$s file.");
     parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
+    AddJsonOption(parser);
     AddLinkOptions(parser);
     if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments), 1)) return *done;
     const QString file = parser.positionalArguments().value(1);
@@ -214,9 +221,18 @@ int Download(const QStringList& arguments) {
             return;
         }
         if (end != ProgramTransferEnd::UploadDone) return run.Ending.Finish(kExitFailure);
-        const int differences = PrintDifferences(*fileSet, run.Set);
-        PrintLine(differences == 0 ? QString("read back: all equal")
-                                   : QString("read back: %1 differ").arg(differences));
+        const bool json = parser.isSet("json");
+        const int differences = PrintDifferences(*fileSet, run.Set, json);
+        if (json) {
+            QJsonObject o;
+            o["station"] = *station;
+            o["file"] = file;
+            o["differ"] = differences;
+            PrintJson(o);
+        } else {
+            PrintLine(differences == 0 ? QString("read back: all equal")
+                                       : QString("read back: %1 differ").arg(differences));
+        }
         run.Ending.Finish(differences == 0 ? kExitOk : kExitFailure);
     };
     run.Start(*station, [&] {

@@ -66,7 +66,8 @@ int RunReconfig(const QStringList& arguments) {
         "Give a KVN a new station address and link settings: the link options are the settings "
         "it uses now, the --to-* options the new ones (each defaults to the current one). The "
         "station is identified first and only a KVN is written to; afterwards it must answer "
-        "at its new address and settings.");
+        "at its new address and settings. It takes no --json: its lines are the settings "
+        "window's notices, the exit status is its result.");
     parser.addHelpOption();
     parser.addPositionalArgument("reconfig", "The verb.");
     parser.addOption({"station", "The KVN's station now, decimal 1..247.", "N"});

@@ -173,11 +173,7 @@ int RunSend(const QStringList& arguments) {
     const QString checksum = FromStd(session.SChkSum);
     const QString portLabel = PortLabel(setup);
     const QString settingsText = FromStd(link::FormatText(state.LinkSettings));
-    if (!json) {
-        PrintLine("port: " + portLabel + "  " + settingsText);
-        PrintLine("sent: " + sent.trimmed());
-        if (!checksum.isEmpty()) PrintLine("checksum: " + checksum);
-    }
+    if (!json) PrintLine("port: " + portLabel + "  " + settingsText);
 
     int exitCode = kExitOk;
     QTimer timer1;
@@ -240,6 +236,11 @@ int RunSend(const QStringList& arguments) {
     if (result == shell::TesterSession::SendResult::Ignored) {
         PrintError("nothing was sent");
         return kExitFailure;
+    }
+    // Only a frame that went out is said to be sent; the reply comes from the event loop.
+    if (!json) {
+        PrintLine("sent: " + sent.trimmed());
+        if (!checksum.isEmpty()) PrintLine("checksum: " + checksum);
     }
     return QCoreApplication::exec();
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "link/system_error_text.h"
@@ -18,6 +19,22 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
 int SecondOfDay(const RecordTime& t) { return (t.Hour * 60 + t.Minute) * 60 + t.Second; }
+
+// A clock set back (summer time ending, an operator correcting it) steps back by an hour or
+// so; only a step back of more than half a day is the night passing midnight.
+constexpr int kMidnightStepSeconds = 12 * 60 * 60;
+
+// ENOENT says only that some part of the path is missing: where the folder is there, it is
+// the record file that is not.
+std::string OpenFailure(const RecordReader& reader, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::exists(file, ec) && fs::is_directory(folder, ec))
+        return reader.LastError() + ": " + path + ": " + std::string(own::ReasonNotFound);
+    return reader.LastError() + ": " + reader.LastReason();
+}
 
 }  // namespace
 
@@ -43,7 +60,7 @@ CsvExportResult ExportRecordsAsCsv(const std::string& recordPath, std::ostream& 
     CsvExportResult result;
     RecordReader reader;
     if (!reader.OpenRecordFile(recordPath)) {
-        result.Error = reader.LastError() + ": " + reader.LastReason();
+        result.Error = OpenFailure(reader, recordPath);
         return result;
     }
     const RecordHeader& header = reader.Header();
@@ -63,7 +80,7 @@ CsvExportResult ExportRecordsAsCsv(const std::string& recordPath, std::ostream& 
         }
         const RecordTime time = reader.Time(n);
         const int second = SecondOfDay(time);
-        if (previous >= 0 && second < previous) ++day;
+        if (previous >= 0 && previous - second > kMidnightStepSeconds) ++day;
         previous = second;
         row = CsvCell(CsvTime(time, day));
         row += ',';

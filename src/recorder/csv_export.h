@@ -2,10 +2,11 @@
 //
 // The header row is "time", "sub-second", then "station N" for every slot in use (a non-zero
 // address in the file's header), in slot order. One row per record:
-// - time: HH:MM:SS of the record. The file carries no date, so where the clock goes backwards
-//   from one record to the next (past midnight) 24 hours are added from there on: a recording
-//   that runs past midnight goes on 23:59:59, 24:00:00, 24:00:01 ... (elapsed-hours style,
-//   which spreadsheets read as a duration).
+// - time: HH:MM:SS of the record. The file carries no date, so where the clock goes back by
+//   more than 12 hours from one record to the next (past midnight) 24 hours are added from
+//   there on: a recording that runs past midnight goes on 23:59:59, 24:00:00, 24:00:01 ...
+//   (elapsed-hours style, which spreadsheets read as a duration). A smaller step back is the
+//   PC's clock set back, and the times stay as recorded.
 // - sub-second: the record's fourth time byte as stored, 0..255: the millisecond modulo 256,
 //   not a millisecond, so it only tells records of the same second apart.
 // - each station's value in display units with one decimal ("25.3", "-0.5"); an empty cell

@@ -230,13 +230,14 @@ TEST_F(MonitorPeerTest, ADuplicatedAndALateReplyLeaveThePrintedValuesRight) {
          at = r.Err.find("接收资料愈时", at + 1))
         ++timeOuts;
     EXPECT_EQ(timeOuts, 1u) << r.Err;
-    EXPECT_NE(r.Err.find("slot 0 station 1: "), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("slot 1 station 1: "), std::string::npos) << r.Err;
     std::vector<std::string> lines;
     std::istringstream out(r.Out);
     for (std::string line; std::getline(out, line);) {
         if (line.rfind("cycle ", 0) != 0) continue;
         lines.push_back(line);
-        EXPECT_NE(line.find("station 1 KVM  PV 50.0  SV 100.0 "), std::string::npos) << line;
+        EXPECT_NE(line.find(" slot 1 station 1 KVM  PV 50.0  SV 100.0 "), std::string::npos)
+            << line;
     }
     ASSERT_EQ(lines.size(), 5u) << r.Out;
     EXPECT_NE(lines.back().find("errors 1"), std::string::npos) << lines.back();
@@ -250,13 +251,13 @@ TEST_F(MonitorPeerTest, AStationAnsweringOnlyBadChecksIsReportedAtEachExchangeAn
                              peer.Run();
                          });
     EXPECT_EQ(r.Exit, 1);
-    const std::string failure = "slot 0 station 1: 接收资料中检查码错误 !!!";
+    const std::string failure = "slot 1 station 1: 接收资料中检查码错误 !!!";
     std::size_t reported = 0;
     for (std::size_t at = r.Err.find(failure); at != std::string::npos;
          at = r.Err.find(failure, at + 1))
         ++reported;
     EXPECT_EQ(reported, 4u) << r.Err;
-    EXPECT_NE(r.Err.find("slot 0 station 1: no usable reply, dropped"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("slot 1 station 1: no usable reply, dropped"), std::string::npos) << r.Err;
 }
 
 // The adapter goes away (its pseudo-terminal hangs up, its /dev/serial/by-id style link goes)

@@ -111,4 +111,29 @@ TEST_F(ParamsShowTest, JsonPrintsOneObjectPerFieldAndASilentStationFails) {
     EXPECT_EQ(Run({"params", "set", "--station", "1", "SV"}).Exit, 2);  // a name without its value
 }
 
+// A register the family lacks and a write permission that is off are one refusal, said in the
+// window's words.
+TEST_F(ParamsShowTest, SetRefusesInTheWindowsWords) {
+    const std::string refusal = "非法功能函数或不正确的机种";
+    const struct {
+        std::vector<std::string> pairs;
+        std::string refused;  // the edit refused, as printed before its result
+    } cases[] = {
+        {{"Coeff", "1.0"}, "Coeff 1.0: "},           // a KVL has no P coefficient
+        {{"ComWrite", "0", "SV", "10"}, "SV 10: "},  // permission switched off first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        std::vector<std::string> args = {"params", "set",       "--port",
+                                         m_link,   "--station", c.pairs.size() == 2 ? "5" : "1"};
+        args.insert(args.end(), c.pairs.begin(), c.pairs.end());
+        const CliRun r = Run(args);
+        EXPECT_EQ(r.Exit, 1) << r.Err;
+        EXPECT_TRUE(Has(r, c.refused + refusal)) << r.Out;
+        args.push_back("--json");
+        const CliRun j = Run(args);
+        EXPECT_NE(j.Out.find("\"error\":\"" + refusal + "\""), std::string::npos) << j.Out;
+    }
+}
+
 }  // namespace

@@ -80,6 +80,20 @@ TEST_F(SendTest, NoReplyPrintsTheTimeOutTextAndFails) {
     EXPECT_NE(r.Out.find("接收资料愈时 !"), std::string::npos) << r.Out;
 }
 
+// A port that cannot be opened sends nothing, and nothing is said to be sent.
+TEST_F(SendTest, APortThatDoesNotOpenPrintsNoSentLine) {
+    const std::string missing = (m_config / "no-such-tty").string();
+    for (const char* port : {missing.c_str(), "/dev/null"}) {
+        SCOPED_TRACE(port);
+        const auto r = Run({"send", "--port", port, "--station", "01", "--function", "03",
+                            "--register", "4701", "--count", "1"});
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_EQ(r.Out.find("sent:"), std::string::npos) << r.Out;
+        EXPECT_EQ(r.Out.find("checksum:"), std::string::npos) << r.Out;
+        EXPECT_NE(r.Err.find(port), std::string::npos) << r.Err;
+    }
+}
+
 TEST_F(SendTest, RtuFramingSendsBytesWithTheirCrcAndShowsTheReplyInHex) {
     std::string wire;
     const auto r = Run(Args({"--framing", "rtu", "--json", "--station", "01", "--function", "03",
@@ -146,8 +160,7 @@ TEST_F(SendTest, ADeviceThatGoesAwayWhileRepeatingEndsWithItsMessage) {
                            const_cast<Pty&>(pty).CloseMaster();
                        });
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_NE(r.Err.find(m_pty.Path() + " 设备已断线"), std::string::npos)
-        << r.Err;
+    EXPECT_NE(r.Err.find(m_pty.Path() + " 设备已断线"), std::string::npos) << r.Err;
 }
 
 TEST_F(SendTest, BytesThatAreNotPrintableAreShownAsHexEscapes) {

@@ -100,7 +100,7 @@ TEST_F(InstantSlaveTest, WithTheCheckOnAnEarlyReplyIsReportedAsEarly) {
             continue;
         }
         EXPECT_EQ(r.Exit, 1) << r.Err;
-        EXPECT_NE(r.Err.find(std::string("slot 0 station 1: ") + kEarly), std::string::npos)
+        EXPECT_NE(r.Err.find(std::string("slot 1 station 1: ") + kEarly), std::string::npos)
             << r.Err;
         EXPECT_EQ(r.Err.find("接收资料愈时"), std::string::npos) << r.Err;
         // The trace shows each time-out's reply as it came, and why it was not taken.

@@ -57,6 +57,60 @@ TEST(CsvExport, OneRowARecordWithTheDayAddedPastMidnight) {
               "24:00:02,255,-3276.8,\r\n");
 }
 
+// The file has no date: only a step back of more than half a day is midnight passing; a clock
+// set back keeps the times as recorded.
+TEST(CsvExport, ADayIsAddedOnlyForAStepBackOfMoreThanTwelveHours) {
+    const struct {
+        const char* what;
+        std::vector<Row> rows;
+        std::vector<std::string> times;
+    } cases[] = {
+        {"clock set back one hour",
+         {{1, 30, 0, 0, 1, 1}, {0, 30, 5, 0, 1, 1}, {0, 30, 10, 0, 1, 1}},
+         {"01:30:00", "00:30:05", "00:30:10"}},
+        {"clock set back twelve hours exactly",
+         {{13, 0, 0, 0, 1, 1}, {1, 0, 0, 0, 1, 1}},
+         {"13:00:00", "01:00:00"}},
+        {"twelve hours and a second back: midnight",
+         {{13, 0, 1, 0, 1, 1}, {1, 0, 0, 0, 1, 1}},
+         {"13:00:01", "25:00:00"}},
+        {"two midnights, a clock set back between them",
+         {{23, 0, 0, 0, 1, 1},
+          {1, 0, 0, 0, 1, 1},
+          {0, 10, 0, 0, 1, 1},
+          {23, 59, 0, 0, 1, 1},
+          {0, 1, 0, 0, 1, 1}},
+         {"23:00:00", "25:00:00", "24:10:00", "47:59:00", "48:01:00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        WriteBytes(dir.File("r.rec"), FileOf(c.rows));
+        std::ostringstream out;
+        ASSERT_TRUE(ExportRecordsAsCsv(dir.File("r.rec"), out).Ok);
+        std::string expected = "time,sub-second,station 5,station 12\r\n";
+        for (const std::string& t : c.times) expected += t + ",0,0.1,0.1\r\n";
+        EXPECT_EQ(out.str(), expected);
+    }
+}
+
+// A record file that is not there, in a folder that is, is named as the missing file; a
+// missing folder is named as such.
+TEST(CsvExport, AMissingRecordFileIsNamedAsTheFileNotItsFolder) {
+    TempFolder dir;
+    std::ostringstream out;
+    CsvExportResult r = ExportRecordsAsCsv(dir.File("gone.rec"), out);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Error.find(dir.File("gone.rec") + ": 档案不存在"), std::string::npos) << r.Error;
+    EXPECT_EQ(r.Error.find("文件夹不存在"), std::string::npos) << r.Error;
+    r = ExportRecordsAsCsvFile(dir.File("gone.rec"), dir.File("out.csv"));
+    EXPECT_NE(r.Error.find(dir.File("gone.rec") + ": 档案不存在"), std::string::npos) << r.Error;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.csv")));
+
+    r = ExportRecordsAsCsv(dir.File("no/such/r.rec"), out);
+    EXPECT_NE(r.Error.find("文件夹不存在"), std::string::npos) << r.Error;
+}
+
 TEST(CsvExport, CellsWithCommasQuotesOrLineEndsAreQuoted) {
     EXPECT_EQ(CsvCell("25.3"), "25.3");
     EXPECT_EQ(CsvCell("a,b"), "\"a,b\"");
