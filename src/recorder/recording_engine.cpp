@@ -356,7 +356,7 @@ void RecordingEngine::HandleSampleReply() {
     const auto slot = static_cast<std::size_t>(m_currentSlot);
     int value = 0;
     if (m_router.Buffer.Status == link::kReplyTimeOut)
-        m_status = status::TimeOut;
+        m_status = m_router.Port().EarlyReplyBytes() > 0 ? status::EarlyReply : status::TimeOut;
     else
         m_status = CheckSampleReply(m_router.Recorder.Rtu, m_router.Buffer.Received(),
                                     m_slots[slot].Address, &value);
@@ -384,6 +384,7 @@ void RecordingEngine::ReportTraffic() {
             outcome = TrafficOutcome::Good;
             break;
         case status::TimeOut:
+        case status::EarlyReply:
             outcome = TrafficOutcome::TimeOut;
             break;
         case status::Format:
@@ -395,7 +396,8 @@ void RecordingEngine::ReportTraffic() {
         default:
             break;
     }
-    const std::string detail = m_status == status::Good ? std::string() : std::string(StatusText(m_status));
+    const std::string detail =
+        m_status == status::Good ? std::string() : std::string(StatusText(m_status));
     m_router.Port().ReportTraffic(outcome, m_router.Recorder.Ticks, detail);
 }
 

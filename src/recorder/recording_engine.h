@@ -52,6 +52,9 @@ inline constexpr int kHalfSecondMs = 500;
 namespace status {
 inline constexpr int Good = 0;
 inline constexpr int TimeOut = 15;
+// No reply in time, but bytes came before the request could have left the wire and were
+// dropped (a peer on a line without a wire answers at once): the time-out says so.
+inline constexpr int EarlyReply = 16;
 inline constexpr int Format = 30;    // "接收资料不正确": frame, station, function, count
 inline constexpr int Checksum = 32;  // "接收资料中检查码错误 !!!"
 inline constexpr int MeasurementError = 33;  // the controller sent an error code (0x80xx)

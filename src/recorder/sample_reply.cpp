@@ -4,6 +4,7 @@
 
 #include "link/catalogue.h"
 #include "link/frame_codec.h"
+#include "link/own_texts.h"
 #include "recorder/recording_engine.h"
 
 namespace korvex::recorder {
@@ -69,6 +70,8 @@ std::string_view StatusText(int code) {
             return link::msg::kExceptionTexts[static_cast<std::size_t>(code - 11 + 4)];
         case status::TimeOut:
             return link::msg::ReceiveTimeOut;
+        case status::EarlyReply:
+            return link::own::EarlyReplyDropped;
         case status::Format:
             return link::msg::ReceivedDataIncorrect;
         case status::Checksum:

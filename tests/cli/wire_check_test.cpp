@@ -116,6 +116,18 @@ TEST_F(InstantSlaveTest, WithTheCheckOnAnEarlyReplyIsReportedAsEarly) {
     }
 }
 
+// The recorder says it the same way: its failed samples name the early reply, not a time-out.
+TEST_F(InstantSlaveTest, TheRecordersFailedSamplesSayTheReplyCameEarly) {
+    Configure("");
+    const std::string file = (m_config / "early.rec").string();
+    const CliRun r =
+        Verb({"record", "--station", "1", "--interval", "1", "--count", "2", "-o", file},
+             {"--wire-check", "on"});
+    EXPECT_EQ(r.Exit, 1) << r.Err;
+    EXPECT_NE(r.Err.find(kEarly), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("接收资料愈时"), std::string::npos) << r.Err;
+}
+
 TEST_F(InstantSlaveTest, AValueThatIsNotAModeIsRefusedOrReported) {
     const CliRun bad = Verb({"monitor", "--station", "1", "--count", "1"}, {"--wire-check", "yes"});
     EXPECT_EQ(bad.Exit, 2);
