@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <vector>
 
 #include "link/clock.h"
 #include "monitor/ui/tp_monitor.h"
@@ -136,6 +137,54 @@ TEST(TPMonitorPanel, TheKv7SwitchesScaleWithThePanelAndFitTheirText) {
             EXPECT_EQ(QFontInfo(w->font()).pixelSize(), text);
             const int needed = w->fontMetrics().horizontalAdvance(w->text());
             EXPECT_LE(w->width(), needed + 3 * w->fontMetrics().height()) << w->width();
+        }
+    }
+}
+
+// The KVN's control lists and password lists stand in one column each, as wide as each other,
+// with their labels in a column before them, at every window size.
+TEST(TPMonitorPanel, TheKvnListsStandInColumnsOfEqualWidth) {
+    PanelRig rig;
+    rig.line.Add(sim::Family::KVN, 1);
+    rig.window.show();
+    rig.Start(0, 1);
+    rig.ReadBlock();
+    auto at = [&rig](const char* name) {
+        auto* w = rig.window.findChild<QWidget*>(name);
+        EXPECT_TRUE(w && w->isVisible()) << name;
+        return w ? QRect(w->mapTo(&rig.window, QPoint(0, 0)), w->size()) : QRect();
+    };
+    const struct {
+        std::vector<const char*> Labels;
+        std::vector<const char*> Lists;
+    } columns[] = {
+        {{"CtrlSetLb", "HeatCoolLb", "LockStatusLb"}, {"CtrlSet", "Out1Sel", "LockStatus"}},
+        {{"RunStopLb", "ComWLb", "ATLb"}, {"RunStop", "Out2Sel", "AT"}},
+        {{"Pass1Lb", "Pass2Lb", "Pass3Lb"}, {"Pass1", "Pass2", "Pass3"}},
+    };
+    for (const int height : {600, 768, 1080}) {
+        SCOPED_TRACE(height);
+        rig.window.ScaleTo(height);
+        QCoreApplication::processEvents();
+        // The two columns of the control group share its width (within a pixel of rounding).
+        EXPECT_NEAR(at("RunStop").width(), at("CtrlSet").width(), 1);
+        for (const auto& column : columns) {
+            SCOPED_TRACE(column.Lists.front());
+            for (std::size_t i = 0; i < column.Lists.size(); ++i) {
+                SCOPED_TRACE(column.Lists[i]);
+                const QRect label = at(column.Labels[i]);
+                const QRect list = at(column.Lists[i]);
+                EXPECT_EQ(label.left(), at(column.Labels[0]).left());
+                EXPECT_EQ(list.left(), at(column.Lists[0]).left());
+                EXPECT_EQ(list.width(), at(column.Lists[0]).width());
+                // Each label beside its own list, the lists one under the other.
+                EXPECT_LT(label.right(), list.left());
+                EXPECT_NEAR(label.center().y(), list.center().y(), 2);
+                if (i > 0) {
+                    EXPECT_GE(list.top(), at(column.Lists[i - 1]).bottom());
+                    EXPECT_LE(list.top() - at(column.Lists[i - 1]).bottom(), list.height());
+                }
+            }
         }
     }
 }
