@@ -6,6 +6,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The monitor as a service (one instance per line) and the example of its settings.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex-monitor@.service
+        DESTINATION lib/systemd/system)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex-monitor.conf
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex RENAME korvex-monitor.conf.example)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
 
 # Man pages go in compressed, as Debian keeps them (gzip -n: no name or time stamp inside).
 find_program(KORVEX_GZIP gzip REQUIRED)
@@ -34,9 +40,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # What the programs load at run time on Debian 12: Qt 6 (the platform plugins included, without
-# which the windows cannot open) and a CJK font for the Chinese texts.
+# which the windows cannot open), a CJK font for the Chinese texts, the MQTT client library, and
+# useradd for the service's user.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.36), libgcc-s1, libstdc++6 (>= 12), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6serialport6 (>= 6.4), qt6-qpa-plugins (>= 6.4), fonts-noto-cjk")
+    "libc6 (>= 2.36), libgcc-s1, libstdc++6 (>= 12), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6serialport6 (>= 6.4), qt6-qpa-plugins (>= 6.4), fonts-noto-cjk, libmosquitto1 (>= 2.0), passwd")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "communication program for Korvex temperature controllers")
 # The long description under the summary; CPack indents its lines and marks the empty one.

@@ -11,7 +11,12 @@
 #include "cli/cli_common.h"
 #include "cli/engine_ending.h"
 #include "cli/interrupt.h"
+#include "cli/monitor_mqtt.h"
+#include "cli/monitor_mqtt_writes.h"
+#include "cli/monitor_record_dir.h"
+#include "cli/monitor_report.h"
 #include "cli/verbs.h"
+#include "link/config_file.h"
 #include "link/frame_codec.h"
 #include "link/link_settings.h"
 #include "link/register_map.h"
@@ -24,8 +29,6 @@
 namespace korvex::cli {
 
 namespace {
-
-namespace names = monitor::names;
 
 struct WriteOption {
     std::uint16_t Register = 0;
@@ -40,94 +43,45 @@ std::optional<std::uint16_t> ParseHexWord(const QString& text) {
     return static_cast<std::uint16_t>(v);
 }
 
-// One slot as the monitor shows it, from its display data and decoded status.
-struct SlotReport {
-    int Slot = 0;
-    int Station = 0;
-    QString Model;
-    QString Pv, Sv, Unit, Program, Lamp, Message;
-    std::optional<int> Output1, Output2;
-    bool Alarms[3] = {false, false, false};
-    std::uint32_t Requests = 0, Errors = 0;
-    // Milliseconds from the end of the previous poll cycle to the end of this one (none for
-    // the first, which includes identifying the stations).
-    std::optional<std::int64_t> CycleMs;
-};
-
-SlotReport Report(const monitor::MonitorEngine& engine, int slot) {
-    const monitor::DisplayData& d = engine.Display();
-    const monitor::MonitorStation& station = engine.Station(slot);
-    auto text = [&](const std::string& name) { return FromStd(d.At(name).Text.value_or("")); };
-    auto gauge = [&](const std::string& name) -> std::optional<int> {
-        const monitor::ControlView& v = d.At(name);
-        if (!v.Visible.value_or(false)) return std::nullopt;
-        return v.Value.value_or(0);
-    };
-    SlotReport r;
-    r.Slot = slot;
-    r.Station = station.Address;
-    r.Model = FromStd(link::ModelName(station.Status.Model));
-    r.Pv = text(names::Pv(slot));
-    r.Sv = FromStd(monitor::FormatScaledValue(static_cast<int>(station.Status.SvRaw),
-                                              station.Status.DecimalPoint));
-    if (station.Status.ProgramFlag != 0) r.Program = text(names::Sv(slot));
-    r.Unit = text(names::DegLb(slot));
-    r.Output1 = gauge(names::Out1(slot));
-    r.Output2 = gauge(names::Out2(slot));
-    for (int a = 1; a <= 3; ++a) {
-        const monitor::ControlView& lamp = d.At(names::AlmLed(a, slot));
-        r.Alarms[a - 1] = lamp.Visible.value_or(false) && lamp.Colour == monitor::Colour::Red;
-    }
-    const auto lamp = d.At(names::RunLed(slot)).Colour;
-    r.Lamp = lamp ? FromStd(monitor::ColourName(*lamp)) : QString();
-    // The message line belongs to the slot whose lamp shows the failure.
-    if (lamp == monitor::Colour::Red) r.Message = text(names::ErrMessage);
-    r.Requests = station.RequestCount;
-    r.Errors = station.ErrorCount;
-    return r;
-}
-
 QString Percent(std::optional<int> level) {
     if (!level) return "-";
     return FromStd(monitor::FormatScaledValue(*level, 1)) + "%";
 }
 
-void PrintReport(const SlotReport& r, int cycle, bool json) {
-    if (json) {
-        QJsonObject o;
-        o["cycle"] = cycle;
-        o["slot"] = r.Slot;
-        o["station"] = r.Station;
-        o["model"] = r.Model;
-        o["pv"] = r.Pv;
-        o["sv"] = r.Sv;
-        o["unit"] = r.Unit;
-        o["output1"] = r.Output1 ? QJsonValue(*r.Output1) : QJsonValue();
-        o["output2"] = r.Output2 ? QJsonValue(*r.Output2) : QJsonValue();
-        o["alarms"] = QJsonArray{r.Alarms[0], r.Alarms[1], r.Alarms[2]};
-        o["program"] = r.Program.isEmpty() ? QJsonValue() : QJsonValue(r.Program);
-        o["lamp"] = r.Lamp;
-        o["error"] = r.Message.isEmpty() ? QJsonValue() : QJsonValue(r.Message);
-        o["requests"] = static_cast<qint64>(r.Requests);
-        o["errors"] = static_cast<qint64>(r.Errors);
-        o["cycleMs"] = r.CycleMs ? QJsonValue(static_cast<qint64>(*r.CycleMs)) : QJsonValue();
-        PrintJson(o);
-        return;
-    }
+// "AL1,AL3", or "-" with no alarm lamp lit.
+QString AlarmsText(const SlotReport& r) {
     QStringList alarms;
     for (int a = 0; a < 3; ++a)
         if (r.Alarms[a]) alarms << "AL" + QString::number(a + 1);
+    return alarms.isEmpty() ? QString("-") : alarms.join(',');
+}
+
+void PrintReport(const SlotReport& r, int cycle, bool json) {
+    if (json) {
+        PrintJson(CycleJson(r, cycle));
+        return;
+    }
     QString line = QString("cycle %1 slot %2 station %3 %4  PV %5  SV %6 %7  out1 %8  out2 %9")
                        .arg(cycle)
                        .arg(r.Slot)
                        .arg(r.Station)
                        .arg(r.Model, r.Pv, r.Sv, r.Unit, Percent(r.Output1), Percent(r.Output2));
-    line += "  alarms " + (alarms.isEmpty() ? QString("-") : alarms.join(','));
+    line += "  alarms " + AlarmsText(r);
     if (!r.Program.isEmpty()) line += "  program " + r.Program;
     line += QString("  lamp %1  requests %2  errors %3").arg(r.Lamp).arg(r.Requests).arg(r.Errors);
     if (r.CycleMs) line += QString("  cycle-time %1 ms").arg(*r.CycleMs);
     if (!r.Message.isEmpty()) line += "  error: " + r.Message;
     PrintLine(line);
+}
+
+// A station's state as the --changes log shows it.
+QString ChangeLine(const SlotReport& r) {
+    QString line =
+        QString("station %1 %2: answers, alarms %3").arg(r.Station).arg(r.Model, AlarmsText(r));
+    if (r.PvError != 0) line += "  PV " + r.Pv;
+    if (!r.Program.isEmpty()) line += "  program";
+    if (!r.Message.isEmpty()) line += "  error: " + r.Message;
+    return line;
 }
 
 }  // namespace
@@ -145,10 +99,18 @@ int RunMonitor(const QStringList& arguments) {
                       "After the first cycle, write one register of the first station "
                       "(function 06), hexadecimal register=value, e.g. 4701=01F4.",
                       "REG=VALUE"});
+    parser.addOption({"changes",
+                      "Instead of every cycle's report, one line per station whose state "
+                      "changed: it answers, its alarm lamps, its error (for a service's log)."});
+    parser.addOption({"record-dir",
+                      "Also keep the process values in record files (.rec) in DIR, one a day, "
+                      "one record per cycle.",
+                      "DIR"});
     parser.addOption({"guarded", "Send the unlock word to the guard register before --write."});
     AddJsonOption(parser);
     AddLinkOptions(parser);
     AddRtuGapOption(parser);
+    AddMqttOptions(parser);
     if (auto done = ParseVerbOptions(parser, arguments)) return *done;
 
     const std::optional<std::vector<int>> given = StationsOption(parser, 4, "one to four");
@@ -183,6 +145,28 @@ int RunMonitor(const QStringList& arguments) {
     LinkSetup setup;
     if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
     const bool json = parser.isSet("json");
+    const MqttParse mqtt = ParseMqttOptions(parser, setup);
+    if (mqtt.Exit) return *mqtt.Exit;
+    std::optional<DailyRecordFiles> records;
+    if (parser.isSet("record-dir")) {
+        const QString line =
+            LineName(parser, setup, link::ConfigFile::Load(link::ConfigFilePath()));
+        records.emplace(parser.value("record-dir"), line, stations);
+        QString problem;
+        if (!records->Check(problem)) {
+            PrintError(problem);
+            return kExitUsage;
+        }
+    }
+    std::optional<MonitorPublisher> publisher;
+    if (mqtt.Setup) {
+        publisher.emplace(*mqtt.Setup);
+        QString problem;
+        if (!publisher->Start(problem)) {
+            PrintError(problem);
+            return kExitFailure;
+        }
+    }
 
     platform::QtScheduler scheduler;
     platform::QtSerialPort port(setup.State.ComPorts);
@@ -193,7 +177,26 @@ int RunMonitor(const QStringList& arguments) {
 
     EngineEnding ending(engine);
     int cycle = 0;
+    // Every station is answered, writes taken or not: a request is never left without a result.
+    std::optional<MqttWrites> writes;
+    if (publisher) {
+        writes.emplace(engine, setup.State.ControllerWords, stations, mqtt.Setup->Writes);
+        writes->Result = [&](int station, const QJsonObject& result) {
+            publisher->WriteResult(station, result);
+        };
+        publisher->WriteRequested = [&](const QString& station, const QString& what,
+                                        const QString& value) {
+            if (!ending.Stopping()) writes->Request(station, what, value);
+        };
+    }
+    if (publisher)
+        // Retrying cannot mend a user or password the broker refuses.
+        publisher->LoginRefused = [&](const QString&) {
+            ending.Finish(kExitFailure);
+            QCoreApplication::exit(ending.ExitCode());
+        };
     engine.WriteDone = [&](const monitor::WriteOutcome& o) {
+        if (writes && writes->OnWriteDone(o)) return;
         const bool good = o.Result == link::ExchangeResult::Good;
         const QString what = QString("%1=%2")
                                  .arg(o.Register, 4, 16, QChar('0'))
@@ -219,6 +222,7 @@ int RunMonitor(const QStringList& arguments) {
     // unnoticed while no cycle completes.
     engine.ExchangeFailed = [&](int slot, int address, link::ExchangeResult,
                                 const std::string& text) {
+        if (writes) writes->OnExchangeFailed(text);
         PrintError(QString("slot %1 station %2: %3").arg(slot).arg(address).arg(FromStd(text)));
     };
     // --count counts the cycles attempted: a cycle ends when the walk passes the last status
@@ -228,6 +232,8 @@ int RunMonitor(const QStringList& arguments) {
         if (cycles > 0 && cycle >= cycles) ending.Finish(kExitOk);
     };
     bool reported = false;
+    const bool changesOnly = parser.isSet("changes");
+    std::vector<QString> lastState(stations.size());
     engine.CycleCompleted = [&] {
         reported = true;
         const std::int64_t cycleMs = engine.State().LastCycleMs;
@@ -235,8 +241,19 @@ int RunMonitor(const QStringList& arguments) {
             if (!engine.Station(slot).Running) continue;
             SlotReport report = Report(engine, slot);
             if (cycleMs >= 0) report.CycleMs = cycleMs;
-            PrintReport(report, cycle + 1, json);
+            if (publisher) publisher->Reading(report);
+            if (!changesOnly) {
+                PrintReport(report, cycle + 1, json);
+                continue;
+            }
+            // The PV and the outputs change all the time; what an operator looks back for in
+            // the log does not.
+            const QString state = ChangeLine(report);
+            if (state != lastState[static_cast<std::size_t>(slot)]) PrintLine(state);
+            lastState[static_cast<std::size_t>(slot)] = state;
         }
+        if (writes) writes->OnCycle();
+        if (records) records->Cycle(engine);
         if (cycle == 0 && write)
             engine.RequestParameterWrite(write->Register, write->Value, parser.isSet("guarded"));
         cycleAttempted();
@@ -252,6 +269,9 @@ int RunMonitor(const QStringList& arguments) {
                 PrintError(QString("slot %1 station %2: no usable reply, dropped")
                                .arg(slot)
                                .arg(stations[slot]));
+                if (publisher) publisher->Gone(stations[slot]);
+                if (writes) writes->OnStationGone(stations[slot]);
+                lastState[slot].clear();
                 if (engine.State().ActiveSlotCount > 0) cycleAttempted();
             }
             running[slot] = now;
@@ -283,7 +303,18 @@ int RunMonitor(const QStringList& arguments) {
         engine.RunBt0Click(slot);
         if (ending.Stopping()) return ending.ExitCode();
     }
-    return ending.Exec();
+    int exitCode = ending.Exec();
+    if (publisher) {
+        publisher->Stop();
+        // The states were the run's result: a broker that never took one is a failure.
+        if (exitCode == kExitOk && !publisher->Published()) {
+            PrintError("no station state reached the MQTT broker " +
+                       FromStd(mqtt.Setup->Client.Broker.Host) + ":" +
+                       QString::number(mqtt.Setup->Client.Broker.Port));
+            exitCode = kExitFailure;
+        }
+    }
+    return exitCode;
 }
 
 }  // namespace korvex::cli
