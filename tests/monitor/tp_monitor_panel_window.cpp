@@ -168,6 +168,8 @@ TEST(TPMonitorPanel, TheKvnListsStandInColumnsOfEqualWidth) {
         QCoreApplication::processEvents();
         // The two columns of the control group share its width (within a pixel of rounding).
         EXPECT_NEAR(at("RunStop").width(), at("CtrlSet").width(), 1);
+        // The input type list stands in the value column of the temperature group.
+        EXPECT_EQ(at("InputB").left(), at("Pointer").left());
         for (const auto& column : columns) {
             SCOPED_TRACE(column.Lists.front());
             for (std::size_t i = 0; i < column.Lists.size(); ++i) {

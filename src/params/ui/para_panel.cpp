@@ -221,10 +221,11 @@ class Builder {
 
   private:
     // A list shown instead of another (the KVN's output functions in the place of heat/cool
-    // and communication write) takes that list's cell.
+    // and communication write, each family's input types) takes that list's cell.
     static const char* InPlaceOf(const std::string& name) {
         if (name == "Out1Sel") return "HeatCool";
         if (name == "Out2Sel") return "ComWrite";
+        if (name == "InputB" || name == "InputG") return "InputA";
         return nullptr;
     }
 
