@@ -26,6 +26,13 @@ struct PanelRig {
         window.findChild<QSpinBox*>(("ComAddr" + n).c_str())->setValue(address);
         window.findChild<QPushButton*>(("RunBt" + n).c_str())->click();
     }
+    // One station of the family at address 1 in slot 0, its panel read once.
+    void ShowOne(sim::Family family) {
+        line.Add(family, 1);
+        window.show();
+        Start(0, 1);
+        ReadBlock();
+    }
     // Runs until the selected station's parameter block has been read once more.
     void ReadBlock() {
         const std::size_t from = port.Writes.size();
@@ -119,10 +126,7 @@ TEST(TPMonitorPanel, AStationDroppedForNotAnsweringSaysSo) {
 // as wide as their captions need rather than stretched over their column.
 TEST(TPMonitorPanel, TheKv7SwitchesScaleWithThePanelAndFitTheirText) {
     PanelRig rig;
-    rig.line.Add(sim::Family::KV7, 1);
-    rig.window.show();
-    rig.Start(0, 1);
-    rig.ReadBlock();
+    rig.ShowOne(sim::Family::KV7);
     const char* switches[] = {"ALMX1SbyPL", "ALMX1InvPL", "ALMX1HoldPL", "ALMX1PeakPL",
                               "Out1InvPL",  "Out2InvPL",  "Exec11PL"};
     for (const int height : {600, 1080}) {
@@ -145,10 +149,7 @@ TEST(TPMonitorPanel, TheKv7SwitchesScaleWithThePanelAndFitTheirText) {
 // with their labels in a column before them, at every window size.
 TEST(TPMonitorPanel, TheKvnListsStandInColumnsOfEqualWidth) {
     PanelRig rig;
-    rig.line.Add(sim::Family::KVN, 1);
-    rig.window.show();
-    rig.Start(0, 1);
-    rig.ReadBlock();
+    rig.ShowOne(sim::Family::KVN);
     auto at = [&rig](const char* name) {
         auto* w = rig.window.findChild<QWidget*>(name);
         EXPECT_TRUE(w && w->isVisible()) << name;
