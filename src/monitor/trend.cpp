@@ -20,7 +20,7 @@ constexpr int kShrinkPixels = 50;
 
 }  // namespace
 
-TrendGeometry TrendGeometry::ForHeight(int windowHeight) {
+TrendGeometry TrendGeometry::ForHeight(int windowHeight, int maxWidth) {
     const int h = std::max(windowHeight, 0);
     auto scaled = [h](int design) { return design * h / 658; };
     TrendGeometry g;
@@ -29,7 +29,16 @@ TrendGeometry TrendGeometry::ForHeight(int windowHeight) {
     g.X0 = scaled(35);
     g.X1 = scaled(755);
     g.Y0 = scaled(225);
+    if (maxWidth > 0 && g.Width > maxWidth) {
+        g.X1 -= g.Width - maxWidth;
+        g.Width = maxWidth;
+    }
     g.TrendWidth = std::clamp(g.X1 - g.X0, 1, kTrendRingSize - 1);
+    // A grid label starts inside the frame on a small window.
+    g.GridLabelLeft = std::clamp(scaled(32), 0, std::max(0, g.X0 - 2));
+    g.GridLabelRise = scaled(4);
+    g.ValueLabelLeft = scaled(33);
+    g.ValueLabelDrop = scaled(3);
     g.X1 = g.X0 + g.TrendWidth;
     return g;
 }
@@ -48,8 +57,8 @@ Trend::Trend(int windowHeight) : m_geometry(TrendGeometry::ForHeight(windowHeigh
     m_scale.Y0 = m_geometry.Y0;
 }
 
-void Trend::SetWindowHeight(int windowHeight) {
-    const TrendGeometry g = TrendGeometry::ForHeight(windowHeight);
+void Trend::SetWindowHeight(int windowHeight, int maxWidth) {
+    const TrendGeometry g = TrendGeometry::ForHeight(windowHeight, maxWidth);
     const bool widthChanged = g.TrendWidth != m_geometry.TrendWidth;
     m_geometry = g;
     m_scale.Y0 = g.Y0;
@@ -177,8 +186,8 @@ void Trend::ScaleTrend(int selectedSlot) {
     for (int grid = chart::FloorDiv(sc.Base, step) * step + step;; grid += step) {
         const int y = sc.Y(grid);
         if (y < 1) break;
-        p.GridRow(y, g.X0, g.X1 + 5, Silver, std::to_string(grid / 10) + ".0", {g.X0 - 32, y - 4},
-                  White);
+        p.GridRow(y, g.X0, g.X1 + 5, Silver, std::to_string(grid / 10) + ".0",
+                  {g.X0 - g.GridLabelLeft, y - g.GridLabelRise}, White);
     }
 }
 
@@ -206,7 +215,8 @@ void Trend::DrawTrendFull(int selectedSlot) {
         previous = point;
         if ((s.NewestTick - count + i) % kTimeMarkEvery != 0) continue;
         p.TimeMark(point.X, 5, g.Y0, White);
-        if (i > 40) p.ValueLabel({point.X - 33, point.Y + 3}, v, White);
+        if (i > 40)
+            p.ValueLabel({point.X - g.ValueLabelLeft, point.Y + g.ValueLabelDrop}, v, White);
     }
     m_lastPoint = previous;
     m_drawing = false;
@@ -233,7 +243,7 @@ void Trend::DrawTrendStep(int selectedSlot) {
     p.Segment(previous, point, White);
     if (s.NewestTick % kTimeMarkEvery == 0) {
         p.TimeMark(point.X, 0, g.Y0, White);
-        p.ValueLabel({point.X - 33, point.Y + 3}, v, White);
+        p.ValueLabel({point.X - g.ValueLabelLeft, point.Y + g.ValueLabelDrop}, v, White);
     }
     m_lastPoint = point;
     Notify();

@@ -31,8 +31,15 @@ struct TrendGeometry {
     // Samples across the chart, one pixel each; capped so that TrendWidth + 1 entries fit the
     // ring on a tall screen (the chart is then narrower than its box).
     int TrendWidth = 720;
+    // Where the labels stand from their row or point, grown with the window like their text.
+    int GridLabelLeft = 32;  // a grid label starts this far left of the value axis
+    int GridLabelRise = 4;   // and this far above its row
+    int ValueLabelLeft = 33;
+    int ValueLabelDrop = 3;
 
-    static TrendGeometry ForHeight(int windowHeight);
+    // `maxWidth` (0: none) narrows the chart to the room its box has beside the face; the
+    // curve then holds fewer samples, one pixel each as ever.
+    static TrendGeometry ForHeight(int windowHeight, int maxWidth = 0);
 };
 
 struct TrendSlot {
@@ -66,7 +73,7 @@ class Trend {
     explicit Trend(int windowHeight = 658);
 
     // New geometry for the window's height; histories start again when TrendWidth changes.
-    void SetWindowHeight(int windowHeight);
+    void SetWindowHeight(int windowHeight, int maxWidth = 0);
     const TrendGeometry& Geometry() const { return m_geometry; }
 
     // Null: samples are kept, nothing is drawn.

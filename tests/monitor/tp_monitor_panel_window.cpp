@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <vector>
 
 #include "link/clock.h"
 #include "monitor/ui/tp_monitor.h"
@@ -24,6 +25,13 @@ struct PanelRig {
         const std::string n = std::to_string(slot);
         window.findChild<QSpinBox*>(("ComAddr" + n).c_str())->setValue(address);
         window.findChild<QPushButton*>(("RunBt" + n).c_str())->click();
+    }
+    // One station of the family at address 1 in slot 0, its panel read once.
+    void ShowOne(sim::Family family) {
+        line.Add(family, 1);
+        window.show();
+        Start(0, 1);
+        ReadBlock();
     }
     // Runs until the selected station's parameter block has been read once more.
     void ReadBlock() {
@@ -118,10 +126,7 @@ TEST(TPMonitorPanel, AStationDroppedForNotAnsweringSaysSo) {
 // as wide as their captions need rather than stretched over their column.
 TEST(TPMonitorPanel, TheKv7SwitchesScaleWithThePanelAndFitTheirText) {
     PanelRig rig;
-    rig.line.Add(sim::Family::KV7, 1);
-    rig.window.show();
-    rig.Start(0, 1);
-    rig.ReadBlock();
+    rig.ShowOne(sim::Family::KV7);
     const char* switches[] = {"ALMX1SbyPL", "ALMX1InvPL", "ALMX1HoldPL", "ALMX1PeakPL",
                               "Out1InvPL",  "Out2InvPL",  "Exec11PL"};
     for (const int height : {600, 1080}) {
@@ -136,6 +141,53 @@ TEST(TPMonitorPanel, TheKv7SwitchesScaleWithThePanelAndFitTheirText) {
             EXPECT_EQ(QFontInfo(w->font()).pixelSize(), text);
             const int needed = w->fontMetrics().horizontalAdvance(w->text());
             EXPECT_LE(w->width(), needed + 3 * w->fontMetrics().height()) << w->width();
+        }
+    }
+}
+
+// The KVN's control lists and password lists stand in one column each, as wide as each other,
+// with their labels in a column before them, at every window size.
+TEST(TPMonitorPanel, TheKvnListsStandInColumnsOfEqualWidth) {
+    PanelRig rig;
+    rig.ShowOne(sim::Family::KVN);
+    auto at = [&rig](const char* name) {
+        auto* w = rig.window.findChild<QWidget*>(name);
+        EXPECT_TRUE(w && w->isVisible()) << name;
+        return w ? QRect(w->mapTo(&rig.window, QPoint(0, 0)), w->size()) : QRect();
+    };
+    const struct {
+        std::vector<const char*> Labels;
+        std::vector<const char*> Lists;
+    } columns[] = {
+        {{"CtrlSetLb", "HeatCoolLb", "LockStatusLb"}, {"CtrlSet", "Out1Sel", "LockStatus"}},
+        {{"RunStopLb", "ComWLb", "ATLb"}, {"RunStop", "Out2Sel", "AT"}},
+        {{"Pass1Lb", "Pass2Lb", "Pass3Lb"}, {"Pass1", "Pass2", "Pass3"}},
+    };
+    for (const int height : {600, 768, 1080}) {
+        SCOPED_TRACE(height);
+        rig.window.ScaleTo(height);
+        QCoreApplication::processEvents();
+        // The two columns of the control group share its width (within a pixel of rounding).
+        EXPECT_NEAR(at("RunStop").width(), at("CtrlSet").width(), 1);
+        // The input type list stands in the value column of the temperature group.
+        EXPECT_EQ(at("InputB").left(), at("Pointer").left());
+        for (const auto& column : columns) {
+            SCOPED_TRACE(column.Lists.front());
+            for (std::size_t i = 0; i < column.Lists.size(); ++i) {
+                SCOPED_TRACE(column.Lists[i]);
+                const QRect label = at(column.Labels[i]);
+                const QRect list = at(column.Lists[i]);
+                EXPECT_EQ(label.left(), at(column.Labels[0]).left());
+                EXPECT_EQ(list.left(), at(column.Lists[0]).left());
+                EXPECT_EQ(list.width(), at(column.Lists[0]).width());
+                // Each label beside its own list, the lists one under the other.
+                EXPECT_LT(label.right(), list.left());
+                EXPECT_NEAR(label.center().y(), list.center().y(), 2);
+                if (i > 0) {
+                    EXPECT_GE(list.top(), at(column.Lists[i - 1]).bottom());
+                    EXPECT_LE(list.top() - at(column.Lists[i - 1]).bottom(), list.height());
+                }
+            }
         }
     }
 }

@@ -5,9 +5,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "monitor/control_names.h"
 #include "monitor/ui/tp_monitor.h"
@@ -96,6 +100,68 @@ TEST(TrendWindow, TheChartTakesThePanelsPlaceAndDrawsTheSelectedStation) {
     EXPECT_FALSE(rig.window.TrendModel().Shown());
     EXPECT_TRUE(rig.window.findChild<QScrollArea*>("ParaScroll")->isVisible());
     EXPECT_FALSE(rig.window.TrendModel().Timer1Timer({}, 0)) << "no slot runs";
+}
+
+// Rows of the chart left of the value axis that hold grid labels, as runs of rows (label
+// tops and heights) and the leftmost column any of them reaches.
+struct AxisLabels {
+    std::vector<std::pair<int, int>> Runs;
+    int Leftmost = 1 << 20;
+};
+
+AxisLabels LabelsLeftOfTheAxis(const QImage& p, const TrendGeometry& g) {
+    AxisLabels labels;
+    int runStart = -1;
+    // Below the time axis only its own line and the value axis' tail are drawn.
+    for (int y = 1; y < g.Y0 - 2; ++y) {
+        bool lit = false;
+        for (int x = 1; x < g.X0 - 1; ++x) {
+            if (p.pixel(x, y) == qRgb(0, 0, 0)) continue;
+            lit = true;
+            labels.Leftmost = std::min(labels.Leftmost, x);
+        }
+        if (lit && runStart < 0) runStart = y;
+        if (!lit && runStart >= 0) {
+            labels.Runs.emplace_back(runStart, y - runStart);
+            runStart = -1;
+        }
+    }
+    return labels;
+}
+
+// On every screen the chart is drawn at the size it is shown, its scale readable: several
+// grid labels whole inside the picture, in the monitor's own text size.
+TEST(TrendWindow, TheScaleIsReadableAtEveryWindowSize) {
+    for (const int height : {600, 768, 1080}) {
+        SCOPED_TRACE(height);
+        TrendRig rig;
+        rig.window.ScaleTo(height);
+        QCoreApplication::processEvents();
+        sim::Controller& c = rig.Add(1, 25.0);
+        rig.window.Engine().RunBt0Click(0);
+        rig.Item(names::Record1)->trigger();
+        for (int minute = 0; minute < 3; ++minute) {
+            c.SetSetValue(25.0 + minute * 6.0);
+            rig.Seconds(60);
+        }
+        QCoreApplication::processEvents();
+        const TrendChart& box = rig.window.DrawIme();
+        const QImage& picture = rig.window.DrawIme().Picture();
+        const TrendGeometry& g = rig.window.TrendModel().Geometry();
+        // Shown one to one, the whole box used, inside the window.
+        EXPECT_LE(picture.width(), box.width());
+        EXPECT_EQ(picture.height(), box.height());
+        EXPECT_LE(box.mapTo(&rig.window, QPoint(picture.width(), 0)).x(), rig.window.width());
+        const AxisLabels labels = LabelsLeftOfTheAxis(picture, g);
+        EXPECT_GE(labels.Runs.size(), 3u);
+        EXPECT_GE(labels.Leftmost, 2) << "a label reaches the frame";
+        const int text = QFontInfo(rig.window.findChild<QWidget*>("RunBt0")->font()).pixelSize();
+        for (const auto& [top, rows] : labels.Runs) {
+            EXPECT_GE(top, 1);
+            // The digits' height, a little below the font's pixel size.
+            EXPECT_GE(rows, text * 6 / 10) << "at row " << top;
+        }
+    }
 }
 
 // With KORVEX_DOCS_DIR set, a quarter of an hour of one station's trend is saved there as

@@ -203,9 +203,7 @@ TPMonitor::TPMonitor(link::ProgramState& state, link::SerialPort& port, link::Sc
 void TPMonitor::ScaleTo(int height) {
     const double k = platform::ScaleFactor(height);
     m_engine.SetScaleHeight(height);
-    // The trend's columns follow the height only while no slot runs: a resize would cut the
-    // histories short.
-    if (m_engine.State().ActiveSlotCount == 0) m_drawIme->SetWindowHeight(height);
+    m_scaleHeight = height;
     platform::ScaleFont(*this, k);
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->parentWidget() == m_face) continue;  // placed with the face below
@@ -223,6 +221,7 @@ void TPMonitor::ScaleTo(int height) {
     ScaleFacePanel(*m_face, k);
     resize(platform::Scaled(kDesignWidth, k), height);
     if (isVisible()) FitToScreen();
+    FitTrend();
 }
 
 void TPMonitor::FitToScreen() { platform::KeepOnScreen(*this); }
@@ -533,6 +532,7 @@ void TPMonitor::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
     FitToScreen();
+    FitTrend();
     m_closing = false;
     m_engine.FormShow();
     for (int slot = 0; slot < kSlotCount; ++slot)

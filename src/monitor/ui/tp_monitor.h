@@ -119,6 +119,8 @@ class TPMonitor final : public QWidget {
     void ConnectTransfer();
     void ShowReport(const params::TransferReport& report);
     void AskReadBackAfterBroadcast();
+    // The chart for the window's height, as wide as the room beside the face.
+    void FitTrend();
     void ConnectTrend();
 
     MonitorEngine m_engine;
@@ -142,6 +144,7 @@ class TPMonitor final : public QWidget {
     platform::FileDialog* m_saveDialog = nullptr;
     std::array<params::TTransferReport*, kSlotCount> m_reports{};
     bool m_closing = false;
+    int m_scaleHeight = 658;  // the design height until ScaleTo
     // The running station (slot, address) whose parameter panel shows; none when none runs.
     std::optional<std::pair<int, int>> m_panelStation;
     // What each slot ran at the last rendering, and the slot the operator is starting or

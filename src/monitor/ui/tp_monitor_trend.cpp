@@ -1,6 +1,9 @@
 // The monitor's trend: Timer1 samples every running slot once a second, and the "检视" menu
 // puts the chart DrawIme in the parameter panel's place and back.
+#include <QLayout>
+#include <QScreen>
 #include <QScrollArea>
+#include <algorithm>
 
 #include "monitor/ui/tp_monitor.h"
 #include "monitor/ui/trend_chart.h"
@@ -20,6 +23,18 @@ void TPMonitor::ConnectTrend() {
         m_trend.HideChart();
         if (auto* scroll = findChild<QScrollArea*>("ParaScroll")) scroll->show();
     };
+}
+
+void TPMonitor::FitTrend() {
+    // The chart's columns follow the window only while no slot runs: a new width would cut
+    // the histories short.
+    if (m_engine.State().ActiveSlotCount != 0) return;
+    if (QLayout* l = layout()) l->activate();
+    int room = m_drawIme->parentWidget()->width();
+    // A window not yet placed may still be wider than the screen it will be kept on.
+    if (const QScreen* s = screen())
+        room -= std::max(0, frameGeometry().width() - s->availableGeometry().width());
+    m_drawIme->SetWindowHeight(m_scaleHeight, room);
 }
 
 void TPMonitor::Timer1Timer() {

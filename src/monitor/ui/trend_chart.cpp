@@ -5,22 +5,11 @@
 
 namespace korvex::monitor {
 
-namespace {
-
-QFont LabelFont(int windowHeight) {
-    QFont font;
-    // Labels stand 60 columns apart whatever the scale: the font grows little.
-    font.setPixelSize(std::clamp(11 * windowHeight / 658, 6, 13));
-    return font;
-}
-
-}  // namespace
-
 TrendChart::TrendChart(Trend& trend, std::function<int()> selectedSlot, QWidget* parent)
     : QWidget(parent),
       m_trend(trend),
       m_selectedSlot(std::move(selectedSlot)),
-      m_canvas(m_image, LabelFont(658)) {
+      m_canvas(m_image, font()) {
     setObjectName("DrawIme");
     setAttribute(Qt::WA_OpaquePaintEvent);
     Resize();
@@ -37,9 +26,10 @@ TrendChart::~TrendChart() {
     m_trend.SetCanvas(nullptr);
 }
 
-void TrendChart::SetWindowHeight(int windowHeight) {
-    m_trend.SetWindowHeight(windowHeight);
-    m_canvas.SetFont(LabelFont(windowHeight));
+void TrendChart::SetWindowHeight(int windowHeight, int maxWidth) {
+    m_trend.SetWindowHeight(windowHeight, maxWidth);
+    // The monitor's own text size, scaled with the window.
+    m_canvas.SetFont(font());
     Resize();
 }
 

@@ -18,8 +18,9 @@ class TrendChart final : public QWidget {
     TrendChart(Trend& trend, std::function<int()> selectedSlot, QWidget* parent = nullptr);
     ~TrendChart() override;
 
-    // The box and its picture for the window's height (the trend's geometry follows it).
-    void SetWindowHeight(int windowHeight);
+    // The box and its picture for the window's height and at most `maxWidth` pixels wide
+    // (0: the design width); the trend's geometry follows it, its labels in the box's font.
+    void SetWindowHeight(int windowHeight, int maxWidth = 0);
     // The picture as drawn so far.
     const QImage& Picture();
     QSize sizeHint() const override;

@@ -163,6 +163,11 @@ class Builder {
         grid->setHorizontalSpacing(3);
         grid->setVerticalSpacing(1);
         int row = -1, column = kColumns;
+        // A radio group stands on the left; the pairs after it stack beside it, one a row.
+        QWidget* radio = nullptr;
+        int radioRow = 0;
+        std::map<std::string, std::pair<int, int>> cells;
+        bool onlyLists = true;
         for (const PanelControl& c : PanelControls()) {
             if (c.Parent != parentName) continue;
             QWidget* w = Make(c, parent);
@@ -172,7 +177,22 @@ class Builder {
                 column = kColumns;
                 continue;
             }
-            if (c.NewRow && column > 0) {
+            if (c.Kind == ControlKind::Edit) onlyLists = false;
+            if (c.Kind == ControlKind::Radio) {
+                radio = w;
+                radioRow = ++row;
+                column = kPairColumns;
+                continue;
+            }
+            if (const char* other = InPlaceOf(c.Name); other && cells.count(other)) {
+                const auto [r, col] = cells[other];
+                grid->addWidget(w, r, col);
+                continue;
+            }
+            if (radio && c.Kind == ControlKind::Label) {
+                if (column > kPairColumns) ++row;
+                column = kPairColumns;
+            } else if (c.NewRow && column > 0) {
                 ++row;
                 column = 0;
             } else if (c.Kind == ControlKind::Label && column > 0 && column <= kPairColumns) {
@@ -181,9 +201,17 @@ class Builder {
                 ++row;
                 column = 0;
             }
+            cells[c.Name] = {row, column};
             grid->addWidget(w, row, column++);
         }
+        if (radio) grid->addWidget(radio, radioRow, 0, row + 2 - radioRow, kPairColumns);
         grid->setRowStretch(row + 1, 1);
+        // A group of choices only: every list fills its column and both value columns are
+        // equally wide, so the lists stand one under the other at one width.
+        if (!onlyLists) return;
+        for (auto* list : parent->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+            list->setSizePolicy(QSizePolicy::Expanding, list->sizePolicy().verticalPolicy());
+        for (int value : {1, kPairColumns + 1}) grid->setColumnStretch(value, 1);
     }
 
     QWidget* Widget(const std::string& name) const {
@@ -192,6 +220,15 @@ class Builder {
     }
 
   private:
+    // A list shown instead of another (the KVN's output functions in the place of heat/cool
+    // and communication write, each family's input types) takes that list's cell.
+    static const char* InPlaceOf(const std::string& name) {
+        if (name == "Out1Sel") return "HeatCool";
+        if (name == "Out2Sel") return "ComWrite";
+        if (name == "InputB" || name == "InputG") return "InputA";
+        return nullptr;
+    }
+
     static bool HasChildren(const std::string& name) {
         for (const PanelControl& c : PanelControls())
             if (c.Parent == name) return true;
