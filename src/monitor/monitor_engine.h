@@ -192,7 +192,6 @@ struct ExchangeTrace {
     std::uint64_t CopiesIgnored = 0;      // exact copies of a reply held for its quiet window
     std::uint64_t WordsInvalidated = 0;   // held replies that another frame made doubtful
     std::uint64_t ReadsRestarted = 0;     // transfers that read their registers again
-    std::uint64_t TooEarlyFrames = 0;     // complete before the request and it crossed the wire
     std::uint64_t RepeatsAskedAgain = 0;  // replies like the word before, asked for once more
 };
 
@@ -399,7 +398,6 @@ class MonitorEngine {
     void NeedQuietLine();
     bool TakeByte(std::uint8_t b, std::int64_t now, bool rtu);
     bool IsAdapterEcho(std::int64_t now) const;
-    bool CompleteTooEarly(std::int64_t now) const;
     void RestartAssembly();
     void EndBabblingReply();
     void OnCharactersWaiting(std::span<const std::uint8_t> bytes);

@@ -206,15 +206,6 @@ bool MonitorEngine::IsAdapterEcho(std::int64_t now) const {
                                WireMs(m_exchange.RequestFrame.size()));
 }
 
-// A frame of the reply's length cannot be complete before the request and it have crossed
-// the wire (two milliseconds of slack for the clocks at both ends).
-bool MonitorEngine::CompleteTooEarly(std::int64_t now) const {
-    const ExchangeBuffers& x = m_exchange;
-    const double earliest = static_cast<double>(x.SentAtMs) + WireMs(x.RequestFrame.size()) +
-                            WireMs(x.ReceivedTotal) - 2.0;
-    return static_cast<double>(now) < earliest;
-}
-
 // One byte off the line; true when it completes the reply (or ends one that cannot complete).
 bool MonitorEngine::TakeByte(std::uint8_t b, std::int64_t now, bool rtu) {
     ExchangeBuffers& x = m_exchange;
@@ -295,14 +286,9 @@ void MonitorEngine::OnCharactersWaiting(std::span<const std::uint8_t> bytes) {
     ExchangeBuffers& x = m_exchange;
     const std::uint64_t earlyBefore = m_trace.EarlyBytes;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
+        // TakeByte drops a whole frame complete too soon to be this request's; the early
+        // bytes it counts are stale evidence below.
         if (!TakeByte(bytes[i], now, rtu)) continue;
-        if (!x.Babbling && CompleteTooEarly(now)) {
-            // Sent before this request had left: the answer to an earlier one.
-            ++m_trace.TooEarlyFrames;
-            RestartAssembly();
-            NoteStaleEvidence();
-            continue;
-        }
         const std::span<const std::uint8_t> after = bytes.subspan(i + 1);
         m_trace.BytesAfterReply += after.size();
         if (x.Babbling) ++m_trace.CutOffReplies;
