@@ -42,8 +42,10 @@ std::string Env(const char* name) {
 
 std::vector<std::string> ShippedLanguages() {
     std::vector<std::string> codes;
-    const QStringList files = QDir(kCatalogues).entryList({"korvex_*.qm"}, QDir::Files, QDir::Name);
-    for (const QString& file : files) codes.push_back(file.mid(7, file.size() - 10).toStdString());
+    const QStringList files =
+        QDir(kCatalogues).entryList({"korvex_*.qm"}, QDir::Files, QDir::Name);
+    for (const QString& file : files)
+        codes.push_back(file.mid(7, file.size() - 10).toStdString());
     return codes;
 }
 
@@ -56,8 +58,7 @@ bool InstallLanguageCode(QCoreApplication& app, const std::string& code) {
     // Qt's own texts: English is built in; Chinese and the others come from Debian's catalogue.
     if (code != "en") {
         auto qt = std::make_unique<QTranslator>();
-        const QString qtCode =
-            code == "zh" ? QStringLiteral("zh_CN") : QString::fromStdString(code);
+        const QString qtCode = code == "zh" ? QStringLiteral("zh_CN") : QString::fromStdString(code);
         if (qt->load("qtbase_" + qtCode, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             app.installTranslator(qt.get());
             Qts() = std::move(qt);
