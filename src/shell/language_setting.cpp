@@ -64,10 +64,8 @@ bool SetsLanguage(std::string_view line) {
     return eq != std::string_view::npos && Lower(Trim(t.substr(0, eq))) == "language";
 }
 
-bool IsSetting(std::string_view line) {
-    const std::string_view t = Trim(line);
-    return !t.empty() && t.front() != '#' && t.front() != ';' && !SectionOf(line);
-}
+// A line of the section's own: a setting or a comment, not a blank line between sections.
+bool HasText(std::string_view line) { return !Trim(line).empty(); }
 
 }  // namespace
 
@@ -90,7 +88,7 @@ std::string WithLanguage(std::string_view text, std::string_view code) {
 
     std::string out;
     bool replaced = false;
-    // Where the first [ui] section's last setting ends in `out`: the new line goes there.
+    // Where the first [ui] section's last line of text ends in `out`: the new line goes there.
     std::optional<std::size_t> insertAt;
     bool inUi = false;
     bool firstUi = true;
@@ -108,7 +106,7 @@ std::string WithLanguage(std::string_view text, std::string_view code) {
         } else {
             out.append(l.Text).append(l.Ending);
         }
-        if (inUi && firstUi && IsSetting(l.Text)) {
+        if (inUi && firstUi && HasText(l.Text)) {
             if (l.Ending.empty()) out.append(newline);  // the file's last line, unended
             insertAt = out.size();
         }

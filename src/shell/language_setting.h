@@ -15,8 +15,8 @@ std::string LanguageSetting(const std::filesystem::path& configFile);
 
 // The settings file's text with `Language = code` in its [ui] section: the line that sets the
 // language now is replaced (each one, if the file has several), else the line is added after
-// the section's last setting, else a [ui] section is added at the end. Every other line, comment
-// and line ending stays as it was.
+// the section's last setting or comment, else a [ui] section is added at the end. Every other
+// line, comment and line ending stays as it was.
 std::string WithLanguage(std::string_view text, std::string_view code);
 
 // Writes the choice into the settings file, through a temporary file and a rename, so that a
