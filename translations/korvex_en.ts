@@ -45,7 +45,7 @@
     </message>
     <message id="%1 bps, %2 位, %3, %4 停止位">
         <source></source>
-        <translation>%1 bps, %2 data bits, %3, %4 stop bits</translation>
+        <translation>%1 bps, %2 data bits, %3, stop bits %4</translation>
     </message>
     <message id="传输速度 %1 bps">
         <source></source>

@@ -13,6 +13,7 @@
 #include "link/config_file.h"
 #include "main_form_fixture.h"
 #include "platform/translation.h"
+#include "shell/tester_frame.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/tester_panel.h"
 
@@ -119,6 +120,20 @@ TEST_F(LanguageMenuFixture, AFileThatCannotBeWrittenIsSaidAndTheCheckStays) {
     EXPECT_TRUE(Item("LANGAUTO1")->isChecked());
     EXPECT_FALSE(Item("LANGEN1")->isChecked());
     EXPECT_TRUE(std::filesystem::is_directory(ConfigFile()));
+}
+
+// The tester's word for a count that is no number: one sentence with the typed text in it.
+TEST(TesterFrame, ACountThatIsNoNumberIsSaidInEitherLanguage) {
+    shell::TesterFields fields;
+    fields.Station = "01";
+    fields.Command = shell::TesterCommand::WriteRegisters;
+    fields.Register = "1001";
+    fields.DataLen = "2x";
+    fields.DataWords[0] = "0001";
+    EXPECT_EQ(shell::BuildTesterFrame(fields, false).ConversionError, "'2x' 不是有效的十进制数量");
+    EnglishInstalled english;
+    EXPECT_EQ(shell::BuildTesterFrame(fields, false).ConversionError,
+              "'2x' is not a valid decimal count");
 }
 
 }  // namespace
