@@ -687,5 +687,21 @@
         <source></source>
         <translation>Reply time</translation>
     </message>
+    <message id="搜寻完毕,发现 %1 笔资料">
+        <source></source>
+        <translation>Search finished: %1 found</translation>
+    </message>
+    <message id="放弃搜寻,发现 %1 笔资料">
+        <source></source>
+        <translation>Search abandoned: %1 found</translation>
+    </message>
+    <message id="预估完成剩余时间:%1 分,%2 秒">
+        <source></source>
+        <translation>Time left: about %1 min %2 s</translation>
+    </message>
+    <message id="预估完成剩余时间:%1 秒">
+        <source></source>
+        <translation>Time left: about %1 s</translation>
+    </message>
 </context>
 </TS>

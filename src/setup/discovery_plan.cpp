@@ -140,10 +140,12 @@ bool IsProbeHit(std::string_view text, bool rtu, std::uint8_t station) {
 }
 
 std::string RemainingTimeText(int seconds) {
-    std::string s(link::msg::EstimatedTimeLeft);
+    // The catalogue's EstimatedTimeLeft, Minutes and Seconds around the numbers, as one
+    // sentence.
     if (seconds / 60 > 0)
-        s += std::to_string(seconds / 60) + " " + std::string(link::msg::Minutes) + ",";
-    return s + std::to_string(seconds % 60) + std::string(link::msg::Seconds);
+        return text::TrArg(KX_TR("预估完成剩余时间:%1 分,%2 秒"),
+                           {std::to_string(seconds / 60), std::to_string(seconds % 60)});
+    return text::TrArg(KX_TR("预估完成剩余时间:%1 秒"), {std::to_string(seconds % 60)});
 }
 
 std::string SettingsDescription(int comNumber, int c, std::string_view rtuText) {
