@@ -78,6 +78,10 @@ void PrintReport(const SlotReport& r, int cycle, bool json) {
 QString ChangeLine(const SlotReport& r) {
     QString line =
         QString("station %1 %2: answers, alarms %3").arg(r.Station).arg(r.Model, AlarmsText(r));
+    if (r.RunStop) {
+        const QString name = RunStopName(*r.RunStop);
+        line += "  " + (name.isEmpty() ? QString("run/stop %1").arg(*r.RunStop) : name);
+    }
     if (r.PvError != 0) line += "  PV " + r.Pv;
     if (!r.Program.isEmpty()) line += "  program";
     if (!r.Message.isEmpty()) line += "  error: " + r.Message;
@@ -101,7 +105,8 @@ int RunMonitor(const QStringList& arguments) {
                       "REG=VALUE"});
     parser.addOption({"changes",
                       "Instead of every cycle's report, one line per station whose state "
-                      "changed: it answers, its alarm lamps, its error (for a service's log)."});
+                      "changed: it answers, run/stop, its alarm lamps, its error (for a "
+                      "service's log)."});
     parser.addOption({"record-dir",
                       "Also keep the process values in record files (.rec) in DIR, one a day, "
                       "one record per cycle.",
@@ -223,8 +228,7 @@ int RunMonitor(const QStringList& arguments) {
     engine.ExchangeFailed = [&](int slot, int address, link::ExchangeResult,
                                 const std::string& text) {
         if (writes) writes->OnExchangeFailed(text);
-        PrintError(
-            QString("slot %1 station %2: %3").arg(slot + 1).arg(address).arg(FromStd(text)));
+        PrintError(QString("slot %1 station %2: %3").arg(slot + 1).arg(address).arg(FromStd(text)));
     };
     // --count counts the cycles attempted: a cycle ends when the walk passes the last status
     // step, or when a station failed for good in it.
