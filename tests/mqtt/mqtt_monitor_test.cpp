@@ -243,6 +243,23 @@ TEST_F(ServiceLog, OneLinePerStationChangeOfStateNotPerCycle) {
         << Err("run");
 }
 
+TEST_F(ServiceLog, TheServicesCommandWithOneSettingsFilePublishesTheLine) {
+    ASSERT_TRUE(m_broker.Start(m_dir)) << m_broker.Log();
+    ASSERT_TRUE(StartSimulator({"1:KVM", "5:KVL"}));
+    // As /etc/korvex/line1.conf would say it; the service adds only its name and --changes.
+    const std::string conf = (m_dir / "line1.conf").string();
+    korvex::testing::WriteFile(conf, "[monitor]\nPort = " + m_link +
+                                         "\nStations = 1, 5\n[mqtt]\nUrl = " + Url() +
+                                         "\nInterval = 30\n");
+    const pid_t cli = StartCli(
+        "run", {"--config", conf, "monitor", "--line", "line1", "--changes", "--count", "3"});
+    ASSERT_EQ(WaitCli(cli), 0) << Err("run");
+    const auto retained = Retained(m_broker.Port(), "korvex/#", m_dir);
+    EXPECT_EQ(Json(retained.at("korvex/line1/1/state"))["model"].toString(), "KVM");
+    EXPECT_EQ(Json(retained.at("korvex/line1/5/state"))["model"].toString(), "KVL");
+    EXPECT_NE(Out("run").find("station 5 KVL: answers"), std::string::npos) << Out("run");
+}
+
 }  // namespace
 
 namespace {
