@@ -2,7 +2,6 @@
 // and the PV error state, each present exactly when the station reports it.
 #include <gtest/gtest.h>
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <fstream>
@@ -11,23 +10,14 @@
 #include <string>
 
 #include "cli_fixture.h"
+#include "monitor_json_lines.h"
 #include "simulator_child.h"
 
 namespace {
 
 using korvex::testing::CliFixture;
 using korvex::testing::CliRun;
-
-// The last cycle's object of each station.
-std::map<int, QJsonObject> LastCycle(const std::string& out) {
-    std::map<int, QJsonObject> last;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        if (o.contains("cycle")) last[o["station"].toInt()] = o;
-    }
-    return last;
-}
+using korvex::testing::LastCycle;
 
 QString Clock(int seconds) {
     return QString("%1:%2:%3")

@@ -14,25 +14,16 @@
 #include <map>
 #include <sstream>
 
+#include "monitor_json_lines.h"
 #include "mqtt_fixture.h"
 
 namespace {
 
 using korvex::testing::Json;
+using korvex::testing::LastCycle;
 using korvex::testing::MqttFixture;
 using korvex::testing::Retained;
 using korvex::testing::WaitFor;
-
-// The last cycle's object of each station in korvex-cli monitor --json output.
-std::map<int, QJsonObject> LastCycle(const std::string& out) {
-    std::map<int, QJsonObject> last;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const QJsonObject o = Json(line);
-        if (o.contains("cycle")) last[o["station"].toInt()] = o;
-    }
-    return last;
-}
 
 int CyclesPrinted(const std::string& out) {
     int cycles = 0;
