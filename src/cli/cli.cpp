@@ -13,6 +13,7 @@
 #include "link/system_error_text.h"
 #include "link/traffic.h"
 #include "link/traffic_format.h"
+#include "platform/translation.h"
 
 namespace korvex::cli {
 
@@ -140,6 +141,27 @@ std::optional<QStringList> TakeConfigOption(const QStringList& arguments, QStrin
     return rest;
 }
 
+// Takes --lang CODE and --lang=CODE out of the arguments: every verb speaks the chosen language.
+std::optional<QStringList> TakeLanguageOption(const QStringList& arguments, QString& code,
+                                              QString* error) {
+    QStringList rest;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--lang") {
+            if (i + 1 >= arguments.size()) {
+                *error = "--lang needs a language: zh or en";
+                return std::nullopt;
+            }
+            code = arguments[++i];
+        } else if (a.startsWith("--lang=")) {
+            code = a.mid(7);
+        } else {
+            rest << a;
+        }
+    }
+    return rest;
+}
+
 int RunVerb(const QStringList& arguments);
 
 }  // namespace
@@ -152,9 +174,28 @@ int RunCli(const QStringList& given) {
         PrintError(problem);
         return kExitUsage;
     }
+    // Before anything reads the settings (the language among them).
     if (!configFile.isEmpty()) link::UseConfigFile(configFile.toStdString());
+    QString languageCode;
+    const std::optional<QStringList> spoken =
+        TakeLanguageOption(*withoutConfig, languageCode, &problem);
+    if (!spoken) {
+        PrintError(problem);
+        return kExitUsage;
+    }
+    const platform::LanguageSetup language =
+        platform::InstallLanguage(*QCoreApplication::instance(), languageCode.toStdString(),
+                                  link::ConfigFile::Load(link::ConfigFilePath()));
+    if (!language.Problem.empty() && !languageCode.isEmpty()) {
+        PrintError("--lang takes zh or en, not '" + languageCode + "'");
+        return kExitUsage;
+    }
+    if (!language.Problem.empty())
+        PrintError("korvex.conf [ui] Language: no language '" +
+                   QString::fromStdString(language.Problem) + "'; using " +
+                   QString::fromStdString(language.Code));
     TraceRequest trace;
-    const std::optional<QStringList> taken = TakeTraceOptions(*withoutConfig, trace, &problem);
+    const std::optional<QStringList> taken = TakeTraceOptions(*spoken, trace, &problem);
     if (!taken) {
         PrintError(problem);
         return kExitUsage;

@@ -3,20 +3,10 @@
 #include <mosquitto.h>
 
 #include "link/system_error_text.h"
+#include "link/tr.h"
 #include "mqtt/mqtt_texts.h"
 
 namespace korvex::mqtt {
-
-namespace {
-
-std::string WithNumber(const char* pattern, int number) {
-    std::string text = pattern;
-    if (const auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(number));
-    return text;
-}
-
-}  // namespace
 
 std::string ResultText(int result, int error) {
     switch (result) {
@@ -70,7 +60,8 @@ std::string ResultText(int result, int error) {
             return texts::kAdministrative;
         default:
             // A newer library's code: its number and its words are what can be looked up.
-            return WithNumber(texts::kLibraryError, result) + ": " + mosquitto_strerror(result);
+            return text::Arg(texts::kLibraryError, {std::to_string(result)}) + ": " +
+                   mosquitto_strerror(result);
     }
 }
 
@@ -87,7 +78,7 @@ std::string ConnackText(int code) {
         case 5:
             return texts::kConnackNotAuthorised;
         default:
-            return WithNumber(texts::kConnackOther, code);
+            return text::Arg(texts::kConnackOther, {std::to_string(code)});
     }
 }
 
