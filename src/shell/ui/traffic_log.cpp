@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "link/frame_codec.h"
 #include "link/traffic_format.h"
 #include "link/whole_file.h"
 #include "platform/widgets/file_dialog.h"
@@ -70,6 +71,9 @@ QStringList ColumnSamples(int column) {
                 link::TrafficRecord r;
                 r.Outcome = static_cast<TrafficOutcome>(o);
                 r.Ticks = 18;
+                // A time-out says what the client made of it.
+                if (r.Outcome == TrafficOutcome::TimeOut)
+                    r.Detail = link::ExchangeResultText(link::ExchangeResult::TimeOut);
                 samples << QString::fromStdString(ResultText(r));
             }
             break;
