@@ -11,6 +11,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex-monitor@.service
         DESTINATION lib/systemd/system)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex-monitor.conf
         DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex RENAME korvex-monitor.conf.example)
+# Bash completion, where bash-completion loads it when the command is first completed.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/korvex-cli
+              ${PROJECT_SOURCE_DIR}/packaging/completion/korvex-sim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
 
 # Man pages go in compressed, as Debian keeps them (gzip -n: no name or time stamp inside).
