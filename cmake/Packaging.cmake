@@ -48,6 +48,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # useradd for the service's user.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.36), libgcc-s1, libstdc++6 (>= 12), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6serialport6 (>= 6.4), qt6-qpa-plugins (>= 6.4), fonts-noto-cjk, libmosquitto1 (>= 2.0), passwd")
+# Qt's own Chinese texts (its dialogs and buttons) come from Debian's catalogue of Qt.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "communication program for Korvex temperature controllers")
 # The long description under the summary; CPack indents its lines and marks the empty one.

@@ -4,6 +4,8 @@
 
 #include "cli/cli_common.h"
 #include "cli/verbs.h"
+#include "platform/translation.h"
+#include "link/config_file.h"
 #include "link/traffic.h"
 #include "link/traffic_format.h"
 
@@ -78,14 +80,52 @@ std::optional<QStringList> TakeTraceOptions(const QStringList& arguments, TraceR
     return rest;
 }
 
+// Takes --lang CODE and --lang=CODE out of the arguments: every verb speaks the chosen language.
+std::optional<QStringList> TakeLanguageOption(const QStringList& arguments, QString& code,
+                                              QString* error) {
+    QStringList rest;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--lang") {
+            if (i + 1 >= arguments.size()) {
+                *error = "--lang needs a language: zh or en";
+                return std::nullopt;
+            }
+            code = arguments[++i];
+        } else if (a.startsWith("--lang=")) {
+            code = a.mid(7);
+        } else {
+            rest << a;
+        }
+    }
+    return rest;
+}
+
 int RunVerb(const QStringList& arguments);
 
 }  // namespace
 
 int RunCli(const QStringList& given) {
-    TraceRequest trace;
     QString problem;
-    const std::optional<QStringList> taken = TakeTraceOptions(given, trace, &problem);
+    QString languageCode;
+    const std::optional<QStringList> spoken = TakeLanguageOption(given, languageCode, &problem);
+    if (!spoken) {
+        PrintError(problem);
+        return kExitUsage;
+    }
+    const platform::LanguageSetup language =
+        platform::InstallLanguage(*QCoreApplication::instance(), languageCode.toStdString(),
+                                  link::ConfigFile::Load(link::ConfigFilePath()));
+    if (!language.Problem.empty() && !languageCode.isEmpty()) {
+        PrintError("--lang takes zh or en, not '" + languageCode + "'");
+        return kExitUsage;
+    }
+    if (!language.Problem.empty())
+        PrintError("korvex.conf [ui] Language: no language '" +
+                   QString::fromStdString(language.Problem) + "'; using " +
+                   QString::fromStdString(language.Code));
+    TraceRequest trace;
+    const std::optional<QStringList> taken = TakeTraceOptions(*spoken, trace, &problem);
     if (!taken) {
         PrintError(problem);
         return kExitUsage;
