@@ -4,7 +4,10 @@ import os
 import re
 import subprocess
 
-OPTION_LINE = re.compile(r"^\s+(?:(-\w), )?(--[\w-]+)")
+# An option's own line, as Qt's parser and korvex-sim write it: two blanks, then the option
+# (a wrapped description goes on further in). The headings around ("Options:") are Qt's texts,
+# in the interface's language, so they are not looked for.
+OPTION_LINE = re.compile(r"^  (?:(-\w), )?(--[\w-]+)")
 
 
 def Help(program, *arguments):
@@ -19,16 +22,18 @@ def Help(program, *arguments):
 
 
 def Options(text):
-    """The options of a help text's Options: section, short and long."""
+    """The options a help text lists, short and long."""
     found = []
-    section = text.split("Options:\n", 1)[1] if "Options:\n" in text else ""
-    for line in section.split("\n"):
-        if line and not line.startswith(" "):
-            break
+    for line in text.split("\n"):
         m = OPTION_LINE.match(line)
         if m:
             found += [o for o in m.groups() if o]
     return found
+
+
+def IsOverview(text):
+    """A verb's help that lists sub-commands instead of options."""
+    return not Options(text)
 
 
 def Verbs(text):
@@ -37,8 +42,8 @@ def Verbs(text):
 
 
 def SubCommands(verb, text):
-    """A verb without an Options: section is an overview of its sub-commands: listed as
-    'korvex-cli VERB SUB' usage lines or as an indented list."""
+    """The sub-commands an overview lists: as 'korvex-cli VERB SUB' usage lines or as an
+    indented list."""
     subs = re.findall(r"korvex-cli " + verb + r" ([a-z]+)\b", text)
     subs += re.findall(r"^  ([a-z]+) ", text, re.M)
     return [s for i, s in enumerate(subs) if s not in subs[:i]]
@@ -50,7 +55,7 @@ def Commands(cli):
     commands = {}
     for verb in Verbs(general):
         text = Help(cli, verb)
-        if "Options:\n" in text:
+        if not IsOverview(text):
             commands[verb] = Options(text)
             continue
         for sub in SubCommands(verb, text):
