@@ -713,7 +713,7 @@
     </message>
     <message id="清除工厂输入调整值">
         <source></source>
-        <translation>Clear input adjustment</translation>
+        <translation>Clear adjustment</translation>
     </message>
     <message id="TC密码功能">
         <source></source>

@@ -124,6 +124,8 @@ void TTransferReport::ShowReport(const TransferReport& report) {
         for (int c = 0; c < kReportColumns; ++c) {
             auto* item = new QTableWidgetItem(ToQt(cells[c]));
             if (c != kCaptionColumn) item->setTextAlignment(Qt::AlignCenter);
+            // A narrow window cuts a long caption short: the whole of it on the pointer.
+            if (c == kCaptionColumn) item->setToolTip(item->text());
             if (background.isValid()) item->setBackground(background);
             if (Greyed(r.Check)) item->setForeground(QColor(128, 128, 128));
             m_grid->setItem(row, c, item);
