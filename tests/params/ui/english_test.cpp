@@ -22,6 +22,8 @@
 #include "monitor/ui/tp_monitor.h"
 #include "params/panel_catalogue.h"
 #include "params/parameter_panel.h"
+#include "params/password_operation.h"
+#include "params/protection.h"
 #include "params/transfer_rig.h"
 #include "params/transfer_texts.h"
 #include "params/ui/drop_down_list.h"
@@ -290,6 +292,38 @@ TEST(ParaPanelEnglish, ComposedCaptionsCarryTheirValuesInEitherLanguage) {
                                       {0, link::reg::shared::ParameterImagePort, 0x1234, false}),
                   c.imagePort);
         EXPECT_EQ(DownloadItemCaption(link::kModelKvm, {0, 0x4800, 0, false}), c.otherRegister);
+    }
+}
+
+// Why a KVN's level cannot be set, composed with its numbers, in either language.
+TEST(ParaPanelEnglish, APasswordLevelThatCannotBeSetSaysWhyInEitherLanguage) {
+    struct Case {
+        const char* language;
+        int level;
+        std::uint8_t bits;
+        int wanted;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"zh", 2, 0b101, 1, "等级 1 需要2阶密码致能"},
+        {"en", 2, 0b101, 1, "Level 1 needs the level 2 password enabled"},
+        {"zh", 0, 0b000, 3, "没有致能的密码, 不能进入等级 3"},
+        {"en", 0, 0b000, 3, "No password is enabled: level 3 cannot be set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const Language language(c.language);
+        monitor::testing::SimRig rig;
+        ASSERT_TRUE(rig.Add(sim::Family::KVN, 1).SetProtection(c.level, c.bits));
+        KvnProtection protection(rig.engine);
+        rig.RequestLimitMs = 600'000;
+        rig.Start(0, 1);
+        PasswordOperation op(rig.engine, protection, {PasswordAction::Level, c.wanted}, 0x1111);
+        rig.engine.CycleCompleted = [&] { op.CycleCompleted(); };
+        rig.clock.RunUntil([&] { return op.Outcome() != PasswordOutcome::Running; },
+                           rig.RequestLimitMs);
+        EXPECT_EQ(op.Outcome(), PasswordOutcome::NotPossible);
+        EXPECT_EQ(op.Reason(), c.reason);
     }
 }
 
