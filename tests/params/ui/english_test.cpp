@@ -28,6 +28,7 @@
 #include "params/transfer_texts.h"
 #include "params/ui/drop_down_list.h"
 #include "params/ui/transfer_report.h"
+#include "params/ui/window_rig.h"
 #include "platform/translation.h"
 #include "platform/widgets/message_sink.h"
 #include "sim/controller.h"
@@ -37,6 +38,8 @@
 
 namespace korvex::params {
 namespace {
+
+using testing::WindowRig;
 
 // The operator's language for the length of a test; Chinese again afterwards.
 struct Language {
@@ -84,32 +87,6 @@ bool CutShort(const QWidget& w) {
     return false;
 }
 
-struct PanelRig {
-    PanelRig() : state(monitor::testing::TestProgramState(false)) { sim::Attach(port, line); }
-    void Read(std::uint8_t address) {
-        window.show();
-        window.Engine().ComAddr0Change(0, address);
-        window.Engine().RunBt0Click(0);
-        Run();
-    }
-    void Run() {
-        const std::size_t target = port.Writes.size() + 70;
-        clock.RunUntil([&] { return port.Writes.size() >= target; }, 600'000);
-    }
-
-    struct Quiet final : platform::MessageSink {
-        void Show(QWidget*, std::string_view) override {}
-        bool Confirm(QWidget*, std::string_view) override { return true; }
-        bool AskYesNo(QWidget*, std::string_view, std::string_view) override { return true; }
-    };
-    link::ManualClock clock;
-    link::ProgramState state;
-    sim::SimPort port{clock};
-    sim::SimLine line{clock};
-    Quiet answers;
-    monitor::TPMonitor window{state, port, clock, &answers};
-};
-
 TEST(ParaPanelEnglish, EveryCaptionAndItemOfTheCatalogueHasItsEnglish) {
     const Language english("en");
     for (const PanelControl& c : PanelControls()) {
@@ -139,7 +116,7 @@ TEST(ParaPanelEnglish, EachFamilysPanelHoldsItsCaptionsInEitherLanguage) {
                              Case{sim::Family::KV7, -1, false}}) {
             SCOPED_TRACE(std::string(code) + " " + std::string(sim::FamilyName(c.family)) +
                          " level " + std::to_string(c.protectionLevel));
-            PanelRig rig;
+            WindowRig rig;
             sim::Controller& station =
                 rig.line.Add(c.family, 1, monitor::testing::FormatOf(rig.state));
             if (c.protectionLevel >= 0)
@@ -182,7 +159,7 @@ TEST(ParaPanelEnglish, EachFamilysPanelHoldsItsCaptionsInEitherLanguage) {
 // configuration: the items it gets anew are English too.
 TEST(ParaPanelEnglish, TheKv7sChangingHeatCoolListStaysEnglish) {
     const Language english("en");
-    PanelRig rig;
+    WindowRig rig;
     sim::Controller& kv7 = rig.line.Add(sim::Family::KV7, 1, monitor::testing::FormatOf(rig.state));
     const std::uint16_t base = kv7.Peek(0x471F).value_or(0) & ~0x0008;
     ASSERT_TRUE(kv7.Poke(0x471F, base | 0x0009));
