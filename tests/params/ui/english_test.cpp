@@ -108,19 +108,33 @@ TEST(ParaPanelEnglish, EachFamilysPanelHoldsItsCaptionsInEitherLanguage) {
         sim::Family family;
         int protectionLevel;  // KVN only; -1 leaves the station unprotected
         bool adjustment;
+        // Registers set before the panel is read: the control mode (ON/OFF, manual) and the
+        // output mode (two outputs) bring their own groups and items.
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> words;
+        const char* shownGroup;  // a group the words bring to the front
+    };
+    const std::vector<Case> cases = {
+        {sim::Family::KVL, -1, true, {}, "AdjustBox"},
+        {sim::Family::KVM, -1, true, {}, "AdjustBox"},
+        {sim::Family::KVM, -1, false, {{0x4719, 2}, {0x471A, 3}}, "ManuBox"},
+        {sim::Family::KVN, -1, true, {}, "SecurityPL"},
+        {sim::Family::KVN, -1, false, {{0x4719, 1}, {0x471A, 2}}, "OnOffBox"},
+        {sim::Family::KVN, 3, false, {}, "SecurityPL"},
+        {sim::Family::KV7, -1, false, {}, "AddFuncPL"},
+        {sim::Family::KV7, -1, false, {{0x4719, 2}}, "ManuBox"},
     };
     for (const char* code : {"zh", "en"}) {
         const Language language(code);
-        for (const Case c : {Case{sim::Family::KVL, -1, true}, Case{sim::Family::KVM, -1, true},
-                             Case{sim::Family::KVN, -1, true}, Case{sim::Family::KVN, 3, false},
-                             Case{sim::Family::KV7, -1, false}}) {
+        for (const Case& c : cases) {
             SCOPED_TRACE(std::string(code) + " " + std::string(sim::FamilyName(c.family)) +
-                         " level " + std::to_string(c.protectionLevel));
+                         " level " + std::to_string(c.protectionLevel) + " words " +
+                         std::to_string(c.words.size()));
             WindowRig rig;
             sim::Controller& station =
                 rig.line.Add(c.family, 1, monitor::testing::FormatOf(rig.state));
             if (c.protectionLevel >= 0)
                 ASSERT_TRUE(station.SetProtection(c.protectionLevel, 0b001));
+            for (const auto& [reg, word] : c.words) ASSERT_TRUE(station.Poke(reg, word));
             // As the program opens it on a screen of 800x600: scaled to the main window's
             // height, as wide as the screen lets it be.
             rig.window.ScaleTo(600);
@@ -134,6 +148,9 @@ TEST(ParaPanelEnglish, EachFamilysPanelHoldsItsCaptionsInEitherLanguage) {
             auto* panel = rig.window.findChild<QGroupBox*>("ParaPL");
             ASSERT_NE(panel, nullptr);
             ASSERT_TRUE(panel->isVisible());
+            auto* group = panel->findChild<QGroupBox*>(c.shownGroup);
+            ASSERT_NE(group, nullptr);
+            EXPECT_TRUE(group->isVisible()) << c.shownGroup;
             int shown = 0;
             for (const QWidget* w : panel->findChildren<QWidget*>()) {
                 if (std::string(code) == "en")
