@@ -1,6 +1,8 @@
 #include "setup/ui/detect_panel.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -206,6 +208,10 @@ void DetectPanel::Render() {
         m_filters[i]->setCurrentIndex(items[i]);
         m_filters[i]->setEnabled(!e.Searching());
     }
+    // The settings text keeps each field at its character position (a four-digit baud is
+    // padded to five): in letters of one width, at the grid's text size, they stand in columns.
+    QFont settingsFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    settingsFont.setPixelSize(QFontInfo(m_table->font()).pixelSize());
     for (int row = 0; row < kResultRows; ++row)
         for (int column = 0; column < kResultColumns; ++column) {
             const QString text = ToQt(e.Cell(row, column));
@@ -214,6 +220,8 @@ void DetectPanel::Render() {
                 item = new QTableWidgetItem;
                 m_table->setItem(row, column, item);
             }
+            if (column == kResultColumns - 1 && item->font() != settingsFont)
+                item->setFont(settingsFont);
             if (item->text() != text) item->setText(text);
             if (row == 0 && m_table->model()->headerData(column, Qt::Horizontal) != text)
                 m_table->setHorizontalHeaderItem(column, new QTableWidgetItem(text));

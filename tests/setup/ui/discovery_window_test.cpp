@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -214,6 +216,34 @@ TEST_F(DetectWindowRig, TheGridsTitlesStayWhileItsRowsScroll) {
     QApplication::processEvents();
     EXPECT_TRUE(table->horizontalHeader()->isVisible());
     EXPECT_TRUE(table->isRowHidden(0)) << "the title row would scroll with the rows";
+}
+
+// The found settings stand in columns: each field of one hit's text starts where the same
+// field of another starts, whether its baud has four digits or five.
+TEST_F(DetectWindowRig, TheFoundSettingsStandInColumns) {
+    line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Even, 1, false});
+    line.Add(sim::Family::KVM, 3, sim::LineFormat::ProgramDefault());
+    Find<QPushButton>("AutoDetectBt")->click();
+    Choose("AddrPreSet", 1);
+    Choose("StopPreSet", 1);
+    Choose("LengthPreSet", 1);
+    Choose("ProtocolPreSet", 1);
+    RunSearch();
+    QApplication::processEvents();
+    auto* table = Find<QTableWidget>("ResultTable");
+    const QTableWidgetItem* first = table->item(1, 2);
+    const QTableWidgetItem* second = table->item(2, 2);
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->text(), QString(" 9600,7,E,1,ASCII"));
+    ASSERT_EQ(second->text(), QString("19200,7,E,1,ASCII"));
+    const QFont font = first->data(Qt::FontRole).isValid() ? first->font() : table->font();
+    const QFontMetrics metrics(font);
+    for (int end = 1; end <= first->text().size(); ++end) {
+        SCOPED_TRACE(end);
+        EXPECT_EQ(metrics.horizontalAdvance(first->text().left(end)),
+                  metrics.horizontalAdvance(second->text().left(end)));
+    }
+    EXPECT_EQ(QFontInfo(font).pixelSize(), QFontInfo(table->font()).pixelSize());
 }
 
 }  // namespace
