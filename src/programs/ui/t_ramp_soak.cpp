@@ -260,6 +260,8 @@ void TRampSoak::ShowProgramSet() {
     if (f != m_shownFamily || m_table->rowCount() == 0) {
         m_shownFamily = f;
         m_editor.FamilyChanged();
+        m_table->clearSelection();
+        m_table->setCurrentCell(-1, -1);
         m_table->setRowCount(GridRows(f));
         m_table->setColumnCount(GridColumns(f));
     }
