@@ -1,6 +1,7 @@
 #include "setup/ui/detect_panel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
@@ -58,14 +59,11 @@ DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router
     // scroll; the row itself is hidden.
     m_table->setRowHidden(0, true);
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(22);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setColumnWidth(0, 40);
-    m_table->setColumnWidth(1, 90);
-    m_table->setColumnWidth(2, 190);
+    FitGrid();
     m_table->setMinimumSize(340, 260);
     connect(m_table, &QTableWidget::cellClicked, this,
             [this](int row, int) { ResultTableSelectCell(row); });
@@ -180,6 +178,35 @@ void DetectPanel::SETBtClick() {
     if (CopyToDialog) CopyToDialog(PcPositionsOf(m_engine.Filters));
 }
 
+QFont DetectPanel::SettingsFont() const {
+    // The settings text keeps each field at its character position (a four-digit baud is
+    // padded to five): in letters of one width, at the grid's text size, they stand in columns.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(QFontInfo(m_table->font()).pixelSize());
+    return font;
+}
+
+void DetectPanel::FitGrid() {
+    // A desktop theme's own header font would stay small beside scaled rows.
+    const QFont font = m_table->font();
+    m_table->horizontalHeader()->setFont(font);
+    const QFontMetrics text(font);
+    const int padding = text.height() / 2 + 4;
+    m_table->verticalHeader()->setDefaultSectionSize(std::max(22, text.height() + 6));
+    m_table->setColumnWidth(0, std::max(40, text.horizontalAdvance("888") + padding));
+    m_table->setColumnWidth(1, std::max(90, text.horizontalAdvance(ToQt(" 通讯地址")) + padding));
+    m_table->setColumnWidth(
+        2, std::max(190,
+                    QFontMetrics(SettingsFont()).horizontalAdvance("19200,8,N,2,ASCII") + padding));
+}
+
+void DetectPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange || !m_closeBt) return;
+    FitGrid();
+    Render();
+}
+
 void DetectPanel::ResultTableSelectCell(int row) {
     if (m_rendering) return;
     m_engine.ResultTableSelectCell(row);
@@ -208,10 +235,7 @@ void DetectPanel::Render() {
         m_filters[i]->setCurrentIndex(items[i]);
         m_filters[i]->setEnabled(!e.Searching());
     }
-    // The settings text keeps each field at its character position (a four-digit baud is
-    // padded to five): in letters of one width, at the grid's text size, they stand in columns.
-    QFont settingsFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    settingsFont.setPixelSize(QFontInfo(m_table->font()).pixelSize());
+    const QFont settingsFont = SettingsFont();
     for (int row = 0; row < kResultRows; ++row)
         for (int column = 0; column < kResultColumns; ++column) {
             const QString text = ToQt(e.Cell(row, column));

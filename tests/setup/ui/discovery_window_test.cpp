@@ -246,5 +246,41 @@ TEST_F(DetectWindowRig, TheFoundSettingsStandInColumns) {
     EXPECT_EQ(QFontInfo(font).pixelSize(), QFontInfo(table->font()).pixelSize());
 }
 
+// Scaled with the main window (a tall screen gives the dialog a larger font), the grid's
+// titles, rows and columns grow with its text: titles in the text's size, each row taller
+// than a line, the row numbers and found settings whole in their columns.
+TEST_F(DetectWindowRig, TheGridGrowsWithItsText) {
+    line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Even, 1, false});
+    Find<QPushButton>("AutoDetectBt")->click();
+    Choose("AddrPreSet", 1);
+    Choose("StopPreSet", 1);
+    Choose("LengthPreSet", 1);
+    Choose("ProtocolPreSet", 1);
+    RunSearch();
+    auto* table = Find<QTableWidget>("ResultTable");
+    // A desktop's theme gives headers a small font of their own, as the X11 one does.
+    QFont small = QApplication::font();
+    small.setPixelSize(9);
+    QApplication::setFont(small, "QHeaderView");
+    for (const int pixels : {12, 24}) {
+        SCOPED_TRACE(pixels);
+        QFont font = window->font();
+        font.setPixelSize(pixels);
+        window->setFont(font);
+        QApplication::processEvents();
+        const QFontMetrics text(table->font());
+        EXPECT_EQ(QFontInfo(table->horizontalHeader()->font()).pixelSize(),
+                  QFontInfo(table->font()).pixelSize());
+        EXPECT_GT(table->rowHeight(1), text.height());
+        EXPECT_GT(table->columnWidth(0), text.horizontalAdvance("28"));
+        EXPECT_GT(table->columnWidth(1), text.horizontalAdvance(CellText(1, 1)));
+        const QTableWidgetItem* found = table->item(1, 2);
+        ASSERT_NE(found, nullptr);
+        EXPECT_GT(table->columnWidth(2),
+                  QFontMetrics(found->font()).horizontalAdvance(found->text()));
+    }
+    QApplication::setFont(QApplication::font(), "QHeaderView");
+}
+
 }  // namespace
 }  // namespace korvex::setup
