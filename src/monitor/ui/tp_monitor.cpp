@@ -218,6 +218,8 @@ void TPMonitor::ScaleTo(int height) {
                 QString("QToolButton { border-radius: %1px; background: silver; }").arg(side / 2));
         }
     }
+    // The drop-down menus are windows of their own: the window's font does not reach them.
+    for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(font());
     ScaleFacePanel(*m_face, k);
     resize(platform::Scaled(kDesignWidth, k), height);
     if (isVisible()) FitToScreen();
