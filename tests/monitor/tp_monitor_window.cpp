@@ -198,6 +198,8 @@ TEST(TPMonitorWindow, TheParameterAndFileEntriesOpenWhatTheyOpen) {
     QWidget levelAndHide(nullptr, Qt::Window);
     window.SetCompanions(&rampSoak, &levelAndHide);
     window.show();
+    window.ScaleTo(1080);
+    const int scaled = QFontInfo(window.font()).pixelSize();
     auto trigger = [&window](const char* name) {
         QAction* a = window.findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
@@ -209,6 +211,9 @@ TEST(TPMonitorWindow, TheParameterAndFileEntriesOpenWhatTheyOpen) {
     EXPECT_FALSE(levelAndHide.isVisible());
     trigger("LevelAndHide");
     EXPECT_TRUE(levelAndHide.isVisible());
+    // Windows of their own, they open in the monitor's scaled text.
+    EXPECT_EQ(QFontInfo(rampSoak.font()).pixelSize(), scaled);
+    EXPECT_EQ(QFontInfo(levelAndHide.font()).pixelSize(), scaled);
     // Minimised, the menu window comes back at its entry.
     levelAndHide.showMinimized();
     trigger("LevelAndHide");

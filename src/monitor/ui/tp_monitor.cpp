@@ -305,12 +305,17 @@ void TPMonitor::SetCompanions(QWidget* rampSoak, QWidget* levelAndHide) {
     m_levelAndHide = levelAndHide;
 }
 
+// The companions are windows of their own: they take the monitor's scaled text as they open.
 void TPMonitor::RampSoakprogram1Click() {
-    if (m_rampSoak) platform::BringToFront(*m_rampSoak);
+    if (!m_rampSoak) return;
+    m_rampSoak->setFont(font());
+    platform::BringToFront(*m_rampSoak);
 }
 
 void TPMonitor::LevelAndHideClick() {
-    if (m_levelAndHide) platform::BringToFront(*m_levelAndHide);
+    if (!m_levelAndHide) return;
+    m_levelAndHide->setFont(font());
+    platform::BringToFront(*m_levelAndHide);
 }
 
 QWidget* TPMonitor::BuildSlot(int slot) {
