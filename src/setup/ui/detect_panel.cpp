@@ -194,7 +194,8 @@ void DetectPanel::FitGrid() {
     const int padding = text.height() / 2 + 4;
     m_table->verticalHeader()->setDefaultSectionSize(std::max(22, text.height() + 6));
     m_table->setColumnWidth(0, std::max(40, text.horizontalAdvance("888") + padding));
-    m_table->setColumnWidth(1, std::max(90, text.horizontalAdvance(ToQt(" 通讯地址")) + padding));
+    const QString title = m_table->model()->headerData(1, Qt::Horizontal).toString();
+    m_table->setColumnWidth(1, std::max(90, text.horizontalAdvance(title) + padding));
     m_table->setColumnWidth(
         2, std::max(190,
                     QFontMetrics(SettingsFont()).horizontalAdvance("19200,8,N,2,ASCII") + padding));
@@ -236,6 +237,7 @@ void DetectPanel::Render() {
         m_filters[i]->setEnabled(!e.Searching());
     }
     const QFont settingsFont = SettingsFont();
+    bool titled = false;
     for (int row = 0; row < kResultRows; ++row)
         for (int column = 0; column < kResultColumns; ++column) {
             const QString text = ToQt(e.Cell(row, column));
@@ -247,9 +249,13 @@ void DetectPanel::Render() {
             if (column == kResultColumns - 1 && item->font() != settingsFont)
                 item->setFont(settingsFont);
             if (item->text() != text) item->setText(text);
-            if (row == 0 && m_table->model()->headerData(column, Qt::Horizontal) != text)
+            if (row == 0 && m_table->model()->headerData(column, Qt::Horizontal) != text) {
                 m_table->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+                titled = true;
+            }
         }
+    // A title written now may want more room than the column had.
+    if (titled) FitGrid();
     m_startBt->setText(ToQt(e.StartCaption));
     m_setBt->setEnabled(e.SetEnabled);
     m_exportBt->setEnabled(!e.Searching() && !e.Hits().empty());
