@@ -56,6 +56,18 @@ struct DetectWindowRig : ::testing::Test {
         Find<QPushButton>("SetStartBt")->click();
         clock.RunUntil([&] { return !window->Detect().Engine().Searching(); }, 3'600'000);
     }
+    // A KVM at 9600 bit/s (station 3) and a KVN at 19200 (station 7), found in the first range
+    // by a search over the baud rates and parities with 7 data bits, 1 stop bit, ASCII.
+    void FindAKvmAndAFasterKvn() {
+        line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Even, 1, false});
+        line.Add(sim::Family::KVM, 3, sim::LineFormat::ProgramDefault());
+        Find<QPushButton>("AutoDetectBt")->click();
+        Choose("AddrPreSet", 1);
+        Choose("StopPreSet", 1);
+        Choose("LengthPreSet", 1);
+        Choose("ProtocolPreSet", 1);
+        RunSearch();
+    }
     QString CellText(int row, int column) {
         QTableWidgetItem* item = Find<QTableWidget>("ResultTable")->item(row, column);
         return item ? item->text() : QString();
@@ -221,14 +233,7 @@ TEST_F(DetectWindowRig, TheGridsTitlesStayWhileItsRowsScroll) {
 // The found settings stand in columns: each field of one hit's text starts where the same
 // field of another starts, whether its baud has four digits or five.
 TEST_F(DetectWindowRig, TheFoundSettingsStandInColumns) {
-    line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Even, 1, false});
-    line.Add(sim::Family::KVM, 3, sim::LineFormat::ProgramDefault());
-    Find<QPushButton>("AutoDetectBt")->click();
-    Choose("AddrPreSet", 1);
-    Choose("StopPreSet", 1);
-    Choose("LengthPreSet", 1);
-    Choose("ProtocolPreSet", 1);
-    RunSearch();
+    FindAKvmAndAFasterKvn();
     QApplication::processEvents();
     auto* table = Find<QTableWidget>("ResultTable");
     const QTableWidgetItem* first = table->item(1, 2);
@@ -250,13 +255,7 @@ TEST_F(DetectWindowRig, TheFoundSettingsStandInColumns) {
 // titles, rows and columns grow with its text: titles in the text's size, each row taller
 // than a line, the row numbers and found settings whole in their columns.
 TEST_F(DetectWindowRig, TheGridGrowsWithItsText) {
-    line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Even, 1, false});
-    Find<QPushButton>("AutoDetectBt")->click();
-    Choose("AddrPreSet", 1);
-    Choose("StopPreSet", 1);
-    Choose("LengthPreSet", 1);
-    Choose("ProtocolPreSet", 1);
-    RunSearch();
+    FindAKvmAndAFasterKvn();
     auto* table = Find<QTableWidget>("ResultTable");
     // A desktop's theme gives headers a small font of their own, as the X11 one does.
     QFont small = QApplication::font();
