@@ -47,8 +47,14 @@ class DetectPanel final : public QWidget {
     // The panel was closed: the dialog's groups come back.
     std::function<void()> Closed;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     QComboBox* FilterList(const char* name, auto items);
+    // The grid's titles, rows and columns in the panel's text size.
+    void FitGrid();
+    QFont SettingsFont() const;
     void ReadFilters();
     void Render();
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +55,18 @@ struct DetectWindowRig : ::testing::Test {
     void RunSearch() {
         Find<QPushButton>("SetStartBt")->click();
         clock.RunUntil([&] { return !window->Detect().Engine().Searching(); }, 3'600'000);
+    }
+    // A KVM at 9600 bit/s (station 3) and a KVN at 19200 (station 7), found in the first range
+    // by a search over the baud rates and parities with 7 data bits, 1 stop bit, ASCII.
+    void FindAKvmAndAFasterKvn() {
+        line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Even, 1, false});
+        line.Add(sim::Family::KVM, 3, sim::LineFormat::ProgramDefault());
+        Find<QPushButton>("AutoDetectBt")->click();
+        Choose("AddrPreSet", 1);
+        Choose("StopPreSet", 1);
+        Choose("LengthPreSet", 1);
+        Choose("ProtocolPreSet", 1);
+        RunSearch();
     }
     QString CellText(int row, int column) {
         QTableWidgetItem* item = Find<QTableWidget>("ResultTable")->item(row, column);
@@ -214,6 +228,57 @@ TEST_F(DetectWindowRig, TheGridsTitlesStayWhileItsRowsScroll) {
     QApplication::processEvents();
     EXPECT_TRUE(table->horizontalHeader()->isVisible());
     EXPECT_TRUE(table->isRowHidden(0)) << "the title row would scroll with the rows";
+}
+
+// The found settings stand in columns: each field of one hit's text starts where the same
+// field of another starts, whether its baud has four digits or five.
+TEST_F(DetectWindowRig, TheFoundSettingsStandInColumns) {
+    FindAKvmAndAFasterKvn();
+    QApplication::processEvents();
+    auto* table = Find<QTableWidget>("ResultTable");
+    const QTableWidgetItem* first = table->item(1, 2);
+    const QTableWidgetItem* second = table->item(2, 2);
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->text(), QString(" 9600,7,E,1,ASCII"));
+    ASSERT_EQ(second->text(), QString("19200,7,E,1,ASCII"));
+    const QFont font = first->data(Qt::FontRole).isValid() ? first->font() : table->font();
+    const QFontMetrics metrics(font);
+    for (int end = 1; end <= first->text().size(); ++end) {
+        SCOPED_TRACE(end);
+        EXPECT_EQ(metrics.horizontalAdvance(first->text().left(end)),
+                  metrics.horizontalAdvance(second->text().left(end)));
+    }
+    EXPECT_EQ(QFontInfo(font).pixelSize(), QFontInfo(table->font()).pixelSize());
+}
+
+// Scaled with the main window (a tall screen gives the dialog a larger font), the grid's
+// titles, rows and columns grow with its text: titles in the text's size, each row taller
+// than a line, the row numbers and found settings whole in their columns.
+TEST_F(DetectWindowRig, TheGridGrowsWithItsText) {
+    FindAKvmAndAFasterKvn();
+    auto* table = Find<QTableWidget>("ResultTable");
+    // A desktop's theme gives headers a small font of their own, as the X11 one does.
+    QFont small = QApplication::font();
+    small.setPixelSize(9);
+    QApplication::setFont(small, "QHeaderView");
+    for (const int pixels : {12, 24}) {
+        SCOPED_TRACE(pixels);
+        QFont font = window->font();
+        font.setPixelSize(pixels);
+        window->setFont(font);
+        QApplication::processEvents();
+        const QFontMetrics text(table->font());
+        EXPECT_EQ(QFontInfo(table->horizontalHeader()->font()).pixelSize(),
+                  QFontInfo(table->font()).pixelSize());
+        EXPECT_GT(table->rowHeight(1), text.height());
+        EXPECT_GT(table->columnWidth(0), text.horizontalAdvance("28"));
+        EXPECT_GT(table->columnWidth(1), text.horizontalAdvance(CellText(1, 1)));
+        const QTableWidgetItem* found = table->item(1, 2);
+        ASSERT_NE(found, nullptr);
+        EXPECT_GT(table->columnWidth(2),
+                  QFontMetrics(found->font()).horizontalAdvance(found->text()));
+    }
+    QApplication::setFont(QApplication::font(), "QHeaderView");
 }
 
 }  // namespace
