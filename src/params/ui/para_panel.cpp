@@ -102,6 +102,11 @@ class FlowGrid final : public QObject {
         w->installEventFilter(this);
         return m_cells.size() - 1;
     }
+    // A row of its own across the group (a run of switches).
+    void AddRow(QWidget* w) {
+        m_cells.push_back({ControlKind::Panel, true, true, {w}});
+        w->installEventFilter(this);
+    }
     // A control shown instead of the one in cell `index` takes that cell.
     void AddInPlace(std::size_t index, QWidget* w) {
         m_cells[index].Widgets.push_back(w);
@@ -119,6 +124,7 @@ class FlowGrid final : public QObject {
         // A radio group stands on the left; the pairs after it stack beside it, one a row.
         QWidget* radio = nullptr;
         int radioRow = 0;
+        ControlKind previous = ControlKind::Group;
         for (const Cell& c : m_cells) {
             QWidget* shown = nullptr;
             for (QWidget* w : c.Widgets)
@@ -135,10 +141,14 @@ class FlowGrid final : public QObject {
                 column = kPairColumns;
                 continue;
             }
+            const bool buttonsStart = c.Kind == ControlKind::Button && previous != ControlKind::Button;
+            previous = c.Kind;
             if (radio && c.Kind == ControlKind::Label) {
                 if (column > kPairColumns) ++row;
                 column = kPairColumns;
-            } else if (c.NewRow && column > 0) {
+            } else if ((c.NewRow || buttonsStart) && column > 0) {
+                // The buttons of a group stand together on a line of their own, under its
+                // values, whatever the length of the captions before them.
                 ++row;
                 column = 0;
             } else if (c.Kind == ControlKind::Label && column > 0 && column <= kPairColumns) {
@@ -259,7 +269,7 @@ class Builder {
         grid->setContentsMargins(3, 1, 3, 1);
         grid->setHorizontalSpacing(3);
         grid->setVerticalSpacing(1);
-        auto* flow = new FlowGrid(grid, parent);
+        auto* cellsGrid = new FlowGrid(grid, parent);
         std::map<std::string, std::size_t> cells;
         bool onlyLists = true;
         // A run of switches that does not start a row of its own stands side by side across
@@ -275,8 +285,7 @@ class Builder {
             if (runStarts && !c.NewRow) {
                 auto* run = new QWidget(parent);
                 flow = new FlowRow(run, grid->horizontalSpacing());
-                grid->addWidget(run, ++row, 0, 1, kColumns);
-                column = kColumns;
+                cellsGrid->AddRow(run);
             }
             if (flow) {
                 flow->addWidget(Make(c, flow->parentWidget()));
@@ -286,12 +295,12 @@ class Builder {
             if (c.Kind == ControlKind::Panel && HasChildren(c.Name)) Fill(c.Name, w);
             if (c.Kind == ControlKind::Edit) onlyLists = false;
             if (const char* other = InPlaceOf(c.Name); other && cells.count(other)) {
-                flow->AddInPlace(cells[other], w);
+                cellsGrid->AddInPlace(cells[other], w);
                 continue;
             }
-            cells[c.Name] = flow->Add(c, w);
+            cells[c.Name] = cellsGrid->Add(c, w);
         }
-        flow->Place();
+        cellsGrid->Place();
         // A group of choices only: every list fills its column and both value columns are
         // equally wide, so the lists stand one under the other at one width.
         if (!onlyLists) return;
