@@ -30,6 +30,7 @@
 #include "platform/widgets/text.h"
 #include "programs/program_texts.h"
 #include "programs/ui/t_ramp_soak.h"
+#include "setup/discovery_plan.h"
 #include "shell/ui/main_form.h"
 
 namespace {
@@ -58,6 +59,7 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     std::vector<std::string> wordWarnings;
     state.ControllerWords = link::LoadControllerWords(config, &wordWarnings);
     state.RtuGapMs = link::LoadRtuGapMs(config, &wordWarnings);
+    state.FastReplyMs = setup::LoadFastReplyMs(config, &wordWarnings);
 
     platform::QtScheduler scheduler;
     std::unique_ptr<app::DemoLine> demo;
