@@ -15,8 +15,7 @@ QColor ToColor(Rgb c) { return QColor(c.R, c.G, c.B); }
 
 }  // namespace
 
-ImageCanvas::ImageCanvas(QImage& image, const QFont& font)
-    : m_image(image), m_font(font), m_ascent(QFontMetrics(font).ascent()) {}
+ImageCanvas::ImageCanvas(QImage& image, const QFont& font) : m_image(image), m_font(font) {}
 
 ImageCanvas::~ImageCanvas() { End(); }
 
@@ -30,7 +29,7 @@ void ImageCanvas::End() {
 void ImageCanvas::SetFont(const QFont& font) {
     Flush();
     m_font = font;
-    m_ascent = QFontMetrics(m_font).ascent();
+    m_ascent.reset();
     if (m_painter) m_painter->setFont(m_font);
 }
 
@@ -176,7 +175,9 @@ void ImageCanvas::Line(Point from, Point to, const Pen& pen) {
 void ImageCanvas::Text(Point at, std::string_view text, Rgb colour) {
     Flush();
     SetPen({colour, 1, false});
-    Painter().drawText(at.X, at.Y + m_ascent,
+    // Measured at the first text: a picture without texts needs no font at all.
+    if (!m_ascent) m_ascent = QFontMetrics(m_font).ascent();
+    Painter().drawText(at.X, at.Y + *m_ascent,
                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 

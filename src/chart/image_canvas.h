@@ -65,7 +65,7 @@ class ImageCanvas final : public Canvas {
 
     QImage& m_image;
     QFont m_font;
-    int m_ascent = 0;
+    std::optional<int> m_ascent;
     std::unique_ptr<QPainter> m_painter;
     // The pen the painter holds, so that it is set only when it changes.
     std::optional<Pen> m_pen;
