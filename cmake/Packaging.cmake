@@ -11,9 +11,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex.svg
 # The monitor as a service (one instance per line) and the example of its settings.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex-monitor@.service
         DESTINATION lib/systemd/system)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex-monitor.conf
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex RENAME korvex-monitor.conf.example)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/line1.conf.example DESTINATION /etc/korvex)
+# Under /etc the example is a configuration file of the package's: dpkg keeps changes to it.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    "${PROJECT_SOURCE_DIR}/packaging/postinst;${PROJECT_SOURCE_DIR}/packaging/conffiles")
+# Bash completion, where bash-completion loads it when the command is first completed.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/korvex-cli
+              ${PROJECT_SOURCE_DIR}/packaging/completion/korvex-sim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # Man pages go in compressed, as Debian keeps them (gzip -n: no name or time stamp inside).
 find_program(KORVEX_GZIP gzip REQUIRED)
@@ -46,6 +51,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # useradd for the service's user.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.36), libgcc-s1, libstdc++6 (>= 12), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6serialport6 (>= 6.4), qt6-qpa-plugins (>= 6.4), fonts-noto-cjk, libmosquitto1 (>= 2.0), passwd")
+# Qt's own Chinese texts (its dialogs and buttons) come from Debian's catalogue of Qt.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "communication program for Korvex temperature controllers")
 # The long description under the summary; CPack indents its lines and marks the empty one.

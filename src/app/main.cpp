@@ -25,6 +25,7 @@
 #include "platform/com_ports.h"
 #include "platform/qt_scheduler.h"
 #include "platform/routed_serial_port.h"
+#include "platform/translation.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
@@ -204,6 +205,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption traceJson(
         "trace-json", "Writes the frames as JSON lines (to standard error without --trace).");
     parser.addOption(traceJson);
+    const QCommandLineOption lang(
+        "lang", "The interface's language: zh (Chinese), en (English); the default follows "
+        "[ui] Language in korvex.conf, then the locale.", "CODE");
+    parser.addOption(lang);
     QCommandLineOption screenshots("screenshots", "Renders every window into DIR and ends.", "DIR");
     screenshots.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(screenshots);
@@ -274,6 +279,11 @@ int main(int argc, char** argv) {
 
     KorvexApplication app(argc, argv);
     platform::NameApplication(KORVEX_VERSION);
+    const platform::LanguageSetup language = platform::InstallLanguage(
+        app, parser.value(lang).toStdString(), link::ConfigFile::Load(link::ConfigFilePath()));
+    if (!language.Problem.empty())
+        std::fprintf(stderr, "korvex: no interface in language '%s'; using %s\n",
+                     language.Problem.c_str(), language.Code.c_str());
     try {
         return Run(app, parser.isSet(demo) || !screenshotFolder.isEmpty(), screenshotFolder);
     } catch (const std::exception& e) {

@@ -5,12 +5,14 @@
 #include <array>
 #include <string_view>
 
+#include "link/tr.h"
+
 namespace korvex::link::msg {
 
 // receive time-out (tester)
 inline constexpr std::string_view TesterReceiveTimeOut = "接收资料愈时 !";
 // the COM port is in use, end the other program first
-inline constexpr std::string_view PortInUse = "通讯端口使用中,请先结束其它程序!!!";
+inline constexpr std::string_view PortInUse = KX_TR("通讯端口使用中,请先结束其它程序!!!");
 // read data length (label)
 inline constexpr std::string_view LabelReadLength = "读取资料长度";
 // data to write (label)

@@ -140,16 +140,10 @@ int LoadFastReplyMs(const link::ConfigFile& config, std::vector<std::string>* wa
     if (!value) return link::kDefaultFastReplyMs;
     // The same plain count of milliseconds as the RTU gap's, with a bound of its own.
     if (auto ms = link::ParseRtuGapMs(*value); ms && *ms <= kMaxFastReplyMs) return *ms;
-    if (warnings) {
-        std::string warning(text::FastReplyMsUnreadable);
-        const std::string fields[] = {*value, std::to_string(kMaxFastReplyMs),
-                                      std::to_string(link::kDefaultFastReplyMs)};
-        for (int i = 2; i >= 0; --i) {
-            const std::string mark = "%" + std::to_string(i + 1);
-            warning.replace(warning.find(mark), mark.size(), fields[i]);
-        }
-        warnings->push_back(warning);
-    }
+    if (warnings)
+        warnings->push_back(korvex::text::TrArg(
+            text::FastReplyMsUnreadable,
+            {*value, std::to_string(kMaxFastReplyMs), std::to_string(link::kDefaultFastReplyMs)}));
     return link::kDefaultFastReplyMs;
 }
 

@@ -5,9 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "link/tr.h"
+
 namespace korvex::platform {
 
+// A text to show: in the operator's language when it is one of the catalogue's (a value, a
+// file name or anything else passes as it is).
 inline QString ToQt(std::string_view text) {
+    if (text::Translating()) return QString::fromStdString(text::Tr(text));
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 inline std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
