@@ -1,5 +1,6 @@
 #include "setup/ui/detect_panel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -16,6 +17,7 @@
 #include "link/catalogue.h"
 #include "platform/widgets/text.h"
 #include "setup/discovery_export.h"
+#include "setup/discovery_texts.h"
 
 namespace korvex::setup {
 
@@ -99,6 +101,10 @@ DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router
     }
 
     auto* buttons = new QHBoxLayout;
+    // The fast search is the operator's choice for each search; the full window is the default.
+    m_fastCheck = new QCheckBox(ToQt(text::FastSearch), this);
+    m_fastCheck->setObjectName("FastSearchCheck");
+    buttons->addWidget(m_fastCheck);
     m_startBt = new QPushButton(ToQt(link::msg::CaptionStart), this);
     m_startBt->setObjectName("SetStartBt");
     m_setBt = new QPushButton(ToQt(kSetCaption), this);
@@ -163,7 +169,10 @@ void DetectPanel::AutoDetectBtClick() {
 }
 
 void DetectPanel::SetStartBtClick() {
-    if (!m_engine.Searching()) ReadFilters();
+    if (!m_engine.Searching()) {
+        ReadFilters();
+        m_engine.Fast = m_fastCheck->isChecked();
+    }
     m_engine.SetStartBtClick();
 }
 
@@ -256,6 +265,7 @@ void DetectPanel::Render() {
         }
     // A title written now may want more room than the column had.
     if (titled) FitGrid();
+    m_fastCheck->setEnabled(!e.Searching());
     m_startBt->setText(ToQt(e.StartCaption));
     m_setBt->setEnabled(e.SetEnabled);
     m_exportBt->setEnabled(!e.Searching() && !e.Hits().empty());

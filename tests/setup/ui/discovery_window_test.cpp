@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
@@ -153,6 +154,39 @@ TEST_F(DetectWindowRig, CancelAbandonsTheSearch) {
     EXPECT_EQ(state.PortOwner, link::owner::None);
     clock.AdvanceBy(10'000);
     EXPECT_EQ(port.Writes.size(), written);
+}
+
+// "快速搜寻" is off at first; checked, the next search closes each probe's window once its
+// reply could have come: on this line, which takes no wire time, with no allowance, at once.
+// (What the fast search finds is the engine's to show, on a line with wire time.)
+TEST_F(DetectWindowRig, TheFastSearchBoxShortensTheProbeWindow) {
+    state.FastReplyMs = 0;
+    Find<QPushButton>("AutoDetectBt")->click();
+    auto* fast = Find<QCheckBox>("FastSearchCheck");
+    ASSERT_NE(fast, nullptr);
+    EXPECT_EQ(fast->text(), QString("快速搜寻"));
+    EXPECT_FALSE(fast->isChecked());
+    Choose("AddrPreSet", 1);
+    Choose("BaudPreSet", 1);
+    Choose("ParityPreSet", 2);
+    Choose("LengthPreSet", 1);
+    Choose("StopPreSet", 1);
+    Choose("ProtocolPreSet", 1);
+    // The time between the probes to stations 8 and 9, nobody there.
+    auto spacing = [&] {
+        port.Writes.clear();
+        RunSearch();
+        EXPECT_EQ(Find<QLabel>("AutoDetectLb")->text(), QString("搜寻完毕,发现 0 笔资料"));
+        EXPECT_EQ(port.Writes.size(), 16u);
+        return port.Writes.size() > 9 ? port.Writes[9].AtMs - port.Writes[8].AtMs : -1;
+    };
+    EXPECT_EQ(spacing(), 2 * link::kTickMs);
+    fast->setChecked(true);
+    Find<QPushButton>("SetStartBt")->click();
+    EXPECT_FALSE(fast->isEnabled()) << "the choice stays as it was while the search runs";
+    Find<QPushButton>("SetStartBt")->click();
+    EXPECT_TRUE(fast->isEnabled());
+    EXPECT_EQ(spacing(), 0);
 }
 
 TEST_F(DetectWindowRig, ResultGridExportsAsCsv) {
