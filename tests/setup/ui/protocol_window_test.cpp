@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -166,6 +167,20 @@ TEST_F(ProtocolWindowFixture, InEnglishItsGroupsButtonsAndSearchPanelAreEnglish)
     window->findChild<QPushButton*>("AutoDetectBt")->click();
     EXPECT_EQ(testing::ChineseLeft(*window), std::vector<std::string>{});
     EXPECT_EQ(window->findChild<QComboBox*>("ParityPreSet")->itemText(0), "All");
+}
+
+// Both kinds of the window have their final size when they are shown, so that a window manager
+// places them over the main window at that size; one resized just after showing was moved by
+// the manager into the screen's corner.
+TEST_F(ProtocolWindowFixture, OpensAtItsFinalSize) {
+    for (const LinkSetupMode mode : {LinkSetupMode::Pc, LinkSetupMode::Controller}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Show(256 + 36, {1}, mode);
+        const QSize shown = window->size();
+        QApplication::processEvents();
+        EXPECT_EQ(window->size(), shown);
+        window.reset();
+    }
 }
 
 }  // namespace
