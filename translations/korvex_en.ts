@@ -1911,5 +1911,13 @@
         <source></source>
         <translation>Check</translation>
     </message>
+    <message id="快速搜寻">
+        <source></source>
+        <translation>Fast search</translation>
+    </message>
+    <message id="[discovery] FastReplyMs = %1 不是 0 至 %2 的毫秒数, 使用 %3">
+        <source></source>
+        <translation>[discovery] FastReplyMs = %1 is not a number of milliseconds from 0 to %2; using %3</translation>
+    </message>
 </context>
 </TS>

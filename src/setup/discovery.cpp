@@ -48,7 +48,7 @@ constexpr std::string_view kSearchFinished = KX_TR("搜寻完毕,发现 %1 笔�
 constexpr std::string_view kSearchAbandoned = KX_TR("放弃搜寻,发现 %1 笔资料");
 
 std::string Count(std::string_view pattern, std::size_t hits) {
-    return text::TrArg(pattern, {std::to_string(hits)});
+    return korvex::text::TrArg(pattern, {std::to_string(hits)});
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::string HitsCsv(const std::vector<DetectHit>& hits) {
 bool SaveHitsCsv(const std::string& path, const std::vector<DetectHit>& hits, std::string* error) {
     auto fail = [&](const std::string& temp) {
         if (!temp.empty()) std::remove(temp.c_str());
-        if (error) *error = text::TrArg(KX_TR("无法写入 CSV 档案 %1"), {path});
+        if (error) *error = korvex::text::TrArg(KX_TR("无法写入 CSV 档案 %1"), {path});
         return false;
     };
     std::string temp = path + ".XXXXXX";

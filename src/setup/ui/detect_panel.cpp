@@ -281,7 +281,7 @@ void DetectPanel::Render() {
         refused += (refused.empty() ? "" : "; ") + DescriptionColumn(SettingsDescription(0, c));
     m_refused->setVisible(!refused.empty());
     if (!refused.empty())
-        m_refused->setText(QString::fromStdString(text::TrArg(kRefusedText, {refused})));
+        m_refused->setText(QString::fromStdString(korvex::text::TrArg(kRefusedText, {refused})));
     m_rendering = false;
 }
 
