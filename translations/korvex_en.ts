@@ -1135,5 +1135,113 @@
         <source></source>
         <translation>Close</translation>
     </message>
+    <message id="记忆体不足">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 通讯协定错误">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 函式库不接受这项设定">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="未连线到 MQTT 代理">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="找不到所要的项目">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="连线已中断">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TLS 加密连线错误 (凭证或设定不符)">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="讯息过长">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 代理或函式库不支援这项功能">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 认证失败">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 代理不允许这个主题">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="找不到主机名称 (名称解析失败)">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="代理伺服器 (proxy) 错误">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="收到格式错误的 MQTT 资料">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 代理在保持连线时间内未回应">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="TLS 交握失败 (凭证不受信任或主机名称不符)">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="逾时">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 代理的管理者中断了连线">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 函式库错误 (代码 %1)">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 代理不接受此通讯协定版本">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 代理不接受此用户端识别码">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 代理暂时无法服务">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="用户名称或密码错误">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="未获授权">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MQTT 代理拒绝连线 (代码 %1)">
+        <source></source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="快速搜寻">
+        <source></source>
+        <translation>Fast search</translation>
+    </message>
+    <message id="[discovery] FastReplyMs = %1 不是 0 至 %2 的毫秒数, 使用 %3">
+        <source></source>
+        <translation>[discovery] FastReplyMs = %1 is not a number of milliseconds from 0 to %2; using %3</translation>
+    </message>
 </context>
 </TS>

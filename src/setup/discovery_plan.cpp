@@ -143,7 +143,7 @@ int LoadFastReplyMs(const link::ConfigFile& config, std::vector<std::string>* wa
     if (warnings)
         warnings->push_back(korvex::text::TrArg(
             text::FastReplyMsUnreadable,
-            {*value, std::to_string(kMaxFastReplyMs), std::to_string(link::kDefaultFastReplyMs)}));
+            {"\"" + *value + "\"", std::to_string(kMaxFastReplyMs), std::to_string(link::kDefaultFastReplyMs)}));
     return link::kDefaultFastReplyMs;
 }
 
