@@ -267,7 +267,8 @@ void TLevelAndHide::MSaveFBtnClick() {
     const std::string path = m_saveDialog->Execute(this, text::FileFilter, text::DefaultExtension);
     if (path.empty()) return;
     if (QFileInfo::exists(ToQt(path)) &&
-        (!m_messages || !m_messages->Confirm(this, std::string(text::Overwrite) + path)))
+        (!m_messages ||
+         !m_messages->Confirm(this, korvex::text::TrArg(text::OverwritePattern, {path}))))
         return;
     m_transfer.SaveAs(path);
 }
