@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
+#include "mqtt/mqtt_result_text.h"
 #include "mqtt/mqtt_texts.h"
 
 namespace korvex::mqtt {
@@ -60,7 +60,7 @@ bool Client::Start(std::string& problem) {
         const char* caPath = caFile ? nullptr : "/etc/ssl/certs";
         const int rc = mosquitto_tls_set(m_mosq, caFile, caPath, nullptr, nullptr, nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
-            problem = std::string(texts::kTlsSetup) + ": " + mosquitto_strerror(rc) +
+            problem = std::string(texts::kTlsSetup) + ": " + ResultText(rc, errno) +
                       (caFile ? std::string(" (") + caFile + ")" : std::string());
             return false;
         }
@@ -94,13 +94,18 @@ void Client::Run() {
         // Not blocking: a broker whose host does not answer must not hold the program's end.
         int rc = mosquitto_connect_async(m_mosq, m_options.Broker.Host.c_str(),
                                          m_options.Broker.Port, m_options.KeepAliveS);
+        // The system's reason, before anything else can overwrite it.
+        int error = rc == MOSQ_ERR_ERRNO ? errno : 0;
         bool wasConnected = false;
         bool timedOut = false;
         const auto attempt = std::chrono::steady_clock::now();
         if (rc == MOSQ_ERR_SUCCESS) {
             while (!m_stop) {
                 rc = mosquitto_loop(m_mosq, 200, 1);
-                if (rc != MOSQ_ERR_SUCCESS) break;
+                if (rc != MOSQ_ERR_SUCCESS) {
+                    error = rc == MOSQ_ERR_ERRNO ? errno : 0;
+                    break;
+                }
                 if (!m_connected &&
                     std::chrono::steady_clock::now() - attempt > std::chrono::seconds(kConnectS)) {
                     timedOut = true;
@@ -132,15 +137,12 @@ void Client::Run() {
         }
         std::string why;
         if (connack > 0)
-            why = std::string(texts::kRefused) + " " + label + ": " +
-                  mosquitto_connack_string(connack);
+            why = std::string(texts::kRefused) + " " + label + ": " + ConnackText(connack);
         else if (wasConnected)
-            why = std::string(texts::kConnectionLost) + " " + label + ": " + mosquitto_strerror(rc);
+            why = std::string(texts::kConnectionLost) + " " + label + ": " + ResultText(rc, error);
         else
             why = std::string(texts::kCannotConnect) + " " + label + ": " +
-                  (timedOut               ? std::string(texts::kNoAnswer)
-                   : rc == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno))
-                                          : mosquitto_strerror(rc));
+                  (timedOut ? std::string(texts::kNoAnswer) : ResultText(rc, error));
         Tell(wasConnected ? ClientEvent::ConnectionLost : ClientEvent::CannotConnect,
              why + ", " + std::to_string(retryS) + " " + texts::kRetryIn);
         WaitRetry(retryS);
