@@ -45,19 +45,19 @@
         </message>
         <message id="无法执行下列动作: 开启档案, 读取或搜寻资料">
             <source />
-            <translation>Could not open the file, or read or search its data</translation>
+            <translation>Could not open, read or seek in the file</translation>
         </message>
         <message id="档案错误">
             <source />
-            <translation>File Error</translation>
+            <translation>File error</translation>
         </message>
         <message id="无法执行将档案资料读入计算机内存中">
             <source />
-            <translation>Could not read the file's data into memory</translation>
+            <translation>Could not read the file into memory</translation>
         </message>
         <message id="内存错误">
             <source />
-            <translation>Memory Error</translation>
+            <translation>Memory error</translation>
         </message>
         <message id="未知">
             <source />
@@ -189,7 +189,7 @@
         </message>
         <message id="无法存取">
             <source />
-            <translation>Not accessible</translation>
+            <translation>No access</translation>
         </message>
         <message id="输出一">
             <source />
@@ -201,11 +201,11 @@
         </message>
         <message id="加热/冷却">
             <source />
-            <translation>Heating/cooling</translation>
+            <translation>Heat/cool</translation>
         </message>
         <message id="通讯写入">
             <source />
-            <translation>Communication write</translation>
+            <translation>Comm write</translation>
         </message>
         <message id="监控机台 ">
             <source />
@@ -265,27 +265,27 @@
         </message>
         <message id="储存档案失败">
             <source />
-            <translation>Saving the file failed</translation>
+            <translation>Could not save the file</translation>
         </message>
         <message id="计算机内存内资料与将写入的机种不同, 是否要继续执行 ?">
             <source />
-            <translation>The data in the PC is for another model than the one to be written. Continue?</translation>
+            <translation>The parameters in memory are for another model. Continue?</translation>
         </message>
         <message id="通讯连接的机台都将被设定,请确定机种及版本,是否要继续 ?">
             <source />
-            <translation>Every connected station will be set: check the model and version. Continue?</translation>
+            <translation>Every connected station will be set. Check the model and version. Continue?</translation>
         </message>
         <message id="机种确认">
             <source />
-            <translation>Confirm Model</translation>
+            <translation>Model check</translation>
         </message>
         <message id="请先将通讯写入功能打开">
             <source />
-            <translation>Switch communication write on first</translation>
+            <translation>Enable comm write first</translation>
         </message>
         <message id="请先将【SV控制】切换为固定SV或斜率SV ">
             <source />
-            <translation>First switch [SV control] to fixed SV or ramp SV</translation>
+            <translation>Set [SV mode] to Fixed SV or Ramp SV first</translation>
         </message>
         <message id="开始">
             <source />
@@ -301,7 +301,7 @@
         </message>
         <message id="Korvex控制器记录档案 (*.rec)|*.REC">
             <source />
-            <translation>Korvex controller record files (*.rec)|*.REC</translation>
+            <translation>Korvex record files (*.rec)|*.REC</translation>
         </message>
         <message id="接收资料不正确">
             <source />
@@ -421,7 +421,7 @@
         </message>
         <message id="覆盖档案 : %1">
             <source />
-            <translation>Overwrite file: %1</translation>
+            <translation>Overwrite the file %1?</translation>
         </message>
         <message id="软件版本 %1">
             <source />
@@ -437,19 +437,19 @@
         </message>
         <message id="预估完成剩余时间:%1 分,%2 秒">
             <source />
-            <translation>Estimated time left: %1 min %2 s</translation>
+            <translation>Time left: about %1 min %2 s</translation>
         </message>
         <message id="预估完成剩余时间:%1 秒">
             <source />
-            <translation>Estimated time left: %1 s</translation>
+            <translation>Time left: about %1 s</translation>
         </message>
         <message id="搜寻完毕,发现 %1 笔资料">
             <source />
-            <translation>Search finished: %1 controller(s) found</translation>
+            <translation>Search finished: %1 found</translation>
         </message>
         <message id="放弃搜寻,发现 %1 笔资料">
             <source />
-            <translation>Search abandoned: %1 controller(s) found</translation>
+            <translation>Search abandoned: %1 found</translation>
         </message>
         <message id="程序 %1">
             <source />
@@ -489,7 +489,7 @@
         </message>
         <message id="资料内容或档案长度错误 !">
             <source />
-            <translation>Data or file length error</translation>
+            <translation>Wrong data or file length</translation>
         </message>
         <message id="接收资料愈时">
             <source />
@@ -785,7 +785,7 @@
         </message>
         <message id="连线已中断">
             <source />
-            <translation>the connection is broken</translation>
+            <translation>connection lost</translation>
         </message>
         <message id="连线被拒绝">
             <source />
@@ -845,7 +845,7 @@
         </message>
         <message id="程序规划">
             <source />
-            <translation>Ramp/soak program</translation>
+            <translation>Ramp/Soak Programs</translation>
         </message>
         <message id="选单设定">
             <source />
@@ -877,7 +877,7 @@
         </message>
         <message id="逾时">
             <source />
-            <translation>Time-out</translation>
+            <translation>timed out</translation>
         </message>
         <message id="检查码错误">
             <source />
@@ -1125,11 +1125,11 @@
         </message>
         <message id="读取档案">
             <source />
-            <translation>Open file</translation>
+            <translation>Read file</translation>
         </message>
         <message id="另存新檔">
             <source />
-            <translation>Save as</translation>
+            <translation>Save as...</translation>
         </message>
         <message id="写入全部">
             <source />
@@ -1161,7 +1161,7 @@
         </message>
         <message id="资料错误">
             <source />
-            <translation>Data Error</translation>
+            <translation>Data error</translation>
         </message>
         <message id="选单设定只适用于KV7: 请先在监控程序中选择一台联机中的KV7机台">
             <source />
@@ -1197,7 +1197,7 @@
         </message>
         <message id="%1 设备已断线">
             <source />
-            <translation>%1 was disconnected</translation>
+            <translation>%1: the device was disconnected</translation>
         </message>
     </context>
 </TS>

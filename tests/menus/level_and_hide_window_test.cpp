@@ -148,7 +148,7 @@ TEST_F(LevelAndHideWindowInEnglish, ARefusedFileSaysWhichItemInEnglish) {
     QCoreApplication::processEvents();
     ASSERT_EQ(sink.Boxes.size(), 1u);
     EXPECT_EQ(sink.Boxes[0].Text,
-              "Data or file length error\nLevel or attribute out of range: P203");
+              "Wrong data or file length\nLevel or attribute out of range: P203");
 
     platform::InstallLanguageCode(*QCoreApplication::instance(), "zh");
     Find<QPushButton>(names::MReadFBtn)->click();
