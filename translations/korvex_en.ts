@@ -1199,5 +1199,13 @@
             <source />
             <translation>%1: the device was disconnected</translation>
         </message>
+        <message id="; 线路另一端若不经实体线路即时回应 (虚拟终端), 请将 korvex.conf [link] WireCheck 设为 off (或 --wire-check off)">
+            <source />
+            <translation>. If the far end answers at once without a real line (a pseudo-terminal), set korvex.conf [link] WireCheck to off (or --wire-check off)</translation>
+        </message>
+        <message id="阶层或属性超出范围: ">
+            <source />
+            <translation>Level or attribute out of range: </translation>
+        </message>
     </context>
 </TS>
