@@ -128,10 +128,8 @@ class TransferOutput {
 void PrintReport(const params::TransferReport& r, bool json) {
     const QString kind = FromStd(r.Compare ? tt::CompareCaption : tt::VerifyCaption);
     if (!json)
-        PrintLine(QString("%1%2 (%3) %4")
-                      .arg(FromStd(tt::StationWord))
-                      .arg(r.Address)
-                      .arg(ModelText(r.Model), kind));
+        PrintLine(FromStd(text::TrArg(r.Compare ? tt::CompareReportHead : tt::VerifyReportHead,
+                                      {std::to_string(r.Address), link::ModelName(r.Model)})));
     for (const params::ReportRow& row : r.Rows) {
         const QString check = FromStd(params::ItemCheckText(row.Check));
         if (json) {
