@@ -613,7 +613,7 @@
     </message>
     <message id="异常">
         <source></source>
-        <translation>Failed</translation>
+        <translation>Error</translation>
     </message>
     <message id="窗口">
         <source></source>
