@@ -163,7 +163,7 @@ void DisplayRenderer::ApplyTo(QObject& target, const ControlView& v) {
             // A new item list must not raise the operator's change events.
             const QSignalBlocker quiet(box);
             box->clear();
-            for (const std::string& item : *v.Items) box->addItem(QString::fromStdString(item));
+            for (const std::string& item : *v.Items) box->addItem(platform::ToQt(item));
             box->setCurrentIndex(v.Value ? *v.Value : -1);
         }
     }
