@@ -4,10 +4,10 @@
 
 #include "cli/cli_common.h"
 #include "cli/verbs.h"
+#include "platform/translation.h"
 #include "link/config_file.h"
 #include "link/traffic.h"
 #include "link/traffic_format.h"
-#include "platform/translation.h"
 
 namespace korvex::cli {
 
