@@ -18,6 +18,7 @@
 
 #include "../../message_box_watch.h"
 #include "../recorder_rig.h"
+#include "platform/translation.h"
 #include "platform/widgets/message_sink.h"
 #include "recorder/ui/recd_ime.h"
 #include "recorder/ui/tp_record.h"
@@ -296,6 +297,9 @@ TEST(TPRecordWindow, TheCountStartsAtEightZerosAndCountsInSevenDigits) {
 TEST(TPRecordWindow, PictureForTheDocumentation) {
     const QByteArray folder = qgetenv("KORVEX_DOCS_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "KORVEX_DOCS_DIR not set";
+    // KORVEX_DOCS_LANG=en takes the English pictures.
+    const bool english = qgetenv("KORVEX_DOCS_LANG") == "en";
+    if (english) platform::InstallLanguageCode(*QCoreApplication::instance(), "en");
     for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
         WindowRig rig(height, width);
         const double pv[] = {25.0, 48.5, 61.0, 80.2};
@@ -308,10 +312,12 @@ TEST(TPRecordWindow, PictureForTheDocumentation) {
             rig.clock.AdvanceBy(60'000);
         }
         QCoreApplication::processEvents();
-        const QString name = height == 600 ? "recorder.png" : "recorder-1080.png";
+        const QString name = QString(height == 600 ? "recorder%1.png" : "recorder-1080%1.png")
+                                 .arg(english ? "-en" : "");
         EXPECT_TRUE(rig.window.grab().save(QDir(folder).filePath(name), "PNG"));
         rig.Click(rig.Find<QPushButton>("StartBt"));
     }
+    platform::InstallLanguageCode(*QCoreApplication::instance(), "zh");
 }
 
 }  // namespace
