@@ -9,9 +9,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex.svg
 # The monitor as a service (one instance per line) and the example of its settings.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex-monitor@.service
         DESTINATION lib/systemd/system)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex-monitor.conf
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvex RENAME korvex-monitor.conf.example)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/line1.conf.example DESTINATION /etc/korvex)
+# Under /etc the example is a configuration file of the package's: dpkg keeps changes to it.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    "${PROJECT_SOURCE_DIR}/packaging/postinst;${PROJECT_SOURCE_DIR}/packaging/conffiles")
 
 # Man pages go in compressed, as Debian keeps them (gzip -n: no name or time stamp inside).
 find_program(KORVEX_GZIP gzip REQUIRED)

@@ -1,20 +1,26 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <cerrno>
 #include <memory>
 #include <optional>
 
 #include "cli/cli_common.h"
 #include "cli/verbs.h"
-#include "platform/translation.h"
 #include "link/config_file.h"
+#include "link/system_error_text.h"
 #include "link/traffic.h"
 #include "link/traffic_format.h"
+#include "platform/translation.h"
 
 namespace korvex::cli {
 
 namespace {
 
 QString GeneralHelp() {
-    return "Usage: korvex-cli VERB [options]\n"
+    return "Usage: korvex-cli [--config FILE] VERB [options]\n"
            "Talks to Korvex KVL, KVM, KVN and KV7 controllers on a serial line.\n\n"
            "Verbs:\n"
            "  ports   list COM1..COM12 and the serial devices behind them\n"
@@ -37,7 +43,9 @@ QString GeneralHelp() {
            "results for scripts beyond their exit status, or files).\n"
            "--trace FILE writes every frame on the line, with its time, port, sender and\n"
            "outcome, one line each (FILE - is standard error); --trace-json writes them as JSON\n"
-           "lines (to standard error unless --trace names a file).\n\n"
+           "lines (to standard error unless --trace names a file).\n"
+           "--config FILE reads the settings from FILE instead of korvex.conf (a service's\n"
+           "/etc/korvex/NAME.conf); a file that is not there or cannot be read is bad usage.\n\n"
            "korvex-cli VERB --help tells more; korvex-cli --version prints the version.\n"
            "Exit status: 0 done, 1 failure on the line or in a file, 2 bad usage.";
 }
@@ -80,6 +88,59 @@ std::optional<QStringList> TakeTraceOptions(const QStringList& arguments, TraceR
     return rest;
 }
 
+// Takes --config FILE and --config=FILE out of the arguments (before or after the verb, up to
+// a "--"); the file must be there and readable: a service started with a name that has no
+// settings must not run on the defaults.
+std::optional<QStringList> TakeConfigOption(const QStringList& arguments, QString* path,
+                                            QString* error) {
+    QStringList rest;
+    bool operands = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (operands || (a != "--config" && !a.startsWith("--config="))) {
+            operands = operands || a == "--";
+            rest << a;
+            continue;
+        }
+        if (!path->isEmpty()) {
+            *error = "--config: given more than once; give it once";
+            return std::nullopt;
+        }
+        *path =
+            a == "--config" ? (i + 1 < arguments.size() ? arguments[++i] : QString()) : a.mid(9);
+        if (path->isEmpty()) {
+            *error = "--config needs a settings file";
+            return std::nullopt;
+        }
+    }
+    if (path->isEmpty()) return rest;
+    const QByteArray file = path->toLocal8Bit();
+    const int fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
+        *error = why == ENOENT ? QString("--config: '%1' does not exist").arg(*path)
+                               : QString("--config: cannot read '%1': %2")
+                                     .arg(*path, FromStd(link::SystemErrorText(why)));
+        return std::nullopt;
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char probe = 0;
+    const bool readable = regular && ::read(fd, &probe, 1) >= 0;
+    const int why = errno;
+    ::close(fd);
+    if (!regular) {
+        *error = QString("--config: '%1' is not a regular file").arg(*path);
+        return std::nullopt;
+    }
+    if (!readable) {
+        *error = QString("--config: cannot read '%1': %2")
+                     .arg(*path, FromStd(link::SystemErrorText(why)));
+        return std::nullopt;
+    }
+    return rest;
+}
+
 // Takes --lang CODE and --lang=CODE out of the arguments: every verb speaks the chosen language.
 std::optional<QStringList> TakeLanguageOption(const QStringList& arguments, QString& code,
                                               QString* error) {
@@ -106,9 +167,18 @@ int RunVerb(const QStringList& arguments);
 }  // namespace
 
 int RunCli(const QStringList& given) {
+    QString configFile;
     QString problem;
+    const std::optional<QStringList> withoutConfig = TakeConfigOption(given, &configFile, &problem);
+    if (!withoutConfig) {
+        PrintError(problem);
+        return kExitUsage;
+    }
+    // Before anything reads the settings (the language among them).
+    if (!configFile.isEmpty()) link::UseConfigFile(configFile.toStdString());
     QString languageCode;
-    const std::optional<QStringList> spoken = TakeLanguageOption(given, languageCode, &problem);
+    const std::optional<QStringList> spoken =
+        TakeLanguageOption(*withoutConfig, languageCode, &problem);
     if (!spoken) {
         PrintError(problem);
         return kExitUsage;

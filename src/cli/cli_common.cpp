@@ -156,8 +156,15 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
     }
     link::DecodeLinkSettings(s);
 
-    if (parser.isSet("port")) {
-        const QString port = parser.value("port");
+    // The command line's value, else the settings file's; with the name a message gives it.
+    auto given = [&](const QString& name) -> std::optional<FileOption> {
+        if (parser.optionNames().contains(name)) return FileOption{parser.value(name), "--" + name};
+        if (const auto it = setup.FileOptions.find(name); it != setup.FileOptions.end())
+            return it->second;
+        return std::nullopt;
+    };
+    if (const auto option = given("port")) {
+        const QString& port = option->Value;
         const int com = link::ParseComName(port.toStdString());
         if (com != 0) {
             s.ComNumber = com;
@@ -165,21 +172,21 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
             setup.DevicePath = port.toStdString();
         } else {
             return QString(
-                       "--port: '%1' is neither COM1..COM12, a device path, tcp://HOST:PORT "
+                       "%1: '%2' is neither COM1..COM12, a device path, tcp://HOST:PORT "
                        "nor rfc2217://HOST:PORT")
-                .arg(port);
+                .arg(option->Label, port);
         }
     }
-    if (parser.isSet("baud")) {
+    if (const auto option = given("baud")) {
         bool ok = false;
-        const int baud = parser.value("baud").toInt(&ok);
+        const int baud = option->Value.trimmed().toInt(&ok);
         if (!ok || link::BaudIndex(baud) < 0)
-            return QString("--baud: '%1' is not one of 2400, 4800, 9600, 19200, 38400")
-                .arg(parser.value("baud"));
+            return QString("%1: '%2' is not one of 2400, 4800, 9600, 19200, 38400")
+                .arg(option->Label, option->Value);
         s.Baud = baud;
     }
-    if (parser.isSet("parity")) {
-        const QString p = parser.value("parity").toLower();
+    if (const auto option = given("parity")) {
+        const QString p = option->Value.trimmed().toLower();
         if (p == "none")
             s.ParityCode = 0;
         else if (p == "even")
@@ -187,26 +194,28 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
         else if (p == "odd")
             s.ParityCode = 2;
         else
-            return QString("--parity: '%1' is not none, even or odd").arg(parser.value("parity"));
+            return QString("%1: '%2' is not none, even or odd").arg(option->Label, option->Value);
     }
-    if (parser.isSet("data-bits")) {
-        const QString v = parser.value("data-bits");
-        if (v != "7" && v != "8") return QString("--data-bits: '%1' is not 7 or 8").arg(v);
+    if (const auto option = given("data-bits")) {
+        const QString v = option->Value.trimmed();
+        if (v != "7" && v != "8")
+            return QString("%1: '%2' is not 7 or 8").arg(option->Label, option->Value);
         s.DataBits = v.toInt();
     }
-    if (parser.isSet("stop-bits")) {
-        const QString v = parser.value("stop-bits");
-        if (v != "1" && v != "2") return QString("--stop-bits: '%1' is not 1 or 2").arg(v);
+    if (const auto option = given("stop-bits")) {
+        const QString v = option->Value.trimmed();
+        if (v != "1" && v != "2")
+            return QString("%1: '%2' is not 1 or 2").arg(option->Label, option->Value);
         s.StopBits = v.toInt();
     }
-    if (parser.isSet("framing")) {
-        const QString f = parser.value("framing").toLower();
+    if (const auto option = given("framing")) {
+        const QString f = option->Value.trimmed().toLower();
         if (f == "ascii")
             s.Rtu = false;
         else if (f == "rtu")
             s.Rtu = true;
         else
-            return QString("--framing: '%1' is not ascii or rtu").arg(parser.value("framing"));
+            return QString("%1: '%2' is not ascii or rtu").arg(option->Label, option->Value);
     }
     return std::nullopt;
 }
@@ -245,18 +254,23 @@ std::optional<int> OneStationOption(const QCommandLineParser& parser) {
 
 std::optional<std::vector<int>> StationsOption(const QCommandLineParser& parser, int most,
                                                const char* howMany) {
+    return StationAddresses(parser.values("station"), "--station", most, howMany);
+}
+
+std::optional<std::vector<int>> StationAddresses(const QStringList& values, const QString& label,
+                                                 int most, const char* howMany) {
     std::vector<int> stations;
-    for (const QString& value : parser.values("station")) {
+    for (const QString& value : values) {
         bool ok = false;
         const int address = value.trimmed().toInt(&ok, 10);
         if (!ok || address < 1 || address > 247) {
-            PrintError("--station: '" + value + "' is not a station address 1..247");
+            PrintError(label + ": '" + value + "' is not a station address 1..247");
             return std::nullopt;
         }
         stations.push_back(address);
     }
     if (stations.empty() || static_cast<int>(stations.size()) > most) {
-        PrintError(QString("--station: give %1 station addresses").arg(howMany));
+        PrintError(QString("%1: give %2 station addresses").arg(label, howMany));
         return std::nullopt;
     }
     return stations;

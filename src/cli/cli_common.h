@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,17 @@ void AddJsonOption(QCommandLineParser& parser);
 // --rtu-gap MS, for the verbs that poll several stations (PrepareLink applies it).
 void AddRtuGapOption(QCommandLineParser& parser);
 
+// A value of a verb's option taken from the settings file when the option is not given, and
+// how a message names it ("[monitor] Baud").
+struct FileOption {
+    QString Value;
+    QString Label;
+};
+
 struct LinkSetup {
+    // Link options from the settings file, by option name ("port", "baud"); the command line
+    // wins. Set by the verb before PrepareLink.
+    std::map<QString, FileOption> FileOptions;
     link::ProgramState State;
     // Set when --port names a device path rather than COM1..COM12.
     std::optional<std::string> DevicePath;
@@ -59,6 +70,9 @@ std::optional<int> OneStationOption(const QCommandLineParser& parser);
 // in the message); nullopt after the message.
 std::optional<std::vector<int>> StationsOption(const QCommandLineParser& parser, int most,
                                                const char* howMany);
+// The same rules for addresses given elsewhere (`label` names where, "[monitor] Stations").
+std::optional<std::vector<int>> StationAddresses(const QStringList& values, const QString& label,
+                                                 int most, const char* howMany);
 void PrintError(const QString& text);
 // Bytes from a device or a file as text for a terminal: what is not printable ASCII (escape,
 // bell, NUL, CR, anything above 0x7E) and the backslash itself become \xHH, so that they can

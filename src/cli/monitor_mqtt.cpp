@@ -49,14 +49,20 @@ void AddMqttOptions(QCommandLineParser& parser) {
     parser.addOption({"mqtt-writes",
                       "Take SV and run/stop writes from STATION/sv/set and STATION/run/set, "
                       "answered on STATION/result; only with korvex.conf [mqtt] Writes = on too."});
-    parser.addOption({"line", "The line's name in the topics (default: the port's name).", "NAME"});
+    parser.addOption({"line",
+                      "The line's name in the topics and record files (default korvex.conf "
+                      "[monitor] Line, else the port's name).",
+                      "NAME"});
 }
 
 QString LineName(const QCommandLineParser& parser, const LinkSetup& link,
                  const link::ConfigFile& config) {
     QString line = parser.value("line");
     if (!parser.isSet("line")) {
-        if (const auto v = config.Value("mqtt", "Line"))
+        // [mqtt] Line is where earlier settings files name the line.
+        if (const auto v = config.Value("monitor", "Line"))
+            line = FromStd(*v);
+        else if (const auto v = config.Value("mqtt", "Line"))
             line = FromStd(*v);
         else
             line = link.DevicePath ? QFileInfo(FromStd(*link.DevicePath)).fileName()

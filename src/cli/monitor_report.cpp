@@ -7,6 +7,7 @@
 #include "monitor/control_names.h"
 #include "monitor/monitor_engine.h"
 #include "monitor/scaled_value.h"
+#include "monitor/status_view.h"
 
 namespace korvex::cli {
 
@@ -26,7 +27,16 @@ SlotReport Report(const monitor::MonitorEngine& engine, int slot) {
     r.Station = station.Address;
     r.Model = FromStd(link::ModelName(station.Status.Model));
     r.Pv = text(names::Pv(slot));
-    r.PvError = station.Status.PvError;
+    const monitor::StationStatus& status = station.Status;
+    r.PvError = status.PvError;
+    if (r.PvError != 0) r.PvErrorText = FromStd(monitor::PvText(status));
+    if (status.RunStop) r.RunStop = *status.RunStop;
+    if (status.ProgramFlag != 0 && status.ProgramStatusRead) {
+        namespace shared = link::reg::shared;
+        r.ProgramPattern = status.ProgramStatus[shared::ProgramStatusPattern];
+        r.ProgramStep = status.ProgramStatus[shared::ProgramStatusStep];
+        r.ProgramRemainingS = monitor::ProgramRemainingSeconds(status);
+    }
     r.Sv = FromStd(monitor::FormatScaledValue(static_cast<int>(station.Status.SvRaw),
                                               station.Status.DecimalPoint));
     if (station.Status.ProgramFlag != 0) r.Program = text(names::Sv(slot));
@@ -46,6 +56,24 @@ SlotReport Report(const monitor::MonitorEngine& engine, int slot) {
     return r;
 }
 
+QString RunStopName(int word) {
+    switch (word) {
+        case 0:
+        case 4:  // the controllers show it as stop
+            return "stop";
+        case 1:
+            return "run";
+        case 2:
+            return "programStop";
+        case 3:
+            return "programPause";
+        default:
+            return {};
+    }
+}
+
+int PvErrorCode(std::uint16_t pvError) { return pvError & 0x0F; }
+
 QJsonObject StationJson(const SlotReport& r) {
     QJsonObject o;
     o["station"] = r.Station;
@@ -61,6 +89,18 @@ QJsonObject StationJson(const SlotReport& r) {
     o["lamp"] = r.Lamp;
     // The message is for a person reading the log; "lamp" and "pvError" are what a script tests.
     o["error"] = r.Message.isEmpty() ? QJsonValue() : QJsonValue(Said(r.Message.toStdString()));
+    // Only what the station reported: a consumer tells "not reported" from a value.
+    if (r.PvError != 0) {
+        o["pvErrorCode"] = PvErrorCode(r.PvError);
+        if (!r.PvErrorText.isEmpty()) o["pvErrorText"] = r.PvErrorText;
+    }
+    if (r.RunStop) {
+        o["runStopCode"] = *r.RunStop;
+        if (const QString name = RunStopName(*r.RunStop); !name.isEmpty()) o["runStop"] = name;
+    }
+    if (r.ProgramPattern) o["programPattern"] = *r.ProgramPattern;
+    if (r.ProgramStep) o["programStep"] = *r.ProgramStep;
+    if (r.ProgramRemainingS) o["programRemainingS"] = *r.ProgramRemainingS;
     return o;
 }
 

@@ -18,8 +18,14 @@ struct SlotReport {
     int Station = 0;
     QString Model;
     QString Pv, Sv, Unit, Program, Lamp, Message;
-    // The controller's own PV error word (a broken or open sensor, out of range), 0 for none.
+    // The controller's own PV error word (a broken or open sensor, out of range), 0 for none;
+    // its code and the words the display shows for it.
     std::uint16_t PvError = 0;
+    QString PvErrorText;
+    // What the station reports of these, nothing where it does not: the run/stop word (a
+    // protected KVN keeps it), and the pattern, step and time left of a running program.
+    std::optional<int> RunStop;
+    std::optional<int> ProgramPattern, ProgramStep, ProgramRemainingS;
     std::optional<int> Output1, Output2;
     bool Alarms[3] = {false, false, false};
     std::uint32_t Requests = 0, Errors = 0;
@@ -30,7 +36,12 @@ struct SlotReport {
 
 SlotReport Report(const monitor::MonitorEngine& engine, int slot);
 
-// What the station shows, as JSON: model, PV, SV, unit, outputs, alarms, program, lamp, error.
+// "run", "stop", "programStop", "programPause"; empty for a word the controllers do not use.
+QString RunStopName(int word);
+int PvErrorCode(std::uint16_t pvError);
+
+// What the station shows, as JSON: model, PV, SV, unit, outputs, alarms, program, lamp, error,
+// and the run/stop, program and PV error fields the station reports.
 QJsonObject StationJson(const SlotReport& r);
 // StationJson with the slot, the counters and the cycle (korvex-cli monitor --json).
 QJsonObject CycleJson(const SlotReport& r, int cycle);

@@ -15,6 +15,7 @@
 #include "cli/monitor_mqtt_writes.h"
 #include "cli/monitor_record_dir.h"
 #include "cli/monitor_report.h"
+#include "cli/monitor_settings.h"
 #include "cli/verbs.h"
 #include "link/config_file.h"
 #include "link/frame_codec.h"
@@ -79,6 +80,10 @@ void PrintReport(const SlotReport& r, int cycle, bool json) {
 QString ChangeLine(const SlotReport& r) {
     QString line =
         QString("station %1 %2: answers, alarms %3").arg(r.Station).arg(r.Model, AlarmsText(r));
+    if (r.RunStop) {
+        const QString name = RunStopName(*r.RunStop);
+        line += "  " + (name.isEmpty() ? QString("run/stop %1").arg(*r.RunStop) : name);
+    }
     if (r.PvError != 0) line += "  PV " + Said(r.Pv.toStdString());
     if (!r.Program.isEmpty()) line += "  program";
     if (!r.Message.isEmpty()) line += "  error: " + Said(r.Message.toStdString());
@@ -94,7 +99,11 @@ int RunMonitor(const QStringList& arguments) {
         "and SV, output levels, alarm lamps, program status, error state and counters.");
     parser.addHelpOption();
     parser.addPositionalArgument("monitor", "The verb.");
-    parser.addOption({"station", "Station address 1..247 (decimal); up to four times.", "ADDR"});
+    parser.addOption({"station",
+                      "Station address 1..247 (decimal); up to four times. Also korvex.conf "
+                      "[monitor] Stations = 1, 2, ... (with Port, Baud, Parity, DataBits, "
+                      "StopBits, Framing for the link options).",
+                      "ADDR"});
     parser.addOption({"count", "Stop after N poll cycles (default: until interrupted).", "N"});
     parser.addOption({"write",
                       "After the first cycle, write one register of the first station "
@@ -102,10 +111,11 @@ int RunMonitor(const QStringList& arguments) {
                       "REG=VALUE"});
     parser.addOption({"changes",
                       "Instead of every cycle's report, one line per station whose state "
-                      "changed: it answers, its alarm lamps, its error (for a service's log)."});
+                      "changed: it answers, run/stop, its alarm lamps, its error (for a "
+                      "service's log)."});
     parser.addOption({"record-dir",
                       "Also keep the process values in record files (.rec) in DIR, one a day, "
-                      "one record per cycle.",
+                      "one record per cycle. Also korvex.conf [monitor] RecordDir.",
                       "DIR"});
     parser.addOption({"guarded", "Send the unlock word to the guard register before --write."});
     AddJsonOption(parser);
@@ -114,7 +124,14 @@ int RunMonitor(const QStringList& arguments) {
     AddMqttOptions(parser);
     if (auto done = ParseVerbOptions(parser, arguments)) return *done;
 
-    const std::optional<std::vector<int>> given = StationsOption(parser, 4, "one to four");
+    // What the settings file says of the line, where the command line says nothing.
+    const link::ConfigFile config = link::ConfigFile::Load(link::ConfigFilePath());
+    const MonitorFileSettings file = LoadMonitorSettings(config);
+    const std::optional<std::vector<int>> given =
+        !parser.isSet("station") && file.Stations
+            ? StationAddresses(SplitStations(file.Stations->Value), file.Stations->Label, 4,
+                               "one to four")
+            : StationsOption(parser, 4, "one to four");
     if (!given) return kExitUsage;
     const std::vector<int>& stations = *given;
     int cycles = 0;
@@ -144,15 +161,18 @@ int RunMonitor(const QStringList& arguments) {
     }
 
     LinkSetup setup;
+    setup.FileOptions = file.LinkOptions;
     if (auto usage = PrepareLinkOrUsage(parser, setup)) return *usage;
     const bool json = parser.isSet("json");
     const MqttParse mqtt = ParseMqttOptions(parser, setup);
     if (mqtt.Exit) return *mqtt.Exit;
     std::optional<DailyRecordFiles> records;
-    if (parser.isSet("record-dir")) {
-        const QString line =
-            LineName(parser, setup, link::ConfigFile::Load(link::ConfigFilePath()));
-        records.emplace(parser.value("record-dir"), line, stations);
+    const std::optional<QString> recordDir =
+        parser.isSet("record-dir")
+            ? std::optional<QString>(parser.value("record-dir"))
+            : (file.RecordDir ? std::optional<QString>(file.RecordDir->Value) : std::nullopt);
+    if (recordDir) {
+        records.emplace(*recordDir, LineName(parser, setup, config), stations);
         QString problem;
         if (!records->Check(problem)) {
             PrintError(problem);

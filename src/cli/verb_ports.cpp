@@ -62,7 +62,10 @@ int RunPorts(const QStringList& arguments) {
         if (!e.Description.empty()) line += "  " + Said(e.Description);
         PrintLine(line.trimmed());
     }
-    if (!json) PrintLine("configuration: " + FromStd(link::ConfigFolder().string()));
+    if (!json) {
+        PrintLine("configuration: " + FromStd(link::ConfigFolder().string()));
+        PrintLine("settings: " + FromStd(link::ConfigFilePath().string()));
+    }
     return kExitOk;
 }
 

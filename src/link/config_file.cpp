@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "link/whole_file.h"
 
@@ -35,7 +36,22 @@ std::filesystem::path ConfigFolder() {
     return std::filesystem::current_path();
 }
 
-std::filesystem::path ConfigFilePath() { return ConfigFolder() / "korvex.conf"; }
+namespace {
+
+// Chosen once at start-up, before anything reads the settings.
+std::filesystem::path& ChosenConfigFile() {
+    static std::filesystem::path chosen;
+    return chosen;
+}
+
+}  // namespace
+
+std::filesystem::path ConfigFilePath() {
+    if (!ChosenConfigFile().empty()) return ChosenConfigFile();
+    return ConfigFolder() / "korvex.conf";
+}
+
+void UseConfigFile(std::filesystem::path path) { ChosenConfigFile() = std::move(path); }
 
 ConfigFile ConfigFile::Load(const std::filesystem::path& path) {
     // A FIFO of that name would wait for a writer for ever: only a regular file is read.

@@ -14,8 +14,11 @@ namespace korvex::link {
 // $KORVEX_CONFIG_DIR when set (tests, demo mode), else $XDG_CONFIG_HOME/korvex, else
 // $HOME/.config/korvex.
 std::filesystem::path ConfigFolder();
-// korvex.conf in the configuration folder.
+// korvex.conf in the configuration folder, or the settings file named by UseConfigFile.
 std::filesystem::path ConfigFilePath();
+// For the rest of the run, the settings are read from `path` instead (korvex-cli --config: a
+// service keeps one file per line, e.g. /etc/korvex/line1.conf).
+void UseConfigFile(std::filesystem::path path);
 
 // korvex.conf holds a few lines; a larger file is not read.
 inline constexpr std::size_t kMaxConfigFileBytes = 1024 * 1024;

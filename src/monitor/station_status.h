@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "link/register_map.h"
 
@@ -34,8 +35,13 @@ struct StationStatus {
     std::uint16_t FirmwareVersion = 0;
     std::uint16_t ProgramFlag = 0;  // nonzero while a ramp/soak program runs
     std::uint16_t ProgramDisplayValue = 0;
-    // Words 0..5 of the program status block (step 8).
+    // Words 0..5 of the program status block (step 8), and whether they were read while the
+    // present program runs (the block is not polled without one).
     std::array<std::uint16_t, 6> ProgramStatus{};
+    bool ProgramStatusRead = false;
+    // The run/stop word (KVL 0x4719, the others 0x4723): 0 stop, 1 run, 2 program stop,
+    // 3 program pause; none until read, and never from a KVN that keeps it to itself.
+    std::optional<std::uint16_t> RunStop;
     // The communication write permission: 1 = the PC may write. 255 until read.
     std::uint16_t OptionWord = 255;
     int ColdJunctionTemperature = 0;  // tenths

@@ -36,6 +36,12 @@ void ApplyRereadRule(const StationStatus& status, std::uint8_t secondStatus,
     if ((secondStatus & bit) == 0) outcome.RereadParameters = true;
 }
 
+// A program that ended leaves its last status words behind; they describe no program now.
+void TakeProgramFlag(StationStatus& status, std::uint16_t flag) {
+    status.ProgramFlag = flag;
+    if (flag == 0) status.ProgramStatusRead = false;
+}
+
 void TakeProtectionWord(StationStatus& status, std::uint16_t word, DecodeOutcome& outcome) {
     const link::ProtectionState p = link::DecodeProtectionWord(word);
     status.ProtectionCode = p.Code;
@@ -59,6 +65,7 @@ void DecodeKvl(StationStatus& s, int step, const ReplyWords& w, const DecodeCont
             break;
         case 4:
             s.OutputMode = w.At(kvl::OutputMode);
+            s.RunStop = w.At(kvl::RunStop);
             CheckChange(s.LastChangeWord2, w.At(kvl::RunStop), c, o);
             s.OptionWord = w.At(kvl::CommWritePermission);
             s.FirmwareVersion = w.At(kvl::FirmwareVersion);
@@ -66,7 +73,7 @@ void DecodeKvl(StationStatus& s, int step, const ReplyWords& w, const DecodeCont
             ApplyRereadRule(s, w.LowByte(kvl::SecondStatus), c, o);
             s.Output1Level = w.At(kvl::Output1Level) * 10;
             s.ColdJunctionTemperature = link::ToSigned16(w.At(kvl::ColdJunctionTemperature));
-            s.ProgramFlag = 0;
+            TakeProgramFlag(s, 0);
             break;
         case 6:
             TakeLampByte(s, w.LowByte(kvl::StatusLamps), o);
@@ -98,8 +105,8 @@ void DecodeShared(StationStatus& s, int step, const ReplyWords& w, const DecodeC
             }
             s.OutputMode = w.At(shared::OutputMode);
             s.OptionWord = w.At(shared::FunctionBits) & shared::FunctionBitCommWrite;
-            s.ProgramFlag =
-                (w.At(shared::FunctionBits) & shared::FunctionBitProgramRunning) ? 1 : 0;
+            TakeProgramFlag(
+                s, (w.At(shared::FunctionBits) & shared::FunctionBitProgramRunning) ? 1 : 0);
             if (kv7) o.LevelAndHideEnabled = true;
             if (c.Selected) o.RampSoakEnabled = s.OptionWord == 1;
             break;
@@ -118,19 +125,23 @@ void DecodeShared(StationStatus& s, int step, const ReplyWords& w, const DecodeC
         case 4:
             TakeLampByte(s, w.LowByte(shared::StatusLamps), o);
             if (reduced) {
-                s.ProgramFlag = 0;
+                TakeProgramFlag(s, 0);
                 break;
             }
             ApplyRereadRule(s, w.LowByte(shared::SecondStatus), c, o);
             s.FirmwareVersion = w.At(shared::FirmwareVersion);
-            s.ProgramFlag = w.At(shared::ProgramRunning);
+            TakeProgramFlag(s, w.At(shared::ProgramRunning));
             s.ProgramDisplayValue = w.At(shared::ProgramDisplayValue);
             s.ColdJunctionTemperature = link::ToSigned16(w.At(shared::ColdJunctionTemperature));
             s.InputVoltage = link::ToSigned16(w.At(shared::InputVoltage));
             break;
         case 6:
             TakeLampByte(s, w.LowByte(shared::StatusLamps), o);
-            if (reduced) break;
+            if (reduced) {
+                s.RunStop.reset();
+                break;
+            }
+            s.RunStop = w.At(shared::RunStop);
             ApplyRereadRule(s, w.LowByte(shared::SecondStatus), c, o);
             CheckChange(s.LastChangeWord1, w.At(shared::AutoTuning), c, o);
             CheckChange(s.LastChangeWord2, w.At(shared::RunStop), c, o);
@@ -151,6 +162,7 @@ void DecodeShared(StationStatus& s, int step, const ReplyWords& w, const DecodeC
             for (std::size_t i = 0; i < s.ProgramStatus.size(); ++i)
                 s.ProgramStatus[i] =
                     w.At(static_cast<std::uint16_t>(shared::ProgramStatus.Start + i));
+            s.ProgramStatusRead = true;
             o.ShowProgramStatus = true;
             break;
         case 9:

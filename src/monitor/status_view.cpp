@@ -51,12 +51,20 @@ std::string ProgramStatusText(const StationStatus& s, bool adjustmentMode) {
         case 1:
             return FormatScaledValue(
                 static_cast<int>(adjustmentMode ? s.ProgramDisplayValue : s.SvRaw), s.DecimalPoint);
-        case 2:
-            return TwoDigits(w[2] / 60) + ":" + TwoDigits(w[1] % 3600 / 60) + ":" +
-                   TwoDigits(w[1] % 60);
+        case 2: {
+            const int left = ProgramRemainingSeconds(s);
+            return TwoDigits(left / 3600) + ":" + TwoDigits(left % 3600 / 60) + ":" +
+                   TwoDigits(left % 60);
+        }
         default:
             return {};
     }
+}
+
+int ProgramRemainingSeconds(const StationStatus& s) {
+    namespace shared = link::reg::shared;
+    const auto& w = s.ProgramStatus;
+    return w[shared::ProgramStatusMinutes] / 60 * 3600 + w[shared::ProgramStatusSeconds] % 3600;
 }
 
 void ShowProcessValues(DisplayData& d, const StationStatus& s, const ViewContext& v) {

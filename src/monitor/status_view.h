@@ -27,6 +27,9 @@ struct ViewContext {
 std::string PvText(const StationStatus& status);
 // The program status as step 8 shows it in place of the SV ("03-07", a set value, "HH:MM:SS").
 std::string ProgramStatusText(const StationStatus& status, bool adjustmentMode);
+// The time left in the program's step, in seconds, from the status block's remaining minutes
+// (whose hours count) and seconds (within the hour).
+int ProgramRemainingSeconds(const StationStatus& status);
 
 // After steps 3 and 5: PV and SV of the slot and, when selected, of the face.
 void ShowProcessValues(DisplayData& d, const StationStatus& s, const ViewContext& v);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
+#include "mqtt/mqtt_result_text.h"
 #include "mqtt/mqtt_texts.h"
 
 namespace korvex::mqtt {
@@ -60,7 +60,8 @@ bool Client::Start(std::string& problem) {
         const char* caPath = caFile ? nullptr : "/etc/ssl/certs";
         const int rc = mosquitto_tls_set(m_mosq, caFile, caPath, nullptr, nullptr, nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
-            problem = korvex::text::Tr(texts::kTlsSetup) + ": " + mosquitto_strerror(rc) +
+            problem = korvex::text::Tr(texts::kTlsSetup) + ": " +
+                      korvex::text::Tr(ResultText(rc, errno)) +
                       (caFile ? std::string(" (") + caFile + ")" : std::string());
             return false;
         }
@@ -94,13 +95,18 @@ void Client::Run() {
         // Not blocking: a broker whose host does not answer must not hold the program's end.
         int rc = mosquitto_connect_async(m_mosq, m_options.Broker.Host.c_str(),
                                          m_options.Broker.Port, m_options.KeepAliveS);
+        // The system's reason, before anything else can overwrite it.
+        int error = rc == MOSQ_ERR_ERRNO ? errno : 0;
         bool wasConnected = false;
         bool timedOut = false;
         const auto attempt = std::chrono::steady_clock::now();
         if (rc == MOSQ_ERR_SUCCESS) {
             while (!m_stop) {
                 rc = mosquitto_loop(m_mosq, 200, 1);
-                if (rc != MOSQ_ERR_SUCCESS) break;
+                if (rc != MOSQ_ERR_SUCCESS) {
+                    error = rc == MOSQ_ERR_ERRNO ? errno : 0;
+                    break;
+                }
                 if (!m_connected &&
                     std::chrono::steady_clock::now() - attempt > std::chrono::seconds(kConnectS)) {
                     timedOut = true;
@@ -132,16 +138,15 @@ void Client::Run() {
         }
         std::string why;
         if (connack > 0)
-            why = korvex::text::TrArg(texts::kRefused, {label}) + ": " +
-                  mosquitto_connack_string(connack);
+            why = korvex::text::TrArg(texts::kRefusedBy, {label}) + ": " +
+                  korvex::text::Tr(ConnackText(connack));
         else if (wasConnected)
             why = korvex::text::TrArg(texts::kConnectionLost, {label}) + ": " +
-                  mosquitto_strerror(rc);
+                  korvex::text::Tr(ResultText(rc, error));
         else
-            why = korvex::text::TrArg(texts::kCannotConnect, {label}) + ": " +
-                  (timedOut               ? korvex::text::Tr(texts::kNoAnswer)
-                   : rc == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno))
-                                          : mosquitto_strerror(rc));
+            why =
+                korvex::text::TrArg(texts::kCannotConnect, {label}) + ": " +
+                korvex::text::Tr(timedOut ? std::string(texts::kNoAnswer) : ResultText(rc, error));
         Tell(wasConnected ? ClientEvent::ConnectionLost : ClientEvent::CannotConnect,
              korvex::text::TrArg(texts::kRetryIn, {why, std::to_string(retryS)}));
         WaitRetry(retryS);

@@ -28,8 +28,38 @@ inline constexpr const char* kConnectionLost = KX_TR("与 MQTT 代理的连线�
 inline constexpr const char* kConnected = KX_TR("已连线到 MQTT 代理 %1");
 inline constexpr const char* kLoginRefused =
     KX_TR("MQTT 代理拒绝登入 (用户名称或密码错误, 或未获授权)");
-inline constexpr const char* kRefused = KX_TR("MQTT 代理拒绝连线 %1");
+inline constexpr const char* kRefused = KX_TR("MQTT 代理拒绝连线");
+// %1: the broker, host:port.
+inline constexpr const char* kRefusedBy = KX_TR("MQTT 代理拒绝连线 %1");
 inline constexpr const char* kTlsSetup = KX_TR("无法设定 MQTT 的 TLS");
+
+// Why libmosquitto gave up, by its result code (ResultText).
+inline constexpr const char* kOutOfMemory = KX_TR("记忆体不足");
+inline constexpr const char* kProtocolError = KX_TR("MQTT 通讯协定错误");
+inline constexpr const char* kInvalidInput = KX_TR("MQTT 函式库不接受这项设定");
+inline constexpr const char* kNotConnected = KX_TR("未连线到 MQTT 代理");
+inline constexpr const char* kNotFound = KX_TR("找不到所要的项目");
+inline constexpr const char* kLost = KX_TR("连线已中断");
+inline constexpr const char* kTlsError = KX_TR("TLS 加密连线错误 (凭证或设定不符)");
+inline constexpr const char* kPayloadSize = KX_TR("讯息过长");
+inline constexpr const char* kNotSupported = KX_TR("MQTT 代理或函式库不支援这项功能");
+inline constexpr const char* kAuthFailed = KX_TR("MQTT 认证失败");
+inline constexpr const char* kAclDenied = KX_TR("MQTT 代理不允许这个主题");
+inline constexpr const char* kLookupFailed = KX_TR("找不到主机名称 (名称解析失败)");
+inline constexpr const char* kProxyError = KX_TR("代理伺服器 (proxy) 错误");
+inline constexpr const char* kMalformed = KX_TR("收到格式错误的 MQTT 资料");
+inline constexpr const char* kKeepAlive = KX_TR("MQTT 代理在保持连线时间内未回应");
+inline constexpr const char* kTlsHandshake = KX_TR("TLS 交握失败 (凭证不受信任或主机名称不符)");
+inline constexpr const char* kTimeout = KX_TR("逾时");
+inline constexpr const char* kAdministrative = KX_TR("MQTT 代理的管理者中断了连线");
+inline constexpr const char* kLibraryError = KX_TR("MQTT 函式库错误 (代码 %1)");
+// The broker's CONNACK codes of MQTT 3.1.1 (ConnackText).
+inline constexpr const char* kConnackProtocol = KX_TR("MQTT 代理不接受此通讯协定版本");
+inline constexpr const char* kConnackClientId = KX_TR("MQTT 代理不接受此用户端识别码");
+inline constexpr const char* kConnackUnavailable = KX_TR("MQTT 代理暂时无法服务");
+inline constexpr const char* kConnackLogin = KX_TR("用户名称或密码错误");
+inline constexpr const char* kConnackNotAuthorised = KX_TR("未获授权");
+inline constexpr const char* kConnackOther = KX_TR("MQTT 代理拒绝连线 (代码 %1)");
 
 // Writes that come over MQTT.
 inline constexpr const char* kWritesOff =

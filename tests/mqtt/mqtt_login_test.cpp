@@ -87,9 +87,12 @@ TEST_F(MqttLogin, ABrokerThatIsNotThereIsToldAndTheMonitorPollsOn) {
         StartCli("run", {"monitor", "--port", m_link, "--station", "1", "--count", "2", "--mqtt",
                          "mqtt://127.0.0.1:" + std::to_string(port) + "/korvex"});
     EXPECT_EQ(WaitCli(cli), 1);
-    EXPECT_NE(Err("run").find("无法连线到 MQTT 代理 127.0.0.1:" + std::to_string(port)),
-              std::string::npos)
+    // The reason in the program's words, not the library's or the C library's.
+    EXPECT_NE(
+        Err("run").find("无法连线到 MQTT 代理 127.0.0.1:" + std::to_string(port) + ": 连线被拒绝"),
+        std::string::npos)
         << Err("run");
+    EXPECT_EQ(Err("run").find("Connection refused"), std::string::npos) << Err("run");
     EXPECT_NE(Err("run").find("no station state reached the MQTT broker"), std::string::npos)
         << Err("run");
     EXPECT_NE(Out("run").find("cycle 2 "), std::string::npos) << Out("run");

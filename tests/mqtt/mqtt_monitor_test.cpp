@@ -14,25 +14,16 @@
 #include <map>
 #include <sstream>
 
+#include "monitor_json_lines.h"
 #include "mqtt_fixture.h"
 
 namespace {
 
 using korvex::testing::Json;
+using korvex::testing::LastCycle;
 using korvex::testing::MqttFixture;
 using korvex::testing::Retained;
 using korvex::testing::WaitFor;
-
-// The last cycle's object of each station in korvex-cli monitor --json output.
-std::map<int, QJsonObject> LastCycle(const std::string& out) {
-    std::map<int, QJsonObject> last;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const QJsonObject o = Json(line);
-        if (o.contains("cycle")) last[o["station"].toInt()] = o;
-    }
-    return last;
-}
 
 int CyclesPrinted(const std::string& out) {
     int cycles = 0;
@@ -52,7 +43,16 @@ class MqttMonitor : public MqttFixture {
 TEST_F(MqttMonitor, EveryStationsStateIsWhatMonitorJsonPrintsAndStaysRetained) {
     ASSERT_TRUE(m_broker.Start(m_dir)) << m_broker.Log();
     const std::vector<int> stations = {1, 2, 3, 4};
-    ASSERT_TRUE(StartSimulator({"1:KVM", "2:KVL", "3:KVN", "4:KV7"}));
+    // Programs running on the KVM (its status block showing the time left) and on the KVN
+    // (showing pattern and step), a stopped KVL with an open sensor, a KV7 told to stop its
+    // program.
+    const std::string scenario = (m_dir / "plant.ini").string();
+    korvex::testing::WriteFile(scenario,
+                               "[station 1]\nregister 4719 = 3\nregister 4762 = 2\n"
+                               "[station 2]\nregister 4719 = 0\npv-error = 3\n"
+                               "[station 3]\nregister 4719 = 3\nregister 4762 = 0\n"
+                               "[station 4]\nregister 4723 = 2\n");
+    ASSERT_TRUE(StartSimulator({"--scenario", scenario, "1:KVM", "2:KVL", "3:KVN", "4:KV7"}));
     const pid_t cli = StartCli(
         "run", {"monitor", "--port", m_link, "--station", "1", "--station", "2", "--station", "3",
                 "--station", "4", "--count", "3", "--json", "--mqtt", Url(), "--line", "line1"});
@@ -81,6 +81,33 @@ TEST_F(MqttMonitor, EveryStationsStateIsWhatMonitorJsonPrintsAndStaysRetained) {
     }
     EXPECT_EQ(printed.at(4)["model"].toString(), "KV7");
     EXPECT_EQ(retained.at("korvex/line1/availability"), "offline");
+
+    // What a dashboard reads of each: run/stop, the program, the PV error, in plain numbers.
+    auto state = [&](int station) {
+        return Json(retained.at("korvex/line1/" + std::to_string(station) + "/state"));
+    };
+    const QJsonObject kvm = state(1);
+    EXPECT_EQ(kvm["runStop"].toString(), "run");
+    EXPECT_EQ(kvm["programPattern"].toInt(-1), 0);
+    EXPECT_EQ(kvm["programStep"].toInt(-1), 0);
+    // Program 0 begins with a 10-minute ramp.
+    const int left = kvm["programRemainingS"].toInt(-1);
+    EXPECT_TRUE(left > 0 && left <= 600) << left;
+    const QJsonObject kvl = state(2);
+    EXPECT_EQ(kvl["runStop"].toString(), "stop");
+    EXPECT_EQ(kvl["pvErrorCode"].toInt(), 3);
+    EXPECT_EQ(kvl["pvErrorText"].toString(), QString::fromUtf8("传感器未接"));
+    EXPECT_FALSE(kvl.contains("programStep"));
+    const QJsonObject kvn = state(3);
+    EXPECT_EQ(kvn["runStopCode"].toInt(), 1);
+    EXPECT_EQ(kvn["program"].toString(), "00-00");
+    EXPECT_EQ(kvn["programPattern"].toInt(-1), 0);
+    EXPECT_EQ(kvn["programStep"].toInt(-1), 0);
+    EXPECT_TRUE(kvn.contains("programRemainingS"));
+    const QJsonObject kv7 = state(4);
+    EXPECT_EQ(kv7["runStop"].toString(), "programStop");
+    EXPECT_FALSE(kv7.contains("programStep"));
+    EXPECT_FALSE(kv7.contains("pvErrorCode"));
 }
 
 TEST_F(MqttMonitor, TheBrokersLastWillSaysOfflineWhenTheProgramIsKilled) {
@@ -112,6 +139,9 @@ TEST_F(MqttMonitor, PollingGoesOnWhileTheBrokerIsAwayAndTheStatesAreRepublishedW
     ASSERT_TRUE(WaitFor([&] {
         return Err("run").find("与 MQTT 代理的连线中断") != std::string::npos;
     })) << Err("run");
+    // Why, in the program's words: the library's English stays out of the journal.
+    for (const char* english : {"The connection was lost", "Connection refused", "Unknown error"})
+        EXPECT_EQ(Err("run").find(english), std::string::npos) << Err("run");
     const int cyclesThen = CyclesPrinted(Out("run"));
     EXPECT_TRUE(WaitFor([&] { return CyclesPrinted(Out("run")) >= cyclesThen + 2; })) << Out("run");
 
@@ -197,11 +227,28 @@ TEST_F(ServiceLog, OneLinePerStationChangeOfStateNotPerCycle) {
     std::istringstream out(Out("run"));
     for (std::string line; std::getline(out, line);)
         if (line.rfind("port: ", 0) != 0) lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"station 1 KVM: answers, alarms -",
-                                               "station 5 KVL: answers, alarms -"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{"station 1 KVM: answers, alarms -  run",
+                                               "station 5 KVL: answers, alarms -  run"}))
         << Out("run");
     EXPECT_NE(Err("run").find("station 7: no usable reply, dropped"), std::string::npos)
         << Err("run");
+}
+
+TEST_F(ServiceLog, TheServicesCommandWithOneSettingsFilePublishesTheLine) {
+    ASSERT_TRUE(m_broker.Start(m_dir)) << m_broker.Log();
+    ASSERT_TRUE(StartSimulator({"1:KVM", "5:KVL"}));
+    // As /etc/korvex/line1.conf would say it; the service adds only its name and --changes.
+    const std::string conf = (m_dir / "line1.conf").string();
+    korvex::testing::WriteFile(conf, "[monitor]\nPort = " + m_link +
+                                         "\nStations = 1, 5\n[mqtt]\nUrl = " + Url() +
+                                         "\nInterval = 30\n");
+    const pid_t cli = StartCli(
+        "run", {"--config", conf, "monitor", "--line", "line1", "--changes", "--count", "3"});
+    ASSERT_EQ(WaitCli(cli), 0) << Err("run");
+    const auto retained = Retained(m_broker.Port(), "korvex/#", m_dir);
+    EXPECT_EQ(Json(retained.at("korvex/line1/1/state"))["model"].toString(), "KVM");
+    EXPECT_EQ(Json(retained.at("korvex/line1/5/state"))["model"].toString(), "KVL");
+    EXPECT_NE(Out("run").find("station 5 KVL: answers"), std::string::npos) << Out("run");
 }
 
 }  // namespace
