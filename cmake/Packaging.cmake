@@ -13,6 +13,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/line1.conf.example DESTINATION /et
 # Under /etc the example is a configuration file of the package's: dpkg keeps changes to it.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     "${PROJECT_SOURCE_DIR}/packaging/postinst;${PROJECT_SOURCE_DIR}/packaging/conffiles")
+# Bash completion, where bash-completion loads it when the command is first completed.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/korvex-cli
+              ${PROJECT_SOURCE_DIR}/packaging/completion/korvex-sim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # Man pages go in compressed, as Debian keeps them (gzip -n: no name or time stamp inside).
 find_program(KORVEX_GZIP gzip REQUIRED)

@@ -185,13 +185,15 @@ int RunCli(const QStringList& given) {
     }
     const platform::LanguageSetup language =
         platform::InstallLanguage(*QCoreApplication::instance(), languageCode.toStdString(),
-                                  link::ConfigFile::Load(link::ConfigFilePath()));
+                                  link::ConfigFile::Load(link::ConfigFilePath()),
+                                  platform::QtTexts::Left);
     if (!language.Problem.empty() && !languageCode.isEmpty()) {
         PrintError("--lang takes zh or en, not '" + languageCode + "'");
         return kExitUsage;
     }
     if (!language.Problem.empty())
-        PrintError("korvex.conf [ui] Language: no language '" +
+        PrintError(QString::fromStdString(link::ConfigFilePath().filename().string()) +
+                   " [ui] Language: no language '" +
                    QString::fromStdString(language.Problem) + "'; using " +
                    QString::fromStdString(language.Code));
     TraceRequest trace;

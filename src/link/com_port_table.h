@@ -1,6 +1,6 @@
 // The PC's COM ports 1..12 and the serial devices behind them.
 //
-// Mapping on Linux (stable and documented in README.md):
+// Mapping on Linux (stable and documented in docs/guide/connect.md):
 //   1. an entry "COMn = /path" in the [ports] section of korvex.conf maps COMn to that path
 //      (a pseudo-terminal of korvex-sim, a /dev/serial/by-id link, anything);
 //   2. otherwise COMn is the legacy port /dev/ttyS<n-1> when that port is present;

@@ -49,14 +49,14 @@ std::vector<std::string> ShippedLanguages() {
     return codes;
 }
 
-bool InstallLanguageCode(QCoreApplication& app, const std::string& code) {
+bool InstallLanguageCode(QCoreApplication& app, const std::string& code, QtTexts qtTexts) {
     for (auto* slot : {&Ours(), &Qts()}) {
         if (*slot) app.removeTranslator(slot->get());
         slot->reset();
     }
     text::SetLookup(nullptr);
     // Qt's own texts: English is built in; Chinese and the others come from Debian's catalogue.
-    if (code != "en") {
+    if (code != "en" && qtTexts == QtTexts::Installed) {
         auto qt = std::make_unique<QTranslator>();
         const QString qtCode = code == "zh" ? QStringLiteral("zh_CN") : QString::fromStdString(code);
         if (qt->load("qtbase_" + qtCode, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -74,12 +74,12 @@ bool InstallLanguageCode(QCoreApplication& app, const std::string& code) {
 }
 
 LanguageSetup InstallLanguage(QCoreApplication& app, const std::string& flag,
-                              const link::ConfigFile& config) {
+                              const link::ConfigFile& config, QtTexts qtTexts) {
     const std::string setting = config.Value("ui", "Language").value_or("");
     const text::LanguageChoice choice = text::ChooseLanguage(
         flag, setting, Env("LC_ALL"), Env("LC_MESSAGES"), Env("LANG"), ShippedLanguages());
     LanguageSetup setup{choice.Code, choice.Problem};
-    InstallLanguageCode(app, setup.Code);
+    InstallLanguageCode(app, setup.Code, qtTexts);
     return setup;
 }
 

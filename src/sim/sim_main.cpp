@@ -194,7 +194,7 @@ std::string SimUsage(std::string_view program) {
            "                    control (RFC 2217) on 127.0.0.1:PORT: the line runs at the baud\n"
            "                    rate, data bits, parity and stop bits the program sends;\n"
            "                    the address is the first line printed\n"
-           "  --scenario FILE   faults, timing and process values from FILE (see the README)\n"
+           "  --scenario FILE   faults, timing and process values from FILE (man korvex-sim)\n"
            "  --seed N          seed of the fault probabilities\n"
            "  --wire-time on|off  characters take their time at the baud (default on)\n"
            "  --turnaround MS   controller turnaround before a reply (default 5)\n"

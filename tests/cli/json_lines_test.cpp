@@ -107,6 +107,10 @@ TEST_F(JsonLinesTest, VerbsWithoutJsonSayItInTheirHelp) {
     }
     const CliRun general = Run({"--help"});
     EXPECT_EQ(general.Out.find("to come"), std::string::npos) << general.Out;
+    // The usage texts are English in either language, and so are Qt's headings beside them.
+    const CliRun monitor = Run({"monitor", "--help"});
+    EXPECT_NE(monitor.Out.find("Options:"), std::string::npos) << monitor.Out;
+    EXPECT_EQ(monitor.Out.find("选项"), std::string::npos) << monitor.Out;
     EXPECT_NE(general.Out.find("upload, download"), std::string::npos) << general.Out;
 }
 
