@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "cli_fixture.h"
 #include "monitor_json_lines.h"
-#include "simulator_child.h"
+#include "simulated_line.h"
 
 namespace {
 
-using korvex::testing::CliFixture;
 using korvex::testing::CliRun;
 
 bool HasChinese(const std::string& text) {
@@ -35,23 +33,15 @@ std::vector<std::string> Lines(const std::string& text, const std::string& start
     return lines;
 }
 
-class LanguageTest : public CliFixture {
+class LanguageTest : public korvex::testing::SimulatedLineFixture {
   protected:
     void SetUp() override {
-        CliFixture::SetUp();
-        m_link = (m_config / "line").string();
-        const std::string scenario = (m_config / "steady.ini").string();
+        SimulatedLineFixture::SetUp();
+        const std::string scenario = File("steady.ini");
         std::ofstream(scenario) << "[station 1]\npv = 40.0\nsv = 40.0\npv-noise = off\n"
                                    "[station 5]\npv-error = 3\n";
-        ASSERT_TRUE(m_sim.Start(m_link, {"--scenario", scenario, "1:KVM", "5:KVL"}))
-            << "the simulator published no link";
+        StartLine({"--scenario", scenario, "1:KVM", "5:KVL"});
     }
-    void TearDown() override {
-        m_sim.Stop();
-        CliFixture::TearDown();
-    }
-    std::string m_link;
-    korvex::testing::SimulatorChild m_sim;
 };
 
 TEST_F(LanguageTest, AVerbsErrorComesInTheChosenLanguage) {
