@@ -7,6 +7,1134 @@
         <source></source>
         <translation>The COM port is in use: close the other program first.</translation>
     </message>
+    <message id="警报一上限">
+        <source></source>
+        <translation>Alarm 1 high limit</translation>
+    </message>
+    <message id="警报二上限">
+        <source></source>
+        <translation>Alarm 2 high limit</translation>
+    </message>
+    <message id="警报三上限">
+        <source></source>
+        <translation>Alarm 3 high limit</translation>
+    </message>
+    <message id="警报一下限">
+        <source></source>
+        <translation>Alarm 1 low limit</translation>
+    </message>
+    <message id="警报二下限">
+        <source></source>
+        <translation>Alarm 2 low limit</translation>
+    </message>
+    <message id="警报三下限">
+        <source></source>
+        <translation>Alarm 3 low limit</translation>
+    </message>
+    <message id="热电偶K">
+        <source></source>
+        <translation>Thermocouple K</translation>
+    </message>
+    <message id="热电偶J">
+        <source></source>
+        <translation>Thermocouple J</translation>
+    </message>
+    <message id="热电偶T">
+        <source></source>
+        <translation>Thermocouple T</translation>
+    </message>
+    <message id="热电偶E">
+        <source></source>
+        <translation>Thermocouple E</translation>
+    </message>
+    <message id="热电偶N">
+        <source></source>
+        <translation>Thermocouple N</translation>
+    </message>
+    <message id="热电偶R">
+        <source></source>
+        <translation>Thermocouple R</translation>
+    </message>
+    <message id="热电偶S">
+        <source></source>
+        <translation>Thermocouple S</translation>
+    </message>
+    <message id="热电偶B">
+        <source></source>
+        <translation>Thermocouple B</translation>
+    </message>
+    <message id="热电偶L">
+        <source></source>
+        <translation>Thermocouple L</translation>
+    </message>
+    <message id="热电偶U">
+        <source></source>
+        <translation>Thermocouple U</translation>
+    </message>
+    <message id="热电偶TXK">
+        <source></source>
+        <translation>Thermocouple TXK</translation>
+    </message>
+    <message id="电压0~5V">
+        <source></source>
+        <translation>Voltage 0~5V</translation>
+    </message>
+    <message id="电压0~10V">
+        <source></source>
+        <translation>Voltage 0~10V</translation>
+    </message>
+    <message id="电流0~20mA">
+        <source></source>
+        <translation>Current 0~20mA</translation>
+    </message>
+    <message id="电流4~20mA">
+        <source></source>
+        <translation>Current 4~20mA</translation>
+    </message>
+    <message id="电压0~50mV">
+        <source></source>
+        <translation>Voltage 0~50mV</translation>
+    </message>
+    <message id="无警报功能">
+        <source></source>
+        <translation>No alarm</translation>
+    </message>
+    <message id="温度上下限">
+        <source></source>
+        <translation>Deviation high/low</translation>
+    </message>
+    <message id="温度上限">
+        <source></source>
+        <translation>Deviation high</translation>
+    </message>
+    <message id="温度下限">
+        <source></source>
+        <translation>Deviation low</translation>
+    </message>
+    <message id="逆温度上下限">
+        <source></source>
+        <translation>Inverse deviation high/low</translation>
+    </message>
+    <message id="绝对温度上下限">
+        <source></source>
+        <translation>Absolute high/low</translation>
+    </message>
+    <message id="绝对温度上限">
+        <source></source>
+        <translation>Absolute high</translation>
+    </message>
+    <message id="绝对温度下限">
+        <source></source>
+        <translation>Absolute low</translation>
+    </message>
+    <message id="待机温度上下限">
+        <source></source>
+        <translation>Standby deviation high/low</translation>
+    </message>
+    <message id="待机温度上限">
+        <source></source>
+        <translation>Standby deviation high</translation>
+    </message>
+    <message id="待机温度下限">
+        <source></source>
+        <translation>Standby deviation low</translation>
+    </message>
+    <message id="磁滞上限警报">
+        <source></source>
+        <translation>Hysteresis high alarm</translation>
+    </message>
+    <message id="磁滞下限警报">
+        <source></source>
+        <translation>Hysteresis low alarm</translation>
+    </message>
+    <message id="CT警报">
+        <source></source>
+        <translation>CT alarm</translation>
+    </message>
+    <message id="程序结束阶段">
+        <source></source>
+        <translation>Program end</translation>
+    </message>
+    <message id="程序上升阶段">
+        <source></source>
+        <translation>Program ramp up</translation>
+    </message>
+    <message id="程序下降阶段">
+        <source></source>
+        <translation>Program ramp down</translation>
+    </message>
+    <message id="程序维持阶段">
+        <source></source>
+        <translation>Program soak</translation>
+    </message>
+    <message id="程序执行阶段">
+        <source></source>
+        <translation>Program running</translation>
+    </message>
+    <message id="断线警报">
+        <source></source>
+        <translation>Sensor break alarm</translation>
+    </message>
+    <message id="计时警报">
+        <source></source>
+        <translation>Timer alarm</translation>
+    </message>
+    <message id="CT1警报">
+        <source></source>
+        <translation>CT1 alarm</translation>
+    </message>
+    <message id="CT2警报">
+        <source></source>
+        <translation>CT2 alarm</translation>
+    </message>
+    <message id="持温警报">
+        <source></source>
+        <translation>Soak alarm</translation>
+    </message>
+    <message id="升温警报">
+        <source></source>
+        <translation>Ramp-up alarm</translation>
+    </message>
+    <message id="降温警报">
+        <source></source>
+        <translation>Ramp-down alarm</translation>
+    </message>
+    <message id="程序执行警报">
+        <source></source>
+        <translation>Program run alarm</translation>
+    </message>
+    <message id="程序保持警报">
+        <source></source>
+        <translation>Program hold alarm</translation>
+    </message>
+    <message id="程序停止警报">
+        <source></source>
+        <translation>Program stop alarm</translation>
+    </message>
+    <message id="程序结束警报">
+        <source></source>
+        <translation>Program end alarm</translation>
+    </message>
+    <message id="警报一">
+        <source></source>
+        <translation>Alarm 1</translation>
+    </message>
+    <message id="警报二">
+        <source></source>
+        <translation>Alarm 2</translation>
+    </message>
+    <message id="警报三">
+        <source></source>
+        <translation>Alarm 3</translation>
+    </message>
+    <message id="停止">
+        <source></source>
+        <translation>Stop</translation>
+    </message>
+    <message id="执行">
+        <source></source>
+        <translation>Run</translation>
+    </message>
+    <message id="程序停止">
+        <source></source>
+        <translation>Program stop</translation>
+    </message>
+    <message id="程序暂停">
+        <source></source>
+        <translation>Program hold</translation>
+    </message>
+    <message id="禁止">
+        <source></source>
+        <translation>Disabled</translation>
+    </message>
+    <message id="允许">
+        <source></source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="正常动作">
+        <source></source>
+        <translation>Normal</translation>
+    </message>
+    <message id="全部锁定">
+        <source></source>
+        <translation>All locked</translation>
+    </message>
+    <message id="SV可设">
+        <source></source>
+        <translation>SV settable</translation>
+    </message>
+    <message id="结束">
+        <source></source>
+        <translation>End</translation>
+    </message>
+    <message id="开始">
+        <source></source>
+        <translation>Start</translation>
+    </message>
+    <message id="无功能">
+        <source></source>
+        <translation>None</translation>
+    </message>
+    <message id="执行/停止">
+        <source></source>
+        <translation>Run/stop</translation>
+    </message>
+    <message id="手动控制">
+        <source></source>
+        <translation>Manual control</translation>
+    </message>
+    <message id="禁能">
+        <source></source>
+        <translation>Disabled</translation>
+    </message>
+    <message id="致能">
+        <source></source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="软件版本">
+        <source></source>
+        <translation>Firmware version</translation>
+    </message>
+    <message id="样式步骤">
+        <source></source>
+        <translation>Pattern/step</translation>
+    </message>
+    <message id="设定值">
+        <source></source>
+        <translation>Set value</translation>
+    </message>
+    <message id="剩余时间">
+        <source></source>
+        <translation>Remaining time</translation>
+    </message>
+    <message id="控制设定">
+        <source></source>
+        <translation>Control settings</translation>
+    </message>
+    <message id="控制模式">
+        <source></source>
+        <translation>Control mode</translation>
+    </message>
+    <message id="PID控制">
+        <source></source>
+        <translation>PID control</translation>
+    </message>
+    <message id="开关控制">
+        <source></source>
+        <translation>ON/OFF control</translation>
+    </message>
+    <message id="过程控制">
+        <source></source>
+        <translation>Process control</translation>
+    </message>
+    <message id="加热/冷却">
+        <source></source>
+        <translation>Heat/cool</translation>
+    </message>
+    <message id="加热">
+        <source></source>
+        <translation>Heat</translation>
+    </message>
+    <message id="冷却">
+        <source></source>
+        <translation>Cool</translation>
+    </message>
+    <message id="冷却/加热">
+        <source></source>
+        <translation>Cool/heat</translation>
+    </message>
+    <message id="警报">
+        <source></source>
+        <translation>Alarm</translation>
+    </message>
+    <message id="比例输出">
+        <source></source>
+        <translation>Proportional output</translation>
+    </message>
+    <message id="通讯写入">
+        <source></source>
+        <translation>Comm write</translation>
+    </message>
+    <message id="按键锁定">
+        <source></source>
+        <translation>Key lock</translation>
+    </message>
+    <message id="自动调谐">
+        <source></source>
+        <translation>Auto-tuning</translation>
+    </message>
+    <message id="SV模式">
+        <source></source>
+        <translation>SV mode</translation>
+    </message>
+    <message id="固定SV">
+        <source></source>
+        <translation>Fixed SV</translation>
+    </message>
+    <message id="斜率SV">
+        <source></source>
+        <translation>Ramp SV</translation>
+    </message>
+    <message id="可程序SV">
+        <source></source>
+        <translation>Program SV</translation>
+    </message>
+    <message id="加热/加热">
+        <source></source>
+        <translation>Heat/heat</translation>
+    </message>
+    <message id="冷却/冷却">
+        <source></source>
+        <translation>Cool/cool</translation>
+    </message>
+    <message id="加热/警报三">
+        <source></source>
+        <translation>Heat/alarm 3</translation>
+    </message>
+    <message id="冷却/警报三">
+        <source></source>
+        <translation>Cool/alarm 3</translation>
+    </message>
+    <message id="调谐模式">
+        <source></source>
+        <translation>Tuning mode</translation>
+    </message>
+    <message id="起始样式/步骤">
+        <source></source>
+        <translation>Start pattern/step</translation>
+    </message>
+    <message id="温度设定">
+        <source></source>
+        <translation>Temperature settings</translation>
+    </message>
+    <message id="输入型式">
+        <source></source>
+        <translation>Input type</translation>
+    </message>
+    <message id="热电偶K1">
+        <source></source>
+        <translation>Thermocouple K1</translation>
+    </message>
+    <message id="热电偶K2">
+        <source></source>
+        <translation>Thermocouple K2</translation>
+    </message>
+    <message id="热电偶J1">
+        <source></source>
+        <translation>Thermocouple J1</translation>
+    </message>
+    <message id="热电偶J2">
+        <source></source>
+        <translation>Thermocouple J2</translation>
+    </message>
+    <message id="热电偶T1">
+        <source></source>
+        <translation>Thermocouple T1</translation>
+    </message>
+    <message id="热电偶T2">
+        <source></source>
+        <translation>Thermocouple T2</translation>
+    </message>
+    <message id="温度单位">
+        <source></source>
+        <translation>Unit</translation>
+    </message>
+    <message id="华氏">
+        <source></source>
+        <translation>°F</translation>
+    </message>
+    <message id="摄氏">
+        <source></source>
+        <translation>°C</translation>
+    </message>
+    <message id="电压电流">
+        <source></source>
+        <translation>Voltage/current</translation>
+    </message>
+    <message id="小数点位置">
+        <source></source>
+        <translation>Decimal point</translation>
+    </message>
+    <message id="无小数">
+        <source></source>
+        <translation>No decimals</translation>
+    </message>
+    <message id="一位小数">
+        <source></source>
+        <translation>1 decimal</translation>
+    </message>
+    <message id="二位小数">
+        <source></source>
+        <translation>2 decimals</translation>
+    </message>
+    <message id="三位小数">
+        <source></source>
+        <translation>3 decimals</translation>
+    </message>
+    <message id="输入上限">
+        <source></source>
+        <translation>Input high</translation>
+    </message>
+    <message id="输入下限">
+        <source></source>
+        <translation>Input low</translation>
+    </message>
+    <message id="SV 斜率/单位">
+        <source></source>
+        <translation>SV ramp/unit</translation>
+    </message>
+    <message id="/分">
+        <source></source>
+        <translation>/min</translation>
+    </message>
+    <message id="/秒">
+        <source></source>
+        <translation>/s</translation>
+    </message>
+    <message id="等候温度/时间">
+        <source></source>
+        <translation>Wait band/time</translation>
+    </message>
+    <message id="开始斜率">
+        <source></source>
+        <translation>Start ramp</translation>
+    </message>
+    <message id="远程输入型式">
+        <source></source>
+        <translation>Remote input type</translation>
+    </message>
+    <message id="Remote上限">
+        <source></source>
+        <translation>Remote high</translation>
+    </message>
+    <message id="Remote下限">
+        <source></source>
+        <translation>Remote low</translation>
+    </message>
+    <message id="PID参数设定">
+        <source></source>
+        <translation>PID parameters</translation>
+    </message>
+    <message id="比例带 P">
+        <source></source>
+        <translation>Proportional band P</translation>
+    </message>
+    <message id="积分时间 I">
+        <source></source>
+        <translation>Integral time I</translation>
+    </message>
+    <message id="微分时间 D">
+        <source></source>
+        <translation>Derivative time D</translation>
+    </message>
+    <message id="控制周期 1">
+        <source></source>
+        <translation>Cycle time 1</translation>
+    </message>
+    <message id="控制周期 2">
+        <source></source>
+        <translation>Cycle time 2</translation>
+    </message>
+    <message id="积分默认值">
+        <source></source>
+        <translation>Integral preset</translation>
+    </message>
+    <message id="P 系数">
+        <source></source>
+        <translation>P coefficient</translation>
+    </message>
+    <message id="不作动区">
+        <source></source>
+        <translation>Dead band</translation>
+    </message>
+    <message id="PID组别">
+        <source></source>
+        <translation>PID group</translation>
+    </message>
+    <message id="Fuzzy增益">
+        <source></source>
+        <translation>Fuzzy gain</translation>
+    </message>
+    <message id="Fuzzy不作动区">
+        <source></source>
+        <translation>Fuzzy dead band</translation>
+    </message>
+    <message id="调节感度1">
+        <source></source>
+        <translation>Hysteresis 1</translation>
+    </message>
+    <message id="调节感度2">
+        <source></source>
+        <translation>Hysteresis 2</translation>
+    </message>
+    <message id="手动输出设定">
+        <source></source>
+        <translation>Manual output</translation>
+    </message>
+    <message id="输出一 %">
+        <source></source>
+        <translation>Output 1 %</translation>
+    </message>
+    <message id="输出二 %">
+        <source></source>
+        <translation>Output 2 %</translation>
+    </message>
+    <message id="输出上限调整">
+        <source></source>
+        <translation>Output high adjust</translation>
+    </message>
+    <message id="输出下限调整">
+        <source></source>
+        <translation>Output low adjust</translation>
+    </message>
+    <message id="输出一上/下限">
+        <source></source>
+        <translation>Output 1 high/low</translation>
+    </message>
+    <message id="输出二上/下限">
+        <source></source>
+        <translation>Output 2 high/low</translation>
+    </message>
+    <message id="Retrs.上/下限">
+        <source></source>
+        <translation>Retrans. high/low</translation>
+    </message>
+    <message id="警报模式设定">
+        <source></source>
+        <translation>Alarm settings</translation>
+    </message>
+    <message id="上限">
+        <source></source>
+        <translation>High limit</translation>
+    </message>
+    <message id="下限">
+        <source></source>
+        <translation>Low limit</translation>
+    </message>
+    <message id="系统故障警报">
+        <source></source>
+        <translation>System fault alarm</translation>
+    </message>
+    <message id="无动作">
+        <source></source>
+        <translation>None</translation>
+    </message>
+    <message id="延迟">
+        <source></source>
+        <translation>Delay</translation>
+    </message>
+    <message id="待机">
+        <source></source>
+        <translation>Standby</translation>
+    </message>
+    <message id="反向">
+        <source></source>
+        <translation>Inverse</translation>
+    </message>
+    <message id="峰值">
+        <source></source>
+        <translation>Peak</translation>
+    </message>
+    <message id="温度调整">
+        <source></source>
+        <translation>Temperature adjustment</translation>
+    </message>
+    <message id="输入补偿值">
+        <source></source>
+        <translation>Input offset</translation>
+    </message>
+    <message id="输入补偿/增益">
+        <source></source>
+        <translation>Input offset/gain</translation>
+    </message>
+    <message id="输出一型式">
+        <source></source>
+        <translation>Output 1 type</translation>
+    </message>
+    <message id="继电器">
+        <source></source>
+        <translation>Relay</translation>
+    </message>
+    <message id="电压脉波">
+        <source></source>
+        <translation>Voltage pulse</translation>
+    </message>
+    <message id="电流输出">
+        <source></source>
+        <translation>Current</translation>
+    </message>
+    <message id="0~5V输出">
+        <source></source>
+        <translation>0~5V</translation>
+    </message>
+    <message id="0~10V输出">
+        <source></source>
+        <translation>0~10V</translation>
+    </message>
+    <message id="未设定">
+        <source></source>
+        <translation>Not set</translation>
+    </message>
+    <message id="输出二型式">
+        <source></source>
+        <translation>Output 2 type</translation>
+    </message>
+    <message id="RTD补偿值">
+        <source></source>
+        <translation>RTD offset</translation>
+    </message>
+    <message id="RTD增益">
+        <source></source>
+        <translation>RTD gain</translation>
+    </message>
+    <message id="TC补偿值">
+        <source></source>
+        <translation>TC offset</translation>
+    </message>
+    <message id="TC增益">
+        <source></source>
+        <translation>TC gain</translation>
+    </message>
+    <message id="冷接点补偿">
+        <source></source>
+        <translation>Cold-junction comp.</translation>
+    </message>
+    <message id="模拟补偿值">
+        <source></source>
+        <translation>Analog offset</translation>
+    </message>
+    <message id="模拟增益">
+        <source></source>
+        <translation>Analog gain</translation>
+    </message>
+    <message id="回复出厂设定">
+        <source></source>
+        <translation>Factory reset</translation>
+    </message>
+    <message id="清除工厂输入调整值">
+        <source></source>
+        <translation>Clear adjustment</translation>
+    </message>
+    <message id="TC密码功能">
+        <source></source>
+        <translation>Controller password</translation>
+    </message>
+    <message id="目前防护等级">
+        <source></source>
+        <translation>Protection level</translation>
+    </message>
+    <message id="无防护等级">
+        <source></source>
+        <translation>No protection</translation>
+    </message>
+    <message id="可读,SV,AT可写">
+        <source></source>
+        <translation>Read all, write SV and AT</translation>
+    </message>
+    <message id="PV,SV可擦写">
+        <source></source>
+        <translation>PV and SV read/write</translation>
+    </message>
+    <message id="PV,SV可读">
+        <source></source>
+        <translation>PV and SV read only</translation>
+    </message>
+    <message id="一阶密码">
+        <source></source>
+        <translation>Level 1 password</translation>
+    </message>
+    <message id="二阶密码">
+        <source></source>
+        <translation>Level 2 password</translation>
+    </message>
+    <message id="三阶密码">
+        <source></source>
+        <translation>Level 3 password</translation>
+    </message>
+    <message id="KVX其它功能">
+        <source></source>
+        <translation>Other KVX functions</translation>
+    </message>
+    <message id="滤波因子/范围">
+        <source></source>
+        <translation>Filter factor/range</translation>
+    </message>
+    <message id="控制一上/下限">
+        <source></source>
+        <translation>Control 1 high/low</translation>
+    </message>
+    <message id="控制二上/下限">
+        <source></source>
+        <translation>Control 2 high/low</translation>
+    </message>
+    <message id="输出一反向">
+        <source></source>
+        <translation>Output 1 inverse</translation>
+    </message>
+    <message id="输出二反向">
+        <source></source>
+        <translation>Output 2 inverse</translation>
+    </message>
+    <message id="Retr.反向">
+        <source></source>
+        <translation>Retr. inverse</translation>
+    </message>
+    <message id="Prog.单位">
+        <source></source>
+        <translation>Prog. unit</translation>
+    </message>
+    <message id="Remo.反向">
+        <source></source>
+        <translation>Remote inverse</translation>
+    </message>
+    <message id="固定冷椄点">
+        <source></source>
+        <translation>Fixed cold junction</translation>
+    </message>
+    <message id="Prog.断电保持">
+        <source></source>
+        <translation>Prog. power-fail hold</translation>
+    </message>
+    <message id="Remo.补偿/增益">
+        <source></source>
+        <translation>Remote offset/gain</translation>
+    </message>
+    <message id="加熱">
+        <source></source>
+        <translation>Heat</translation>
+    </message>
+    <message id="冷卻">
+        <source></source>
+        <translation>Cool</translation>
+    </message>
+    <message id="无法存取">
+        <source></source>
+        <translation>No access</translation>
+    </message>
+    <message id="软件版本 %1">
+        <source></source>
+        <translation>Firmware version %1</translation>
+    </message>
+    <message id="自我调谐">
+        <source></source>
+        <translation>Self-tuning</translation>
+    </message>
+    <message id="输出一">
+        <source></source>
+        <translation>Output 1</translation>
+    </message>
+    <message id="输出二">
+        <source></source>
+        <translation>Output 2</translation>
+    </message>
+    <message id="输入的数值无法识别">
+        <source></source>
+        <translation>The value entered is not a number</translation>
+    </message>
+    <message id="输入的数值超出暂存器范围">
+        <source></source>
+        <translation>The value entered is out of the register&apos;s range</translation>
+    </message>
+    <message id="此机种没有这个参数">
+        <source></source>
+        <translation>This model has no such parameter</translation>
+    </message>
+    <message id="通讯写入未允许">
+        <source></source>
+        <translation>Comm write is not enabled</translation>
+    </message>
+    <message id="没有选定的监控机台">
+        <source></source>
+        <translation>No station is selected</translation>
+    </message>
+    <message id="没有这个参数名称">
+        <source></source>
+        <translation>No parameter has that name</translation>
+    </message>
+    <message id="没有联机中的温控器">
+        <source></source>
+        <translation>No controller is connected</translation>
+    </message>
+    <message id="只有 KVN 温控器有密码功能">
+        <source></source>
+        <translation>Only KVN controllers have passwords</translation>
+    </message>
+    <message id="没有这个等级">
+        <source></source>
+        <translation>No such level</translation>
+    </message>
+    <message id="等级 %1 需要%2阶密码致能">
+        <source></source>
+        <translation>Level %1 needs the level %2 password enabled</translation>
+    </message>
+    <message id="没有致能的密码, 不能进入等级 3">
+        <source></source>
+        <translation>No password is enabled: level 3 cannot be set</translation>
+    </message>
+    <message id="没有输入密码">
+        <source></source>
+        <translation>No password was entered</translation>
+    </message>
+    <message id="温控器未接受等级变更">
+        <source></source>
+        <translation>The controller did not take the level change</translation>
+    </message>
+    <message id="Korvex控制器设定参数档案(*.par)|*.PAR">
+        <source></source>
+        <translation>Korvex controller parameter files (*.par)|*.PAR</translation>
+    </message>
+    <message id="请先将通讯写入功能打开">
+        <source></source>
+        <translation>Enable comm write first</translation>
+    </message>
+    <message id="%1成功将参数上载至计算机内存中">
+        <source></source>
+        <translation>%1: parameters read from the controller into memory</translation>
+    </message>
+    <message id="上载完成">
+        <source></source>
+        <translation>Read complete</translation>
+    </message>
+    <message id="覆盖档案 : %1">
+        <source></source>
+        <translation>Overwrite file: %1</translation>
+    </message>
+    <message id="%1参数存盘完成">
+        <source></source>
+        <translation>%1: parameters saved</translation>
+    </message>
+    <message id="完成">
+        <source></source>
+        <translation>Done</translation>
+    </message>
+    <message id="储存档案失败">
+        <source></source>
+        <translation>Could not save the file</translation>
+    </message>
+    <message id="无法执行下列动作: 开启档案, 读取或搜寻资料">
+        <source></source>
+        <translation>Could not open, read or seek in the file</translation>
+    </message>
+    <message id="档案错误">
+        <source></source>
+        <translation>File error</translation>
+    </message>
+    <message id="资料内容或档案长度错误 !">
+        <source></source>
+        <translation>Wrong data or file length</translation>
+    </message>
+    <message id="无法执行将档案资料读入计算机内存中">
+        <source></source>
+        <translation>Could not read the file into memory</translation>
+    </message>
+    <message id="内存错误">
+        <source></source>
+        <translation>Memory error</translation>
+    </message>
+    <message id="%1参数成功读取完成">
+        <source></source>
+        <translation>%1: parameters read from the file</translation>
+    </message>
+    <message id="通讯连接的机台都将被设定,请确定机种及版本,是否要继续 ?">
+        <source></source>
+        <translation>Every connected station will be set. Check the model and version. Continue?</translation>
+    </message>
+    <message id="机种确认">
+        <source></source>
+        <translation>Model check</translation>
+    </message>
+    <message id="计算机内存内资料与将写入的机种不同, 是否要继续执行 ?">
+        <source></source>
+        <translation>The parameters in memory are for another model. Continue?</translation>
+    </message>
+    <message id="请先将【SV控制】切换为固定SV或斜率SV ">
+        <source></source>
+        <translation>Set [SV mode] to Fixed SV or Ramp SV first</translation>
+    </message>
+    <message id="读取监控机台设定值">
+        <source></source>
+        <translation>Reading the station&apos;s settings</translation>
+    </message>
+    <message id="参数值写入监控机台">
+        <source></source>
+        <translation>Downloading parameters to the station</translation>
+    </message>
+    <message id="广播写入">
+        <source></source>
+        <translation>Broadcast download</translation>
+    </message>
+    <message id="比较档案与监控机台">
+        <source></source>
+        <translation>Compare file with station</translation>
+    </message>
+    <message id="读回核对">
+        <source></source>
+        <translation>Reading back to verify</translation>
+    </message>
+    <message id="写入核对">
+        <source></source>
+        <translation>Download check</translation>
+    </message>
+    <message id="档案比较">
+        <source></source>
+        <translation>File comparison</translation>
+    </message>
+    <message id="相同">
+        <source></source>
+        <translation>Same</translation>
+    </message>
+    <message id="不同">
+        <source></source>
+        <translation>Differs</translation>
+    </message>
+    <message id="被拒绝">
+        <source></source>
+        <translation>Refused</translation>
+    </message>
+    <message id="略过">
+        <source></source>
+        <translation>Skipped</translation>
+    </message>
+    <message id="未写入">
+        <source></source>
+        <translation>Not written</translation>
+    </message>
+    <message id="未读回">
+        <source></source>
+        <translation>Not read back</translation>
+    </message>
+    <message id="站号 %1 (%2) : %3">
+        <source></source>
+        <translation>Station %1 (%2): %3</translation>
+    </message>
+    <message id="已选择其他监控机台">
+        <source></source>
+        <translation>Another monitor slot was selected</translation>
+    </message>
+    <message id="写入核对 - 站号 %1">
+        <source></source>
+        <translation>Download Check - Station %1</translation>
+    </message>
+    <message id="档案比较 - 站号 %1">
+        <source></source>
+        <translation>File Comparison - Station %1</translation>
+    </message>
+    <message id="写入核对    监控机台 %1    站号 : %2    机种 : %3">
+        <source></source>
+        <translation>Download check    Monitor slot %1    Station: %2    Model: %3</translation>
+    </message>
+    <message id="档案比较    监控机台 %1    站号 : %2    机种 : %3">
+        <source></source>
+        <translation>File comparison    Monitor slot %1    Station: %2    Model: %3</translation>
+    </message>
+    <message id="站号 %1 (%2) 写入核对">
+        <source></source>
+        <translation>Station %1 (%2) download check</translation>
+    </message>
+    <message id="站号 %1 (%2) 档案比较">
+        <source></source>
+        <translation>Station %1 (%2) file comparison</translation>
+    </message>
+    <message id="所有写入项目与控制器相同">
+        <source></source>
+        <translation>Every item written matches the controller</translation>
+    </message>
+    <message id="有项目与控制器不同 ! (%1 项)">
+        <source></source>
+        <translation>Some items differ from the controller! (%1 items)</translation>
+    </message>
+    <message id="有项目被控制器拒绝 !">
+        <source></source>
+        <translation>The controller refused an item!</translation>
+    </message>
+    <message id="无法读回控制器的设定值, 未能核对 !">
+        <source></source>
+        <translation>Could not read back the controller&apos;s settings: not verified!</translation>
+    </message>
+    <message id="参数写入中止 : 第 %1 项 (%2 %3) %4">
+        <source></source>
+        <translation>Download stopped at item %1 (%2 %3): %4</translation>
+    </message>
+    <message id="参数写入中止 : 第 %1 项 %2">
+        <source></source>
+        <translation>Download stopped at item %1: %2</translation>
+    </message>
+    <message id="写入中止">
+        <source></source>
+        <translation>Download Stopped</translation>
+    </message>
+    <message id="监控机台已停止联机">
+        <source></source>
+        <translation>The station is no longer connected</translation>
+    </message>
+    <message id="控制器未送出完整的参数映像">
+        <source></source>
+        <translation>The controller did not send the whole parameter image</translation>
+    </message>
+    <message id="参数上载中止, 计算机内存中的资料未变更 : %1">
+        <source></source>
+        <translation>Read stopped, the parameters in memory are unchanged: %1</translation>
+    </message>
+    <message id="要读回各监控机台的设定值核对吗 ?">
+        <source></source>
+        <translation>Read back every station&apos;s settings to verify?</translation>
+    </message>
+    <message id="计算机内存中尚无参数资料">
+        <source></source>
+        <translation>There are no parameters in memory yet</translation>
+    </message>
+    <message id="参数传输中, 请等传输完成后再开启档案">
+        <source></source>
+        <translation>Parameters are being transferred: open the file when the transfer is done</translation>
+    </message>
+    <message id="参数映像 %1">
+        <source></source>
+        <translation>Parameter image %1</translation>
+    </message>
+    <message id="参数字 %1">
+        <source></source>
+        <translation>Parameter word %1</translation>
+    </message>
+    <message id="暂存器 %1">
+        <source></source>
+        <translation>Register %1</translation>
+    </message>
+    <message id="扩充参数 %1">
+        <source></source>
+        <translation>Extended parameter %1</translation>
+    </message>
+    <message id="功能位元 (通讯写入等)">
+        <source></source>
+        <translation>Function bits (comm write etc.)</translation>
+    </message>
+    <message id="项目">
+        <source></source>
+        <translation>Item</translation>
+    </message>
+    <message id="暂存器">
+        <source></source>
+        <translation>Register</translation>
+    </message>
+    <message id="名称">
+        <source></source>
+        <translation>Name</translation>
+    </message>
+    <message id="写入值">
+        <source></source>
+        <translation>Written</translation>
+    </message>
+    <message id="控制器值">
+        <source></source>
+        <translation>Controller</translation>
+    </message>
+    <message id="核对">
+        <source></source>
+        <translation>Check</translation>
+    </message>
+    <message id="关闭">
+        <source></source>
+        <translation>Close</translation>
+    </message>
     <message id="%1: 联机设定字 %2 的栏位超出范围: %3; 这些栏位改用预设值 (使用设定字 %4)">
         <source></source>
         <translation>%1: link settings word %2 has fields out of range: %3; those fields take their defaults (using word %4)</translation>
@@ -31,10 +1159,6 @@
         <source></source>
         <translation>%1 No (%2)</translation>
     </message>
-    <message id="站号 %1 (%2) %3">
-        <source></source>
-        <translation>Station %1 (%2) %3</translation>
-    </message>
     <message id="通讯埠无法设定, 未搜寻: %1">
         <source></source>
         <translation>The COM port cannot take these settings, not searched: %1</translation>
@@ -50,22 +1174,6 @@
     <message id="写入全部">
         <source></source>
         <translation>Write all</translation>
-    </message>
-    <message id="读取监控机台设定值">
-        <source></source>
-        <translation>Read parameters from the station</translation>
-    </message>
-    <message id="参数值写入监控机台">
-        <source></source>
-        <translation>Download parameters to the station</translation>
-    </message>
-    <message id="比较档案与监控机台">
-        <source></source>
-        <translation>Compare file with station</translation>
-    </message>
-    <message id="广播写入">
-        <source></source>
-        <translation>Broadcast download</translation>
     </message>
     <message id="读取设定">
         <source></source>
@@ -135,18 +1243,6 @@
         <source></source>
         <translation>Station</translation>
     </message>
-    <message id="警报一">
-        <source></source>
-        <translation>Alarm 1</translation>
-    </message>
-    <message id="警报二">
-        <source></source>
-        <translation>Alarm 2</translation>
-    </message>
-    <message id="警报三">
-        <source></source>
-        <translation>Alarm 3</translation>
-    </message>
     <message id="冷接点温度">
         <source></source>
         <translation>CJ temperature</translation>
@@ -174,18 +1270,6 @@
     <message id="冷接点电压">
         <source></source>
         <translation>CJ voltage</translation>
-    </message>
-    <message id="样式步骤">
-        <source></source>
-        <translation>Pattern step</translation>
-    </message>
-    <message id="设定值">
-        <source></source>
-        <translation>Set value</translation>
-    </message>
-    <message id="剩余时间">
-        <source></source>
-        <translation>Remaining time</translation>
     </message>
     <message id="%1 (解锁后仍被拒绝,请检查 korvex.conf 中 [controller] 的 UnlockWord)">
         <source></source>
@@ -470,10 +1554,6 @@
     <message id="暂停">
         <source></source>
         <translation>Pause</translation>
-    </message>
-    <message id="停止">
-        <source></source>
-        <translation>Stop</translation>
     </message>
     <message id="离开温度记录程序">
         <source></source>

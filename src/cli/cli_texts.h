@@ -19,9 +19,6 @@ inline constexpr std::string_view InputTooLong = KX_TR("输入超过 %1 个字�
 // A question of the window answered from the command line: %1 the question, %2 why.
 inline constexpr std::string_view AnsweredYes = KX_TR("%1 是 (%2)");
 inline constexpr std::string_view AnsweredNo = KX_TR("%1 否 (%2)");
-// The head of a verify or comparison report: %1 the station, %2 its model, %3 the report's
-// kind.
-inline constexpr std::string_view ReportHead = KX_TR("站号 %1 (%2) %3");
 // A link setting the port cannot take (%1); on a raw device server the PC's settings stand for
 // the line's (%2 baud, %3 data bits, %4 parity letter, %5 stop bits).
 inline constexpr std::string_view CombinationRefused = KX_TR("通讯埠无法设定, 未搜寻: %1");

@@ -129,9 +129,9 @@ class TransferOutput {
 void PrintReport(const params::TransferReport& r, bool json) {
     const QString kind = FromStd(r.Compare ? tt::CompareCaption : tt::VerifyCaption);
     if (!json)
-        PrintLine(FromStd(korvex::text::TrArg(
-            cli::text::ReportHead, {std::to_string(r.Address), ModelText(r.Model).toStdString(),
-                                    korvex::text::Tr(kind.toStdString())})));
+        PrintLine(
+            FromStd(korvex::text::TrArg(r.Compare ? tt::CompareReportHead : tt::VerifyReportHead,
+                                        {std::to_string(r.Address), link::ModelName(r.Model)})));
     for (const params::ReportRow& row : r.Rows) {
         const QString check = FromStd(params::ItemCheckText(row.Check));
         const QString checkSaid = Said(params::ItemCheckText(row.Check));

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "link/register_map.h"
+#include "link/tr.h"
 #include "params/panel_catalogue.h"
 #include "params/parameter_transfer.h"
 #include "params/transfer_texts.h"
@@ -183,13 +184,15 @@ bool Kv7PassedOver(const ParameterFileImage& im, const TransferStation& station,
 
 // The alarm limits of the panel are captioned "上限" and "下限" under the alarm's own label:
 // the report names the alarm too ("警报二上限").
-std::string AlarmPrefix(std::string_view name) {
-    for (const std::string_view head : {"UpLimit", "DnLimit"}) {
-        if (name.substr(0, head.size()) != head) continue;
+std::string_view AlarmLimitCaption(std::string_view name) {
+    static constexpr std::string_view kCaptions[2][3] = {
+        {KX_TR("警报一上限"), KX_TR("警报二上限"), KX_TR("警报三上限")},
+        {KX_TR("警报一下限"), KX_TR("警报二下限"), KX_TR("警报三下限")}};
+    const std::string_view heads[2] = {"UpLimit", "DnLimit"};
+    for (int h = 0; h < 2; ++h) {
+        if (!name.starts_with(heads[h])) continue;
         const char digit = name.back();
-        if (digit == '1') return "警报一";
-        if (digit == '2') return "警报二";
-        if (digit == '3') return "警报三";
+        if (digit >= '1' && digit <= '3') return kCaptions[h][digit - '1'];
     }
     return {};
 }
@@ -280,30 +283,33 @@ std::string DownloadItemCaption(std::uint8_t model, const DownloadItem& item) {
     if (item.Register == link::reg::shared::ParameterImagePort && model != link::kModelKvl) {
         char a[8];
         std::snprintf(a, sizeof a, "0x%02X", item.Value >> 8);
-        return std::string(transfer_text::ImagePortCaption) + a;
+        return text::TrArg(transfer_text::ImagePortCaption, {a});
     }
     if (model == link::kModelKv7 && item.Register >= 0x1001 && item.Register <= 0x103C)
-        return std::string(transfer_text::ImageWordCaption) +
-               std::to_string(item.Register - 0x1001);
+        return text::TrArg(transfer_text::ImageWordCaption,
+                           {std::to_string(item.Register - 0x1001)});
     for (const auto rows : {TypedBoxRows(), ListRows()}) {
         for (const WriteRow& row : rows) {
             if (ColumnFor(row, model).Register != item.Register) continue;
+            if (const std::string_view alarm = AlarmLimitCaption(row.Name); !alarm.empty())
+                return text::Tr(alarm);
             if (const PanelControl* control = FindControl(row.Name)) {
                 const std::string caption = CaptionOf(*control);
-                if (!caption.empty()) return AlarmPrefix(row.Name) + caption;
+                if (!caption.empty()) return text::Tr(caption);
             }
         }
     }
     // The PD offset the panel shows but does not write.
     if (model != link::kModelKvl && item.Register == kPdOffsetRegister)
         if (const PanelControl* control = FindControl("PDOffset"))
-            if (const std::string caption = CaptionOf(*control); !caption.empty()) return caption;
+            if (const std::string caption = CaptionOf(*control); !caption.empty())
+                return text::Tr(caption);
     if (model == link::kModelKvm && item.Register >= 0x1017 && item.Register <= 0x101E)
-        return std::string(transfer_text::ExtendedCaption) + Hex4(item.Register);
+        return text::TrArg(transfer_text::ExtendedCaption, {Hex4(item.Register)});
     // The bit word of KVM, KVN and KV7 (write permission, program and option bits).
     if (model != link::kModelKvl && item.Register == link::reg::shared::FunctionBits)
-        return std::string(transfer_text::FunctionBitsCaption);
-    return std::string(transfer_text::RegisterCaption) + Hex4(item.Register);
+        return text::Tr(transfer_text::FunctionBitsCaption);
+    return text::TrArg(transfer_text::RegisterCaption, {Hex4(item.Register)});
 }
 
 }  // namespace korvex::params

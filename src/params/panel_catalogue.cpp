@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "link/tr.h"
+
 namespace korvex::params {
 
 namespace {
@@ -15,10 +17,24 @@ Items Numbers(int from, int to, const std::string& prefix = "") {
     return out;
 }
 
-const Items kInputB = {"热电偶K",    "热电偶J",    "热电偶T",   "热电偶E",  "热电偶N",
-                       "热电偶R",    "热电偶S",    "热电偶B",   "热电偶L",  "热电偶U",
-                       "热电偶TXK",  "JPt100",     "Pt100",     "电压0~5V", "电压0~10V",
-                       "电流0~20mA", "电流4~20mA", "电压0~50mV"};
+const Items kInputB = {KX_TR("热电偶K"),
+                       KX_TR("热电偶J"),
+                       KX_TR("热电偶T"),
+                       KX_TR("热电偶E"),
+                       KX_TR("热电偶N"),
+                       KX_TR("热电偶R"),
+                       KX_TR("热电偶S"),
+                       KX_TR("热电偶B"),
+                       KX_TR("热电偶L"),
+                       KX_TR("热电偶U"),
+                       KX_TR("热电偶TXK"),
+                       "JPt100",
+                       "Pt100",
+                       KX_TR("电压0~5V"),
+                       KX_TR("电压0~10V"),
+                       KX_TR("电流0~20mA"),
+                       KX_TR("电流4~20mA"),
+                       KX_TR("电压0~50mV")};
 
 Items InputG() {
     Items g = kInputB;
@@ -27,25 +43,30 @@ Items InputG() {
     return g;
 }
 
-const Items kAlarmModes = {"无警报功能",     "温度上下限",     "温度上限",     "温度下限",
-                           "逆温度上下限",   "绝对温度上下限", "绝对温度上限", "绝对温度下限",
-                           "待机温度上下限", "待机温度上限",   "待机温度下限", "磁滞上限警报",
-                           "磁滞下限警报",   "CT警报",         "程序结束阶段", "程序上升阶段",
-                           "程序下降阶段",   "程序维持阶段",   "程序执行阶段"};
+const Items kAlarmModes = {
+    KX_TR("无警报功能"),     KX_TR("温度上下限"),     KX_TR("温度上限"),     KX_TR("温度下限"),
+    KX_TR("逆温度上下限"),   KX_TR("绝对温度上下限"), KX_TR("绝对温度上限"), KX_TR("绝对温度下限"),
+    KX_TR("待机温度上下限"), KX_TR("待机温度上限"),   KX_TR("待机温度下限"), KX_TR("磁滞上限警报"),
+    KX_TR("磁滞下限警报"),   KX_TR("CT警报"),         KX_TR("程序结束阶段"), KX_TR("程序上升阶段"),
+    KX_TR("程序下降阶段"),   KX_TR("程序维持阶段"),   KX_TR("程序执行阶段")};
 
-const Items kAlarmModesX = {"无警报功能",     "温度上下限",   "温度上限",     "温度下限",
-                            "绝对温度上下限", "绝对温度上限", "绝对温度下限", "磁滞上限警报",
-                            "磁滞下限警报",   "断线警报",     "计时警报",     "CT1警报",
-                            "CT2警报",        "持温警报",     "升温警报",     "降温警报",
-                            "程序执行警报",   "程序保持警报", "程序停止警报", "程序结束警报"};
+const Items kAlarmModesX = {
+    KX_TR("无警报功能"),     KX_TR("温度上下限"),   KX_TR("温度上限"),     KX_TR("温度下限"),
+    KX_TR("绝对温度上下限"), KX_TR("绝对温度上限"), KX_TR("绝对温度下限"), KX_TR("磁滞上限警报"),
+    KX_TR("磁滞下限警报"),   KX_TR("断线警报"),     KX_TR("计时警报"),     KX_TR("CT1警报"),
+    KX_TR("CT2警报"),        KX_TR("持温警报"),     KX_TR("升温警报"),     KX_TR("降温警报"),
+    KX_TR("程序执行警报"),   KX_TR("程序保持警报"), KX_TR("程序停止警报"), KX_TR("程序结束警报")};
 
-const Items kRunStop = {"停止", "执行", "程序停止", "程序暂停"};
-const Items kComWrite = {"禁止", "允许"};
-const Items kLock = {"正常动作", "全部锁定", "SV可设"};
-const Items kAt = {"结束", "开始"};
-const Items kEvents = {"无功能", "执行/停止", "SV2", "手动控制", "程序暂停"};
+const Items kAlarmCaptions = {KX_TR("警报一"), KX_TR("警报二"), KX_TR("警报三")};
+
+const Items kRunStop = {KX_TR("停止"), KX_TR("执行"), KX_TR("程序停止"), KX_TR("程序暂停")};
+const Items kComWrite = {KX_TR("禁止"), KX_TR("允许")};
+const Items kLock = {KX_TR("正常动作"), KX_TR("全部锁定"), KX_TR("SV可设")};
+const Items kAt = {KX_TR("结束"), KX_TR("开始")};
+const Items kEvents = {KX_TR("无功能"), KX_TR("执行/停止"), "SV2", KX_TR("手动控制"),
+                       KX_TR("程序暂停")};
 const Items kCtRange = {"30A", "100A"};
-const Items kPassword = {"禁能", "致能"};
+const Items kPassword = {KX_TR("禁能"), KX_TR("致能")};
 
 class Builder {
   public:
@@ -95,231 +116,237 @@ std::vector<PanelControl> Build() {
     // Directly in ParaPL: the firmware version panel with the hidden command field behind it,
     // the SV box and the program display selector.
     b.Parent = "";
-    b.Controls.push_back({"FWVersion", "软件版本", ControlKind::Panel, "", {}, 0});
+    b.Controls.push_back({"FWVersion", KX_TR("软件版本"), ControlKind::Panel, "", {}, 0});
     b.Label("PassLb", "Password");
     b.Edit("PassEdit", 0);
     b.Label("SVLb", "SV");
     b.Edit("SV");
-    b.List("ProgDisp", {"样式步骤", "设定值", "剩余时间"});
+    b.List("ProgDisp", {KX_TR("样式步骤"), KX_TR("设定值"), KX_TR("剩余时间")});
 
-    b.Group("CtrlBox", "控制设定");
-    b.Label("CtrlSetLb", "控制模式");
-    b.List("CtrlSet", {"PID控制", "开关控制", "手动控制", "过程控制"});
-    b.Label("RunStopLb", "执行/停止");
+    b.Group("CtrlBox", KX_TR("控制设定"));
+    b.Label("CtrlSetLb", KX_TR("控制模式"));
+    b.List("CtrlSet", {KX_TR("PID控制"), KX_TR("开关控制"), KX_TR("手动控制"), KX_TR("过程控制")});
+    b.Label("RunStopLb", KX_TR("执行/停止"));
     b.List("RunStop", kRunStop);
-    b.Label("HeatCoolLb", "加热/冷却");
-    b.List("HeatCool", {"加热", "冷却", "加热/冷却", "冷却/加热"});
-    b.List("Out1Sel", {"加热", "冷却", "警报", "比例输出"});
-    b.Label("ComWLb", "通讯写入");
+    b.Label("HeatCoolLb", KX_TR("加热/冷却"));
+    b.List("HeatCool", {KX_TR("加热"), KX_TR("冷却"), KX_TR("加热/冷却"), KX_TR("冷却/加热")});
+    b.List("Out1Sel", {KX_TR("加热"), KX_TR("冷却"), KX_TR("警报"), KX_TR("比例输出")});
+    b.Label("ComWLb", KX_TR("通讯写入"));
     b.List("ComWrite", kComWrite);
-    b.List("Out2Sel", {"加热", "冷却", "警报"});
-    b.Label("LockStatusLb", "按键锁定");
+    b.List("Out2Sel", {KX_TR("加热"), KX_TR("冷却"), KX_TR("警报")});
+    b.Label("LockStatusLb", KX_TR("按键锁定"));
     b.List("LockStatus", kLock);
-    b.Label("ATLb", "自动调谐");
+    b.Label("ATLb", KX_TR("自动调谐"));
     b.List("AT", kAt);
 
-    b.Group("CtrlXBox", "控制设定");
-    b.Label("CtrlPVSetXLb", "控制模式");
-    b.List("CtrlPVSetX", {"PID控制", "开关控制", "手动控制", "FUZZY"});
-    b.Label("CtrlSVSetXLb", "SV模式");
-    b.List("CtrlSVSetX", {"固定SV", "斜率SV", "可程序SV", "Remote SV"});
-    b.Label("RunStopXLb", "执行/停止");
+    b.Group("CtrlXBox", KX_TR("控制设定"));
+    b.Label("CtrlPVSetXLb", KX_TR("控制模式"));
+    b.List("CtrlPVSetX", {KX_TR("PID控制"), KX_TR("开关控制"), KX_TR("手动控制"), "FUZZY"});
+    b.Label("CtrlSVSetXLb", KX_TR("SV模式"));
+    b.List("CtrlSVSetX", {KX_TR("固定SV"), KX_TR("斜率SV"), KX_TR("可程序SV"), "Remote SV"});
+    b.Label("RunStopXLb", KX_TR("执行/停止"));
     b.List("RunStopX", kRunStop);
-    b.Label("HeatCoolXLb", "加热/冷却");
-    b.List("HeatCoolX", {"加热/加热", "冷却/加热", "加热/冷却", "冷却/冷却", "加热/警报三",
-                         "冷却/警报三", "加热", "冷却"});
-    b.Label("ComWXLb", "通讯写入");
+    b.Label("HeatCoolXLb", KX_TR("加热/冷却"));
+    b.List("HeatCoolX",
+           {KX_TR("加热/加热"), KX_TR("冷却/加热"), KX_TR("加热/冷却"), KX_TR("冷却/冷却"),
+            KX_TR("加热/警报三"), KX_TR("冷却/警报三"), KX_TR("加热"), KX_TR("冷却")});
+    b.Label("ComWXLb", KX_TR("通讯写入"));
     b.List("ComWriteX", kComWrite);
-    b.Label("LockStatusXLb", "按键锁定");
+    b.Label("LockStatusXLb", KX_TR("按键锁定"));
     b.List("LockStatusX", kLock);
-    b.Label("ATXLb", "自动调谐");
+    b.Label("ATXLb", KX_TR("自动调谐"));
     b.List("ATX", kAt);
-    b.Label("TuneModeXLb", "调谐模式");
+    b.Label("TuneModeXLb", KX_TR("调谐模式"));
     b.List("TuneModeX", {"AT", "ST"});
-    b.Label("StartPatternStepXLb", "起始样式/步骤");
+    b.Label("StartPatternStepXLb", KX_TR("起始样式/步骤"));
     b.List("StartPatternX", Numbers(0, 15));
     b.List("StartStepX", Numbers(0, 15, "-"));
 
-    b.Group("TempBox", "温度设定");
-    b.Label("InputLb", "输入型式");
-    b.List("InputA", {"热电偶K1", "热电偶K2", "热电偶J1", "热电偶J2", "热电偶T1", "热电偶T2",
-                      "热电偶E", "热电偶N", "热电偶R", "热电偶S", "热电偶B", "JPt100-1", "JPt100-2",
-                      "Pt100-1", "Pt100-2", "Pt100-3", "热电偶L", "热电偶U", "热电偶TXK"});
+    b.Group("TempBox", KX_TR("温度设定"));
+    b.Label("InputLb", KX_TR("输入型式"));
+    b.List("InputA",
+           {KX_TR("热电偶K1"), KX_TR("热电偶K2"), KX_TR("热电偶J1"), KX_TR("热电偶J2"),
+            KX_TR("热电偶T1"), KX_TR("热电偶T2"), KX_TR("热电偶E"), KX_TR("热电偶N"),
+            KX_TR("热电偶R"), KX_TR("热电偶S"), KX_TR("热电偶B"), "JPt100-1", "JPt100-2", "Pt100-1",
+            "Pt100-2", "Pt100-3", KX_TR("热电偶L"), KX_TR("热电偶U"), KX_TR("热电偶TXK")});
     b.List("InputB", kInputB);
     b.List("InputG", InputG());
-    b.Label("UnitLb", "温度单位");
-    b.List("Unit", {"华氏", "摄氏", "电压电流"});
-    b.Label("PointerLb", "小数点位置");
-    b.List("Pointer", {"无小数", "一位小数", "二位小数", "三位小数"});
-    b.Label("RangeHiLb", "输入上限");
+    b.Label("UnitLb", KX_TR("温度单位"));
+    b.List("Unit", {KX_TR("华氏"), KX_TR("摄氏"), KX_TR("电压电流")});
+    b.Label("PointerLb", KX_TR("小数点位置"));
+    b.List("Pointer", {KX_TR("无小数"), KX_TR("一位小数"), KX_TR("二位小数"), KX_TR("三位小数")});
+    b.Label("RangeHiLb", KX_TR("输入上限"));
     b.Edit("RangeHi");
-    b.Label("RangeLoLb", "输入下限");
+    b.Label("RangeLoLb", KX_TR("输入下限"));
     b.Edit("RangeLo");
-    b.Label("SVSlopeLb", "SV 斜率/单位");
+    b.Label("SVSlopeLb", KX_TR("SV 斜率/单位"));
     b.Edit("SVSlope");
-    b.List("SlopeUnit", {"/分", "/秒"});
-    b.Label("WaitTemperTimeLb", "等候温度/时间");
+    b.List("SlopeUnit", {KX_TR("/分"), KX_TR("/秒")});
+    b.Label("WaitTemperTimeLb", KX_TR("等候温度/时间"));
     b.Edit("WaitTemper");
     b.Edit("WaitTime", 3);
-    b.Label("ProgStartSlopeLb", "开始斜率");
+    b.Label("ProgStartSlopeLb", KX_TR("开始斜率"));
     b.Edit("ProgStartSlope");
-    b.Label("RemoteTypeXLb", "远程输入型式");
+    b.Label("RemoteTypeXLb", KX_TR("远程输入型式"));
     b.List("RemoteTypeX", {"0~20mA", "4~20mA", "0~5V", "1~5V", "0~10V"});
-    b.Label("RemoteTopLb", "Remote上限");
+    b.Label("RemoteTopLb", KX_TR("Remote上限"));
     b.Edit("RemoteTop");
-    b.Label("RemoteBottomLb", "Remote下限");
+    b.Label("RemoteBottomLb", KX_TR("Remote下限"));
     b.Edit("RemoteBottom");
 
-    b.Group("PIDBox", "PID参数设定");
-    b.Label("PbLb", "比例带 P");
+    b.Group("PIDBox", KX_TR("PID参数设定"));
+    b.Label("PbLb", KX_TR("比例带 P"));
     b.Edit("Pb");
-    b.Label("TiLb", "积分时间 I");
+    b.Label("TiLb", KX_TR("积分时间 I"));
     b.Edit("Ti");
-    b.Label("TdLb", "微分时间 D");
+    b.Label("TdLb", KX_TR("微分时间 D"));
     b.Edit("Td");
-    b.Label("PERIOD1Lb", "控制周期 1");
+    b.Label("PERIOD1Lb", KX_TR("控制周期 1"));
     b.Edit("HCPeriodPID1");
-    b.Label("PERIOD2Lb", "控制周期 2");
+    b.Label("PERIOD2Lb", KX_TR("控制周期 2"));
     b.Edit("HCPeriodPID2");
     b.Label("PDOffsetLb", "PD Offset");
     b.Edit("PDOffset");
-    b.Label("IOffsetLb", "积分默认值");
+    b.Label("IOffsetLb", KX_TR("积分默认值"));
     b.Edit("IOffset");
-    b.Label("CoeffLb", "P 系数");
+    b.Label("CoeffLb", KX_TR("P 系数"));
     b.Edit("Coeff");
-    b.Label("DeadLb1", "不作动区");
+    b.Label("DeadLb1", KX_TR("不作动区"));
     b.Edit("DeadBand1");
-    b.Label("PIDitemLb", "PID组别");
+    b.Label("PIDitemLb", KX_TR("PID组别"));
     b.List("PIDitemX", {"0", "1", "2", "3", "4", "5", "AUTO"});
     b.Label("PidSVLb", "PID SV");
     b.Edit("PidSV");
-    b.Label("FuzzyGainLb", "Fuzzy增益");
+    b.Label("FuzzyGainLb", KX_TR("Fuzzy增益"));
     b.Edit("FuzzyGain", 2);
-    b.Label("FuzzyDeadbandLb", "Fuzzy不作动区");
+    b.Label("FuzzyDeadbandLb", KX_TR("Fuzzy不作动区"));
     b.Edit("FuzzyDeadband");
 
-    b.Group("OnOffBox", "开关控制");
-    b.Label("Hyst1Lb", "调节感度1");
+    b.Group("OnOffBox", KX_TR("开关控制"));
+    b.Label("Hyst1Lb", KX_TR("调节感度1"));
     b.Edit("Hyst1");
-    b.Label("Hyst2Lb", "调节感度2");
+    b.Label("Hyst2Lb", KX_TR("调节感度2"));
     b.Edit("Hyst2");
-    b.Label("DeadLb2", "不作动区");
+    b.Label("DeadLb2", KX_TR("不作动区"));
     b.Edit("DeadBand2");
 
-    b.Group("ManuBox", "手动输出设定");
-    b.Label("OUTQ1Lb", "输出一 %");
+    b.Group("ManuBox", KX_TR("手动输出设定"));
+    b.Label("OUTQ1Lb", KX_TR("输出一 %"));
     b.Edit("OUTQ1");
-    b.Label("OUTQ2Lb", "输出二 %");
+    b.Label("OUTQ2Lb", KX_TR("输出二 %"));
     b.Edit("OUTQ2");
-    b.Label("CPeriod1Lb", "控制周期 1");
+    b.Label("CPeriod1Lb", KX_TR("控制周期 1"));
     b.Edit("HCPeriod1");
-    b.Label("CPeriod2Lb", "控制周期 2");
+    b.Label("CPeriod2Lb", KX_TR("控制周期 2"));
     b.Edit("HCPeriod2");
-    b.Label("CurrHiLb", "输出上限调整");
+    b.Label("CurrHiLb", KX_TR("输出上限调整"));
     b.Edit("CurrHi");
-    b.Label("CurrLoLb", "输出下限调整");
+    b.Label("CurrLoLb", KX_TR("输出下限调整"));
     b.Edit("CurrLo");
     b.Inner("KVXTunePL");
-    b.Label("CurrX1Lb", "输出一上/下限");
+    b.Label("CurrX1Lb", KX_TR("输出一上/下限"));
     b.Edit("CurrX1Hi");
     b.Edit("CurrX1Lo");
-    b.Label("CurrX2Lb", "输出二上/下限");
+    b.Label("CurrX2Lb", KX_TR("输出二上/下限"));
     b.Edit("CurrX2Hi");
     b.Edit("CurrX2Lo");
-    b.Label("CurrX3Lb", "Retrs.上/下限");
+    b.Label("CurrX3Lb", KX_TR("Retrs.上/下限"));
     b.Edit("CurrX3Hi");
     b.Edit("CurrX3Lo");
     b.End();
 
-    b.Group("AlmBox", "警报模式设定");
+    b.Group("AlmBox", KX_TR("警报模式设定"));
     for (int a = 1; a <= 3; ++a) {
         const std::string n = std::to_string(a);
-        b.Label("ALM" + n + "MLb", "警报" + std::string(a == 1 ? "一" : a == 2 ? "二" : "三"));
+        b.Label("ALM" + n + "MLb", kAlarmCaptions[a - 1]);
         b.Row();
         b.List("ALM" + n + "Mode", kAlarmModes);
-        b.Label("UP" + n + "LLb", "上限");
+        b.Label("UP" + n + "LLb", KX_TR("上限"));
         b.Edit("UpLimit" + n);
-        b.Label("DN" + n + "LLb", "下限");
+        b.Label("DN" + n + "LLb", KX_TR("下限"));
         b.Edit("DnLimit" + n);
     }
-    b.Label("SAlmLb", "系统故障警报");
+    b.Label("SAlmLb", KX_TR("系统故障警报"));
     b.Row();
-    b.List("SALMode", {"无动作", "警报一", "警报二", "警报三"});
+    b.List("SALMode", {KX_TR("无动作"), KX_TR("警报一"), KX_TR("警报二"), KX_TR("警报三")});
 
-    b.Group("AlmXBox", "警报模式设定");
+    b.Group("AlmXBox", KX_TR("警报模式设定"));
     for (int a = 1; a <= 3; ++a) {
         const std::string n = std::to_string(a);
-        b.Label("ALMX" + n + "MLb", "警报" + std::string(a == 1 ? "一" : a == 2 ? "二" : "三"));
+        b.Label("ALMX" + n + "MLb", kAlarmCaptions[a - 1]);
         b.Row();
         b.List("ALMX" + n + "Mode", kAlarmModesX);
-        b.Label("UPX" + n + "LLb", "上限");
+        b.Label("UPX" + n + "LLb", KX_TR("上限"));
         b.Edit("UpLimitX" + n);
-        b.Label("DNX" + n + "LLb", "下限");
+        b.Label("DNX" + n + "LLb", KX_TR("下限"));
         b.Edit("DnLimitX" + n);
-        b.Label("DLX" + n + "LLb", "延迟");
+        b.Label("DLX" + n + "LLb", KX_TR("延迟"));
         b.Edit("DLSetX" + n);
-        b.Switch("ALMX" + n + "SbyPL", "待机");
+        b.Switch("ALMX" + n + "SbyPL", KX_TR("待机"));
         b.Row();
-        b.Switch("ALMX" + n + "InvPL", "反向");
+        b.Switch("ALMX" + n + "InvPL", KX_TR("反向"));
         b.Switch("ALMX" + n + "HoldPL", "Hold");
-        b.Switch("ALMX" + n + "PeakPL", "峰值");
+        b.Switch("ALMX" + n + "PeakPL", KX_TR("峰值"));
         b.Label("PeakHX" + n, "");
         b.Label("PeakLX" + n, "");
     }
 
-    b.Group("AdjustBox", "温度调整");
-    b.Label("PVTuneLb", "输入补偿值");
+    b.Group("AdjustBox", KX_TR("温度调整"));
+    b.Label("PVTuneLb", KX_TR("输入补偿值"));
     b.Edit("PVTune");
-    b.Label("PVTuneXLb", "输入补偿/增益");
+    b.Label("PVTuneXLb", KX_TR("输入补偿/增益"));
     b.Edit("PVTuneX");
     b.Edit("PVGainX");
-    b.Label("OutType1LB", "输出一型式");
-    b.List("OutputType1", {"继电器", "电压脉波", "电流输出", "0~5V输出", "0~10V输出", "未设定"});
-    b.Label("OutType2LB", "输出二型式");
-    b.List("OutputType2", {"继电器", "电压脉波", "未设定"});
-    b.Label("RTDOfsLb", "RTD补偿值");
+    b.Label("OutType1LB", KX_TR("输出一型式"));
+    b.List("OutputType1", {KX_TR("继电器"), KX_TR("电压脉波"), KX_TR("电流输出"), KX_TR("0~5V输出"),
+                           KX_TR("0~10V输出"), KX_TR("未设定")});
+    b.Label("OutType2LB", KX_TR("输出二型式"));
+    b.List("OutputType2", {KX_TR("继电器"), KX_TR("电压脉波"), KX_TR("未设定")});
+    b.Label("RTDOfsLb", KX_TR("RTD补偿值"));
     b.Edit("RTDOfs");
-    b.Label("RTDGainLb", "RTD增益");
+    b.Label("RTDGainLb", KX_TR("RTD增益"));
     b.Edit("RTDGain");
-    b.Label("TCOfsLb", "TC补偿值");
+    b.Label("TCOfsLb", KX_TR("TC补偿值"));
     b.Edit("TCOfs");
-    b.Label("TCGainLb", "TC增益");
+    b.Label("TCGainLb", KX_TR("TC增益"));
     b.Edit("TCGain");
-    b.Label("ColdJLb", "冷接点补偿");
+    b.Label("ColdJLb", KX_TR("冷接点补偿"));
     b.Edit("ColdJ");
-    b.Label("mVOfsLb", "模拟补偿值");
+    b.Label("mVOfsLb", KX_TR("模拟补偿值"));
     b.Edit("mVOfs");
-    b.Label("mVGainLb", "模拟增益");
+    b.Label("mVGainLb", KX_TR("模拟增益"));
     b.Edit("mVGain");
-    b.Button("ClearBt1", "回复出厂设定");
-    b.Button("ClearBt2", "清除工厂输入调整值");
+    b.Button("ClearBt1", KX_TR("回复出厂设定"));
+    b.Button("ClearBt2", KX_TR("清除工厂输入调整值"));
 
-    b.Group("SecurityPL", "TC密码功能");
-    b.Radio("SLevel", "目前防护等级", {"无防护等级", "可读,SV,AT可写", "PV,SV可擦写", "PV,SV可读"});
-    b.Label("Pass1Lb", "一阶密码");
+    b.Group("SecurityPL", KX_TR("TC密码功能"));
+    b.Radio(
+        "SLevel", KX_TR("目前防护等级"),
+        {KX_TR("无防护等级"), KX_TR("可读,SV,AT可写"), KX_TR("PV,SV可擦写"), KX_TR("PV,SV可读")});
+    b.Label("Pass1Lb", KX_TR("一阶密码"));
     b.List("Pass1", kPassword);
-    b.Label("Pass2Lb", "二阶密码");
+    b.Label("Pass2Lb", KX_TR("二阶密码"));
     b.List("Pass2", kPassword);
-    b.Label("Pass3Lb", "三阶密码");
+    b.Label("Pass3Lb", KX_TR("三阶密码"));
     b.List("Pass3", kPassword);
 
-    b.Group("AddFuncPL", "KVX其它功能");
-    b.Label("PVFilterLb", "滤波因子/范围");
+    b.Group("AddFuncPL", KX_TR("KVX其它功能"));
+    b.Label("PVFilterLb", KX_TR("滤波因子/范围"));
     b.Edit("PVFilter");
     b.Edit("PVFilterRange");
-    b.Label("Out1LimitLb", "控制一上/下限");
+    b.Label("Out1LimitLb", KX_TR("控制一上/下限"));
     b.Edit("Out1LimitH");
     b.Edit("Out1LimitL");
-    b.Label("Out2LimitLb", "控制二上/下限");
+    b.Label("Out2LimitLb", KX_TR("控制二上/下限"));
     b.Edit("Out2LimitH");
     b.Edit("Out2LimitL");
-    b.Switch("Out1InvPL", "输出一反向");
-    b.Switch("Out2InvPL", "输出二反向");
-    b.Switch("Exec8PL", "Retr.反向");
-    b.Switch("Exec9PL", "Prog.单位");
-    b.Switch("Exec10PL", "Remo.反向");
-    b.Switch("Exec11PL", "固定冷椄点");
-    b.Switch("Exec12PL", "Prog.断电保持");
+    b.Switch("Out1InvPL", KX_TR("输出一反向"));
+    b.Switch("Out2InvPL", KX_TR("输出二反向"));
+    b.Switch("Exec8PL", KX_TR("Retr.反向"));
+    b.Switch("Exec9PL", KX_TR("Prog.单位"));
+    b.Switch("Exec10PL", KX_TR("Remo.反向"));
+    b.Switch("Exec11PL", KX_TR("固定冷椄点"));
+    b.Switch("Exec12PL", KX_TR("Prog.断电保持"));
     for (int e = 1; e <= 3; ++e) {
         const std::string n = std::to_string(e);
         b.Label("Evt" + n + "MXLb", "Event " + n);
@@ -329,7 +356,7 @@ std::vector<PanelControl> Build() {
     b.List("CT1MX", kCtRange);
     b.Label("CT2PL", "CT2");
     b.List("CT2MX", kCtRange);
-    b.Label("RemoteTuneLb", "Remo.补偿/增益");
+    b.Label("RemoteTuneLb", KX_TR("Remo.补偿/增益"));
     b.Edit("RemoteOfs");
     b.Edit("RemoteGain");
     return std::move(b.Controls);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "link/tr.h"
+
 namespace korvex::params {
 
 enum class ControlKind {
@@ -58,7 +60,7 @@ bool ShownByDesign(std::string_view name);
 // The two single-output HeatCoolX choices as the KV7 panel adds them back after its output
 // configuration allowed only the six two-output ones: "加熱", "冷卻" (heat, cool), written in
 // the other character form.
-inline const std::vector<std::string> kHeatCoolXSingleOutputItems = {"加熱", "冷卻"};
+inline const std::vector<std::string> kHeatCoolXSingleOutputItems = {KX_TR("加熱"), KX_TR("冷卻")};
 inline constexpr std::size_t kHeatCoolXTwoOutputCount = 6;
 // Value boxes take 5 characters, except these; the KV7 widens six boxes to 6 characters when
 // its decimal-point setting is 3.
@@ -68,18 +70,19 @@ inline const std::vector<std::string> kWidenedBoxes = {"SV",      "PidSV",     "
                                                        "RangeLo", "RemoteTop", "RemoteBottom"};
 
 namespace caption {
-inline constexpr std::string_view CannotAccess = "无法存取";
-inline constexpr std::string_view FirmwareVersionPrefix = "软件版本 ";
-inline constexpr std::string_view SelfTuning = "自我调谐";
-inline constexpr std::string_view AutoTuning = "自动调谐";
+inline constexpr std::string_view CannotAccess = KX_TR("无法存取");
+// The firmware version panel's text, %1 the version ("1.05").
+inline constexpr std::string_view FirmwareVersion = KX_TR("软件版本 %1");
+inline constexpr std::string_view SelfTuning = KX_TR("自我调谐");
+inline constexpr std::string_view AutoTuning = KX_TR("自动调谐");
 inline constexpr std::string_view PidSvAuto = "PID SV(auto)";
 inline constexpr std::string_view PidSvPrefix = "PID SV";
-inline constexpr std::string_view Output1 = "输出一";
-inline constexpr std::string_view Output2 = "输出二";
-inline constexpr std::string_view HeatCool = "加热/冷却";
-inline constexpr std::string_view CommWrite = "通讯写入";
-inline constexpr std::string_view InputOffsetGain = "输入补偿/增益";
-inline constexpr std::string_view IntegralDefault = "积分默认值";
+inline constexpr std::string_view Output1 = KX_TR("输出一");
+inline constexpr std::string_view Output2 = KX_TR("输出二");
+inline constexpr std::string_view HeatCool = KX_TR("加热/冷却");
+inline constexpr std::string_view CommWrite = KX_TR("通讯写入");
+inline constexpr std::string_view InputOffsetGain = KX_TR("输入补偿/增益");
+inline constexpr std::string_view IntegralDefault = KX_TR("积分默认值");
 inline constexpr std::string_view PdOffset = "PD Offset";
 }  // namespace caption
 

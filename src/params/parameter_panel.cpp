@@ -42,7 +42,7 @@ int KeyLockIndex(std::uint16_t word) {
 std::string FirmwareVersionText(std::uint16_t word) {
     char low[3];
     std::snprintf(low, sizeof low, "%02X", word & 0xFF);
-    return std::string(caption::FirmwareVersionPrefix) + std::to_string(word >> 8) + "." + low;
+    return text::TrArg(caption::FirmwareVersion, {std::to_string(word >> 8) + "." + low});
 }
 
 const std::vector<std::string>& ParameterPanel::Items(const std::string& name) const {

@@ -23,7 +23,7 @@ namespace korvex::params {
 // A key-lock word as the panel's list index: 0, 1 and 11 (what the program writes) show
 // "正常动作", "全部锁定", "SV可设"; a KV7 also stores 2 for the last. -1 for any other word.
 int KeyLockIndex(std::uint16_t word);
-// "软件版本 1.05" for the word 0x0105.
+// "软件版本 1.05" for the word 0x0105, in the operator's language.
 std::string FirmwareVersionText(std::uint16_t word);
 
 class ParameterPanel final : public monitor::ParameterBlockClient {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "link/register_map.h"
+#include "link/tr.h"
 #include "monitor/control_names.h"
 #include "monitor/monitor_engine.h"
 #include "params/parameter_panel.h"
@@ -168,7 +169,8 @@ void ParameterTransfer::UploadComplete() {
         m_image = m_scratch;
         m_hasImage = true;
         EnableImageItems(true);
-        Message(ComposeVersionTag(m_image) + std::string(tt::UploadDone), tt::UploadDoneCaption);
+        Message(text::TrArg(tt::UploadDoneFor, {ComposeVersionTag(m_image)}),
+                tt::UploadDoneCaption);
         End(TransferEnd::UploadDone);
         return;
     }
@@ -188,7 +190,7 @@ void ParameterTransfer::AbandonUpload(const std::string& why) {
     if (phase == Phase::Upload) {
         // The image and the menu items stay as they were.
         m_phase = Phase::Idle;
-        Message(std::string(tt::UploadAbandoned) + why, "");
+        Message(text::TrArg(tt::UploadAbandonedBecause, {text::Tr(why)}), "");
         End(TransferEnd::UploadAbandoned);
         return;
     }
@@ -298,12 +300,13 @@ void ParameterTransfer::DownloadAbandoned() {
                          result == link::ExchangeResult::EchoMismatch;
     std::string why = m_engine.LastFailureText();
     if (why.empty()) why = SelectedRunning(m_engine) ? tt::SelectionChanged : tt::StationGone;
-    std::string text = std::string(tt::DownloadAbandoned) + std::string(tt::ItemWord) +
-                       std::to_string(m_counter) + std::string(tt::ItemWordEnd);
-    if (const auto item = DownloadItemAt(m_written, m_station, m_counter))
-        text +=
-            "(" + Hex4(item->Register) + " " + DownloadItemCaption(m_station.Model, *item) + ") ";
-    text += why;
+    const std::string counter = std::to_string(m_counter);
+    const auto item = DownloadItemAt(m_written, m_station, m_counter);
+    const std::string text =
+        item ? text::TrArg(tt::DownloadAbandonedAtItem,
+                           {counter, Hex4(item->Register),
+                            DownloadItemCaption(m_station.Model, *item), text::Tr(why)})
+             : text::TrArg(tt::DownloadAbandonedAt, {counter, text::Tr(why)});
     m_abandonText = text;
     m_refusedIndex = refused ? m_counter : -1;
     Message(text, tt::DownloadAbandonedCaption);
@@ -368,7 +371,7 @@ FileOpenResult ParameterTransfer::OpenFile(const std::string& path) {
         case FileOpenResult::Good:
             m_hasImage = true;
             EnableImageItems(true);
-            Message(ComposeVersionTag(m_image) + std::string(tt::ReadDone), tt::DoneCaption);
+            Message(text::TrArg(tt::ReadDoneFor, {ComposeVersionTag(m_image)}), tt::DoneCaption);
             break;
         case FileOpenResult::CannotOpen:
             Message(tt::CannotOpen, tt::FileErrorCaption);
@@ -398,7 +401,7 @@ bool ParameterTransfer::SaveAs(const std::string& path) {
     EnableImageItems(m_hasImage);
     m_engine.Display().SetEnabled(names::Save1, true);
     Publish();
-    Message(ComposeVersionTag(m_image) + std::string(tt::SaveDone), tt::DoneCaption);
+    Message(text::TrArg(tt::SaveDoneFor, {ComposeVersionTag(m_image)}), tt::DoneCaption);
     return true;
 }
 
@@ -446,10 +449,12 @@ void ParameterTransfer::Publish() {
 void ParameterTransfer::Message(std::string_view text, std::string_view caption) {
     // A device that went away says so itself; what it ended need not say it again.
     if (m_engine.DeviceGone()) return;
-    if (ShowMessage) ShowMessage({std::string(text), std::string(caption)});
+    if (ShowMessage) ShowMessage({text::Tr(text), text::Tr(caption)});
 }
 
 bool ParameterTransfer::Ask(std::string_view text, std::string_view caption) {
+    // The question keeps its own words (korvex-cli tells the questions apart by them): the
+    // window shows it in the operator's language.
     return AskYesNo && AskYesNo({std::string(text), std::string(caption)});
 }
 

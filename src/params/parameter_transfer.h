@@ -70,7 +70,8 @@ struct PlannedItem {
 std::vector<PlannedItem> DownloadPlan(const ParameterFileImage& image,
                                       const TransferStation& station);
 // The field an item writes, as the parameter panel captions it ("输入上限"), or the image
-// address or register it writes where the panel has no field for it.
+// address or register it writes where the panel has no field for it; in the operator's
+// language.
 std::string DownloadItemCaption(std::uint8_t model, const DownloadItem& item);
 
 // --- the verify report --------------------------------------------------------------------
@@ -87,7 +88,7 @@ std::string_view ItemCheckText(ItemCheck check);
 
 struct ReportRow {
     DownloadItem Item;
-    std::string Caption;
+    std::string Caption;  // in the operator's language
     // What the station's image gives for the same item; nullopt when it was not read back.
     std::optional<std::uint16_t> Controller;
     ItemCheck Check = ItemCheck::Equal;
@@ -100,13 +101,15 @@ struct TransferReport {
     std::uint8_t Model = 0xFF;
     bool ReadBack = false;  // the station's image was read
     std::vector<ReportRow> Rows;
-    // Why the download stopped early (the item and the controller's answer); "" if it did not.
+    // Why the download stopped early (the item and the controller's answer), in the operator's
+    // language; "" if it did not.
     std::string Abandoned;
 
     int Count(ItemCheck check) const;
     // Read back, nothing differs, nothing refused.
     bool Clean() const;
-    // One line for the operator: all equal, or how many differ or were refused.
+    // One line for the operator, in the operator's language: all equal, or how many differ or
+    // were refused.
     std::string Summary() const;
 };
 
@@ -119,7 +122,8 @@ TransferReport CompareWithStation(const ParameterFileImage& file,
 
 // --- the transfers ------------------------------------------------------------------------
 
-// A message box: its text and caption ("" for the program's title).
+// A message box: its text and caption ("" for the program's title), in the operator's
+// language.
 struct Notice {
     std::string Text;
     std::string Caption;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "link/frame_codec.h"
+#include "link/tr.h"
 #include "params/write_tables.h"
 
 namespace korvex::params {
@@ -12,12 +13,12 @@ namespace korvex::params {
 namespace {
 
 namespace own {
-constexpr std::string_view Unreadable = "输入的数值无法识别";
-constexpr std::string_view TooLarge = "输入的数值超出暂存器范围";
-constexpr std::string_view NoRegister = "此机种没有这个参数";
-constexpr std::string_view NotPermitted = "通讯写入未允许";
-constexpr std::string_view NoStation = "没有选定的监控机台";
-constexpr std::string_view UnknownControl = "没有这个参数名称";
+constexpr std::string_view Unreadable = KX_TR("输入的数值无法识别");
+constexpr std::string_view TooLarge = KX_TR("输入的数值超出暂存器范围");
+constexpr std::string_view NoRegister = KX_TR("此机种没有这个参数");
+constexpr std::string_view NotPermitted = KX_TR("通讯写入未允许");
+constexpr std::string_view NoStation = KX_TR("没有选定的监控机台");
+constexpr std::string_view UnknownControl = KX_TR("没有这个参数名称");
 }  // namespace own
 
 WriteDecision Refused(WriteVerdict verdict) {

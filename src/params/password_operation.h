@@ -46,7 +46,7 @@ class PasswordOperation {
     void CycleCompleted();
 
     PasswordOutcome Outcome() const { return m_outcome; }
-    // Why it could not be done, for NotPossible.
+    // Why it could not be done, for NotPossible, in the operator's language.
     const std::string& Reason() const { return m_reason; }
     // Whether a password write went out.
     bool WriteSent() const { return m_writeSent; }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "link/tr.h"
 #include "monitor/monitor_engine.h"
 
 namespace korvex::params {
@@ -31,8 +32,8 @@ inline const char* PassList(int list) {
 // The items of SLevel, in order, and of the three password lists.
 inline constexpr int kProtectionLevelCount = 4;
 inline constexpr const char* kProtectionLevelItems[kProtectionLevelCount] = {
-    "无防护等级", "可读,SV,AT可写", "PV,SV可擦写", "PV,SV可读"};
-inline constexpr const char* kPasswordListItems[2] = {"禁能", "致能"};
+    KX_TR("无防护等级"), KX_TR("可读,SV,AT可写"), KX_TR("PV,SV可擦写"), KX_TR("PV,SV可读")};
+inline constexpr const char* kPasswordListItems[2] = {KX_TR("禁能"), KX_TR("致能")};
 
 class KvnProtection {
   public:

@@ -1,5 +1,6 @@
 // The verify report: each item a download sends, against what the station holds for it.
 #include "link/register_map.h"
+#include "link/tr.h"
 #include "params/parameter_transfer.h"
 #include "params/transfer_texts.h"
 
@@ -36,15 +37,18 @@ bool TransferReport::Clean() const {
 }
 
 std::string TransferReport::Summary() const {
-    std::string head = std::string(transfer_text::StationWord) + std::to_string(Address) + " (" +
-                       std::string(link::ModelName(Model)) + ") : ";
-    if (!Abandoned.empty()) head += Abandoned + "  ";
-    if (!ReadBack) return head + std::string(transfer_text::ReportNotRead);
-    if (Count(ItemCheck::Refused) > 0) return head + std::string(transfer_text::ReportRefused);
-    if (const int differ = Count(ItemCheck::Differs); differ > 0)
-        return head + std::string(transfer_text::ReportDiffers) + " (" + std::to_string(differ) +
-               std::string(transfer_text::ItemsWord) + ")";
-    return head + std::string(transfer_text::ReportAllEqual);
+    std::string found;
+    if (!ReadBack)
+        found = text::Tr(transfer_text::ReportNotRead);
+    else if (Count(ItemCheck::Refused) > 0)
+        found = text::Tr(transfer_text::ReportRefused);
+    else if (const int differ = Count(ItemCheck::Differs); differ > 0)
+        found = text::TrArg(transfer_text::ReportDiffersCount, {std::to_string(differ)});
+    else
+        found = text::Tr(transfer_text::ReportAllEqual);
+    if (!Abandoned.empty()) found = Abandoned + "  " + found;
+    return text::TrArg(transfer_text::ReportSummary,
+                       {std::to_string(Address), link::ModelName(Model), found});
 }
 
 TransferReport CompareWithStation(const ParameterFileImage& file,

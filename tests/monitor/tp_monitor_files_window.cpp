@@ -202,9 +202,10 @@ TEST(TPMonitorFiles, OpeningRefusesABadFileWithItsMessageAndKeepsOrClearsTheImag
         rig.open.Path = rig.Path("good.par");
         WriteBytes(rig.open.Path, KvmFile());
         rig.Choose("OPEN1");
-        EXPECT_EQ(rig.boxes.Take(),
-                  (std::vector<ScriptedBoxes::Box>{
-                      {"KVB V1.05" + std::string(tt::ReadDone), std::string(tt::DoneCaption)}}));
+        EXPECT_EQ(
+            rig.boxes.Take(),
+            (std::vector<ScriptedBoxes::Box>{{korvex::text::Arg(tt::ReadDoneFor, {"KVB V1.05"}),
+                                              std::string(tt::DoneCaption)}}));
         const auto& image = rig.window.Transfer().Image().Bytes;
         EXPECT_EQ(std::vector<std::uint8_t>(image.begin(), image.end()), KvmFile());
         for (const char* name : kImageItems) EXPECT_TRUE(rig.Item(name)->isEnabled()) << name;
@@ -232,8 +233,8 @@ TEST(TPMonitorFiles, SaveAsAsksBeforeOverwritingAndSaveWritesTheRememberedFileAg
     const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
     WriteBytes(target, old);
     rig.save.Path = target;
-    const ScriptedBoxes::Box overwrite{std::string(tt::Overwrite) + target, ""};
-    const ScriptedBoxes::Box saved{"KVB V1.05" + std::string(tt::SaveDone),
+    const ScriptedBoxes::Box overwrite{korvex::text::Arg(tt::OverwriteFile, {target}), ""};
+    const ScriptedBoxes::Box saved{korvex::text::Arg(tt::SaveDoneFor, {"KVB V1.05"}),
                                    std::string(tt::DoneCaption)};
 
     rig.boxes.Answers = {false};
@@ -281,8 +282,8 @@ struct TwoKvmRig : FilesRig {
         const std::string tag = params::ComposeVersionTag(window.Transfer().Image());
         EXPECT_EQ(tag.substr(0, 5), "KVB V");
         EXPECT_EQ(boxes.Take(),
-                  (std::vector<ScriptedBoxes::Box>{
-                      {tag + std::string(tt::UploadDone), std::string(tt::UploadDoneCaption)}}));
+                  (std::vector<ScriptedBoxes::Box>{{korvex::text::Arg(tt::UploadDoneFor, {tag}),
+                                                    std::string(tt::UploadDoneCaption)}}));
         EXPECT_TRUE(BarLabel()->isHidden());
         EXPECT_TRUE(window.Transfer().HasImage());
     }

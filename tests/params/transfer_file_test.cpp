@@ -111,7 +111,7 @@ TEST(ParameterFile, OpeningShowsItsMessagesAndSetsTheMenuItems) {
         std::string_view text, caption;
         bool hasImage;
     };
-    const std::string readDone = "KVB V1.12" + std::string(text::ReadDone);
+    const std::string readDone = korvex::text::Arg(text::ReadDoneFor, {"KVB V1.12"});
     const std::vector<Case> cases = {
         {"good.par", FileOpenResult::Good, readDone, text::DoneCaption, true},
         // A refused length keeps the image and the items as they were.
@@ -226,7 +226,7 @@ TEST(ParameterFile, SaveAsAndSaveTellTheOperatorHowTheyWent) {
     rig.messages.clear();
     EXPECT_TRUE(rig.transfer.SaveAs(out));
     ASSERT_EQ(rig.messages.size(), 1u);
-    EXPECT_EQ(rig.messages[0].Text, "KVC V1.05" + std::string(text::SaveDone));
+    EXPECT_EQ(rig.messages[0].Text, korvex::text::Arg(text::SaveDoneFor, {"KVC V1.05"}));
     EXPECT_EQ(rig.messages[0].Caption, text::DoneCaption);
     EXPECT_EQ(ReadBytes(out), good);
     EXPECT_TRUE(rig.transfer.FileKnown());

@@ -78,7 +78,8 @@ TEST(Upload, EachFamilyIsReadWordByWordFromItsPorts) {
         EXPECT_TRUE(rig.transfer.HasImage());
         ASSERT_EQ(rig.messages.size(), 1u);
         EXPECT_EQ(rig.messages[0].Caption, text::UploadDoneCaption);
-        EXPECT_NE(rig.messages[0].Text.find(text::UploadDone), std::string::npos);
+        EXPECT_NE(rig.messages[0].Text.find(korvex::text::Arg(text::UploadDoneFor, {""})),
+                  std::string::npos);
         for (const char* item : {names::SaveAs1, names::Download1, names::WriteAll})
             EXPECT_TRUE(rig.Enabled(item)) << item;
         EXPECT_FALSE(rig.View(names::ProgressBar).Visible.value_or(true));
@@ -578,7 +579,10 @@ TEST(Upload, AnUploadBrokenOffHalfWayLeavesThePreviousImage) {
             EXPECT_EQ(rig.Enabled(item), c.imageBefore) << item;
         EXPECT_FALSE(rig.View(names::ProgressBar).Visible.value_or(true));
         ASSERT_EQ(rig.messages.size(), 1u);
-        EXPECT_EQ(rig.messages[0].Text.rfind(text::UploadAbandoned, 0), 0u) << rig.messages[0].Text;
+        EXPECT_EQ(
+            rig.messages[0].Text.rfind(korvex::text::Arg(text::UploadAbandonedBecause, {""}), 0),
+            0u)
+            << rig.messages[0].Text;
     }
 }
 

@@ -95,7 +95,8 @@ void TPMonitor::SAVEAS1Click() {
     if (path.empty()) return;
     if (QFileInfo::exists(platform::ToQt(path))) {
         if (!m_messages ||
-            !m_messages->Confirm(this, std::string(params::transfer_text::Overwrite) + path))
+            !m_messages->Confirm(this,
+                                 korvex::text::TrArg(params::transfer_text::OverwriteFile, {path})))
             return;
     }
     m_transfer.SaveAs(path);

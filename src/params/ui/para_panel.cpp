@@ -20,6 +20,7 @@
 #include "params/panel_catalogue.h"
 #include "params/parameter_panel.h"
 #include "params/ui/drop_down_list.h"
+#include "params/ui/flow_row.h"
 #include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
 
@@ -168,8 +169,26 @@ class Builder {
         int radioRow = 0;
         std::map<std::string, std::pair<int, int>> cells;
         bool onlyLists = true;
+        // A run of switches that does not start a row of its own stands side by side across
+        // the group and goes on in the next line where the captions need it (an alarm's
+        // switches keep their row and columns).
+        FlowRow* flow = nullptr;
+        ControlKind previous = ControlKind::Group;
         for (const PanelControl& c : PanelControls()) {
             if (c.Parent != parentName) continue;
+            const bool runStarts = c.Kind == ControlKind::Switch && previous != ControlKind::Switch;
+            previous = c.Kind;
+            if (c.Kind != ControlKind::Switch) flow = nullptr;
+            if (runStarts && !c.NewRow) {
+                auto* run = new QWidget(parent);
+                flow = new FlowRow(run, grid->horizontalSpacing());
+                grid->addWidget(run, ++row, 0, 1, kColumns);
+                column = kColumns;
+            }
+            if (flow) {
+                flow->addWidget(Make(c, flow->parentWidget()));
+                continue;
+            }
             QWidget* w = Make(c, parent);
             if (c.Kind == ControlKind::Panel && HasChildren(c.Name)) {
                 Fill(c.Name, w);

@@ -72,7 +72,11 @@ TTransferReport::TTransferReport(QWidget* parent) : QWidget(parent, Qt::Window) 
 
     m_grid = new QTableWidget(0, kReportColumns, this);
     m_grid->setObjectName("ReportGrid");
-    m_grid->setHorizontalHeaderLabels({"项目", "暂存器", "名称", "写入值", "控制器值", "核对"});
+    QStringList headers;
+    for (const char* header : {KX_TR("项目"), KX_TR("暂存器"), KX_TR("名称"), KX_TR("写入值"),
+                               KX_TR("控制器值"), KX_TR("核对")})
+        headers << ToQt(header);
+    m_grid->setHorizontalHeaderLabels(headers);
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -83,7 +87,7 @@ TTransferReport::TTransferReport(QWidget* parent) : QWidget(parent, Qt::Window) 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_close = new QPushButton("关闭", this);
+    m_close = new QPushButton(ToQt(KX_TR("关闭")), this);
     m_close->setObjectName("CloseBt");
     connect(m_close, &QPushButton::clicked, this, [this] { close(); });
     buttons->addWidget(m_close);
@@ -92,17 +96,16 @@ TTransferReport::TTransferReport(QWidget* parent) : QWidget(parent, Qt::Window) 
 
 void TTransferReport::ShowReport(const TransferReport& report) {
     m_report = report;
-    const std::string_view caption =
-        report.Compare ? transfer_text::CompareCaption : transfer_text::VerifyCaption;
-    setWindowTitle(ToQt(std::string(caption) + " - 站号 " + std::to_string(report.Address)));
+    const std::string address = std::to_string(report.Address);
+    setWindowTitle(ToQt(text::TrArg(
+        report.Compare ? transfer_text::CompareTitle : transfer_text::VerifyTitle, {address})));
     m_summary->setText(ToQt(report.Summary()));
     QPalette p = m_summary->palette();
     p.setColor(QPalette::WindowText, report.Clean() ? QColor(0, 128, 0) : QColor(200, 0, 0));
     m_summary->setPalette(p);
-    m_station->setText(ToQt(std::string(caption) + "    监控机台 " +
-                            std::to_string(report.Slot + 1) +
-                            "    站号 : " + std::to_string(report.Address) +
-                            "    机种 : " + std::string(link::ModelName(report.Model))));
+    m_station->setText(ToQt(text::TrArg(
+        report.Compare ? transfer_text::CompareStationLine : transfer_text::VerifyStationLine,
+        {std::to_string(report.Slot + 1), address, link::ModelName(report.Model)})));
 
     m_grid->horizontalHeader()->setFont(font());
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
@@ -121,6 +124,8 @@ void TTransferReport::ShowReport(const TransferReport& report) {
         for (int c = 0; c < kReportColumns; ++c) {
             auto* item = new QTableWidgetItem(ToQt(cells[c]));
             if (c != kCaptionColumn) item->setTextAlignment(Qt::AlignCenter);
+            // A narrow window cuts a long caption short: the whole of it on the pointer.
+            if (c == kCaptionColumn) item->setToolTip(item->text());
             if (background.isValid()) item->setBackground(background);
             if (Greyed(r.Check)) item->setForeground(QColor(128, 128, 128));
             m_grid->setItem(row, c, item);

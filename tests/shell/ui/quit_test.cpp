@@ -137,7 +137,9 @@ TEST_F(QuitRig, AParameterUploadUnderWayIsAbandonedAndSaysSoBeforeTheProgramEnds
               0);
     ExpectEveryPortClosed();
     ASSERT_FALSE(messages.Texts.empty());
-    EXPECT_EQ(messages.Texts.front().rfind(params::transfer_text::UploadAbandoned, 0), 0u)
+    EXPECT_EQ(messages.Texts.front().rfind(
+                  korvex::text::Arg(params::transfer_text::UploadAbandonedBecause, {""}), 0),
+              0u)
         << messages.Texts.front();
 }
 
