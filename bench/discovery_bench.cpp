@@ -2,8 +2,11 @@
 // baud, how many probes a second of line time the search runs against the wire limit of the
 // same probes (the request's characters, then the two-tick window in which nobody answers),
 // and the time of the whole search (247 stations, every combination) against the 68 minutes
-// the old estimate of 183 ms a probe announces. CPU time per probe is the benchmark's own.
+// the old estimate of 183 ms a probe announces. CPU time per probe is the benchmark's own. At the
+// end, the whole search, normal and fast, beside its floor, in the same run.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include "link/clock.h"
 #include "link/main_port_router.h"
@@ -83,6 +86,63 @@ void BM_FullSearch(benchmark::State& st) {
 }
 BENCHMARK(BM_FullSearch)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The whole search side by side with its floor, in line time: the request, the reply and the
+// controller's delay for every probe, with no window at all. The normal search waits its two
+// ticks where nobody answers; the fast one the reply's wire time and FastReplyMs.
+struct SideBySideCase {
+    const char* What;
+    int TurnaroundMs;  // the controllers' delay
+    int FastReplyMs;   // the fast search's allowance
+};
+
+double FloorMinutes(int turnaroundMs) {
+    double ms = 0;
+    for (int c : setup::SearchCombinations({}))
+        ms += 247 * (setup::FastProbeMs(c, 0) + turnaroundMs);
+    return ms / 60000.0;
+}
+
+double SearchMinutes(int turnaroundMs, bool fast, int fastReplyMs) {
+    Rig rig;
+    sim::LineTiming timing;
+    timing.WireTime = true;
+    timing.TurnaroundMs = turnaroundMs;
+    rig.line.SetTiming(timing);
+    rig.line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Even, 1, false});
+    rig.line.Add(sim::Family::KVN, 10, {9600, 8, link::Parity::None, 1, true});
+    rig.line.Add(sim::Family::KVM, 1, sim::LineFormat::ProgramDefault());
+    rig.discovery.Fast = fast;
+    rig.state.FastReplyMs = fastReplyMs;
+    return static_cast<double>(rig.Search()) / 60000.0;
+}
+
+bool SideBySide() {
+    const SideBySideCase cases[] = {
+        {"controllers answering in 20 ms, FastReplyMs 20 (the default)", 20, 20},
+        {"controllers answering in 5 ms, FastReplyMs 5", 5, 5},
+        {"controllers answering in 5 ms, FastReplyMs 20 (the default)", 5, 20},
+    };
+    std::printf("\nthe whole search (22230 probes, 247 stations, every combination), line time:\n");
+    bool met = true;
+    for (const SideBySideCase& k : cases) {
+        const double floor = FloorMinutes(k.TurnaroundMs);
+        const double normal = SearchMinutes(k.TurnaroundMs, false, k.FastReplyMs);
+        const double fast = SearchMinutes(k.TurnaroundMs, true, k.FastReplyMs);
+        const double ratio = fast / floor;
+        std::printf(
+            "  %s:\n    normal %.1f min (%.2fx), fast %.1f min, floor (request + reply + "
+            "delay) %.1f min, fast/floor %.2f, goal <= 1.1: %s\n",
+            k.What, normal, normal / floor, fast, floor, ratio, ratio <= 1.1 ? "met" : "NOT MET");
+        if (k.TurnaroundMs == k.FastReplyMs) met &= ratio <= 1.1;
+    }
+    return met;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return SideBySide() ? 0 : 1;
+}

@@ -2,6 +2,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS korvex korvex-cli korvex-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# korvex-cli program plot's picture module, looked for in lib/korvex beside bin.
+install(TARGETS korvex_cli_plot LIBRARY DESTINATION lib/korvex)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korvex.svg

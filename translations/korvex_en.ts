@@ -1135,6 +1135,114 @@
         <source></source>
         <translation>Close</translation>
     </message>
+    <message id="记忆体不足">
+        <source></source>
+        <translation>out of memory</translation>
+    </message>
+    <message id="MQTT 通讯协定错误">
+        <source></source>
+        <translation>MQTT protocol error</translation>
+    </message>
+    <message id="MQTT 函式库不接受这项设定">
+        <source></source>
+        <translation>the MQTT library does not take this setting</translation>
+    </message>
+    <message id="未连线到 MQTT 代理">
+        <source></source>
+        <translation>not connected to the MQTT broker</translation>
+    </message>
+    <message id="找不到所要的项目">
+        <source></source>
+        <translation>not found</translation>
+    </message>
+    <message id="连线已中断">
+        <source></source>
+        <translation>connection lost</translation>
+    </message>
+    <message id="TLS 加密连线错误 (凭证或设定不符)">
+        <source></source>
+        <translation>TLS error (certificate or settings do not match)</translation>
+    </message>
+    <message id="讯息过长">
+        <source></source>
+        <translation>message too long</translation>
+    </message>
+    <message id="MQTT 代理或函式库不支援这项功能">
+        <source></source>
+        <translation>the MQTT broker or library does not support this</translation>
+    </message>
+    <message id="MQTT 认证失败">
+        <source></source>
+        <translation>MQTT authentication failed</translation>
+    </message>
+    <message id="MQTT 代理不允许这个主题">
+        <source></source>
+        <translation>the MQTT broker does not allow this topic</translation>
+    </message>
+    <message id="找不到主机名称 (名称解析失败)">
+        <source></source>
+        <translation>host name not found (name lookup failed)</translation>
+    </message>
+    <message id="代理伺服器 (proxy) 错误">
+        <source></source>
+        <translation>proxy error</translation>
+    </message>
+    <message id="收到格式错误的 MQTT 资料">
+        <source></source>
+        <translation>malformed MQTT data received</translation>
+    </message>
+    <message id="MQTT 代理在保持连线时间内未回应">
+        <source></source>
+        <translation>the MQTT broker did not answer within the keep-alive time</translation>
+    </message>
+    <message id="TLS 交握失败 (凭证不受信任或主机名称不符)">
+        <source></source>
+        <translation>TLS handshake failed (certificate not trusted or host name does not match)</translation>
+    </message>
+    <message id="逾时">
+        <source></source>
+        <translation>timed out</translation>
+    </message>
+    <message id="MQTT 代理的管理者中断了连线">
+        <source></source>
+        <translation>the MQTT broker&apos;s administrator closed the connection</translation>
+    </message>
+    <message id="MQTT 函式库错误 (代码 %1)">
+        <source></source>
+        <translation>MQTT library error (code %1)</translation>
+    </message>
+    <message id="MQTT 代理不接受此通讯协定版本">
+        <source></source>
+        <translation>the MQTT broker does not accept this protocol version</translation>
+    </message>
+    <message id="MQTT 代理不接受此用户端识别码">
+        <source></source>
+        <translation>the MQTT broker does not accept this client id</translation>
+    </message>
+    <message id="MQTT 代理暂时无法服务">
+        <source></source>
+        <translation>the MQTT broker is unavailable</translation>
+    </message>
+    <message id="用户名称或密码错误">
+        <source></source>
+        <translation>wrong user name or password</translation>
+    </message>
+    <message id="未获授权">
+        <source></source>
+        <translation>not authorised</translation>
+    </message>
+    <message id="MQTT 代理拒绝连线 (代码 %1)">
+        <source></source>
+        <translation>the MQTT broker refuses the connection (code %1)</translation>
+    </message>
+    <message id="快速搜寻">
+        <source></source>
+        <translation>Fast search</translation>
+    </message>
+    <message id="[discovery] FastReplyMs = %1 不是 0 至 %2 的毫秒数, 使用 %3">
+        <source></source>
+        <translation>[discovery] FastReplyMs = %1 is not a number of milliseconds from 0 to %2; using %3</translation>
+    </message>
     <message id="%1: 联机设定字 %2 的栏位超出范围: %3; 这些栏位改用预设值 (使用设定字 %4)">
         <source></source>
         <translation>%1: link settings word %2 has fields out of range: %3; those fields take their defaults (using word %4)</translation>
@@ -1594,106 +1702,6 @@
     <message id="MQTT 代理拒绝连线">
         <source></source>
         <translation>The MQTT broker refuses the connection</translation>
-    </message>
-    <message id="记忆体不足">
-        <source></source>
-        <translation>out of memory</translation>
-    </message>
-    <message id="MQTT 通讯协定错误">
-        <source></source>
-        <translation>MQTT protocol error</translation>
-    </message>
-    <message id="MQTT 函式库不接受这项设定">
-        <source></source>
-        <translation>the MQTT library does not take this setting</translation>
-    </message>
-    <message id="未连线到 MQTT 代理">
-        <source></source>
-        <translation>not connected to the MQTT broker</translation>
-    </message>
-    <message id="找不到所要的项目">
-        <source></source>
-        <translation>not found</translation>
-    </message>
-    <message id="连线已中断">
-        <source></source>
-        <translation>connection lost</translation>
-    </message>
-    <message id="TLS 加密连线错误 (凭证或设定不符)">
-        <source></source>
-        <translation>TLS error (certificate or settings do not match)</translation>
-    </message>
-    <message id="讯息过长">
-        <source></source>
-        <translation>message too long</translation>
-    </message>
-    <message id="MQTT 代理或函式库不支援这项功能">
-        <source></source>
-        <translation>the MQTT broker or library does not support this</translation>
-    </message>
-    <message id="MQTT 认证失败">
-        <source></source>
-        <translation>MQTT authentication failed</translation>
-    </message>
-    <message id="MQTT 代理不允许这个主题">
-        <source></source>
-        <translation>the MQTT broker does not allow this topic</translation>
-    </message>
-    <message id="找不到主机名称 (名称解析失败)">
-        <source></source>
-        <translation>host name not found (name lookup failed)</translation>
-    </message>
-    <message id="代理伺服器 (proxy) 错误">
-        <source></source>
-        <translation>proxy error</translation>
-    </message>
-    <message id="收到格式错误的 MQTT 资料">
-        <source></source>
-        <translation>malformed MQTT data received</translation>
-    </message>
-    <message id="MQTT 代理在保持连线时间内未回应">
-        <source></source>
-        <translation>the MQTT broker did not answer within the keep-alive time</translation>
-    </message>
-    <message id="TLS 交握失败 (凭证不受信任或主机名称不符)">
-        <source></source>
-        <translation>TLS handshake failed (certificate not trusted or host name does not match)</translation>
-    </message>
-    <message id="逾时">
-        <source></source>
-        <translation>timed out</translation>
-    </message>
-    <message id="MQTT 代理的管理者中断了连线">
-        <source></source>
-        <translation>the MQTT broker&apos;s administrator closed the connection</translation>
-    </message>
-    <message id="MQTT 函式库错误 (代码 %1)">
-        <source></source>
-        <translation>MQTT library error (code %1)</translation>
-    </message>
-    <message id="MQTT 代理不接受此通讯协定版本">
-        <source></source>
-        <translation>the MQTT broker does not accept this protocol version</translation>
-    </message>
-    <message id="MQTT 代理不接受此用户端识别码">
-        <source></source>
-        <translation>the MQTT broker does not accept this client id</translation>
-    </message>
-    <message id="MQTT 代理暂时无法服务">
-        <source></source>
-        <translation>the MQTT broker is unavailable</translation>
-    </message>
-    <message id="用户名称或密码错误">
-        <source></source>
-        <translation>wrong user name or password</translation>
-    </message>
-    <message id="未获授权">
-        <source></source>
-        <translation>not authorised</translation>
-    </message>
-    <message id="MQTT 代理拒绝连线 (代码 %1)">
-        <source></source>
-        <translation>the MQTT broker refuses the connection (code %1)</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 // korvex: the program's windows. Start-up in the order the windows depend on: the title, the
-// main window (which lists the COM ports), then the long-lived windows, then the event loop.
+// main window, then the event loop; the COM ports are listed once the main window has been
+// drawn, and the long-lived windows are built when first opened.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include "platform/widgets/text.h"
 #include "programs/program_texts.h"
 #include "programs/ui/t_ramp_soak.h"
+#include "setup/discovery_plan.h"
 #include "shell/ui/main_form.h"
 
 namespace {
@@ -59,6 +61,7 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     std::vector<std::string> wordWarnings;
     state.ControllerWords = link::LoadControllerWords(config, &wordWarnings);
     state.RtuGapMs = link::LoadRtuGapMs(config, &wordWarnings);
+    state.FastReplyMs = setup::LoadFastReplyMs(config, &wordWarnings);
 
     platform::QtScheduler scheduler;
     std::unique_ptr<app::DemoLine> demo;
@@ -95,20 +98,37 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
     };
 
     shell::TMainForm mainForm(context);
-    monitor::TPMonitor monitor(state, monitorPort, scheduler, &messages, &mainForm);
-    programs::TRampSoak rampSoak(monitor.Engine(), state, monitor.Panel(), messages,
-                                 &mainForm.OpenDialog1(), &mainForm.SaveDialog1(), &mainForm);
-    menus::TLevelAndHide levelAndHide(monitor.Engine(), &messages, &mainForm);
-    mainForm.SetMonitor(&monitor);
-    monitor.SetCompanions(&rampSoak, &levelAndHide);
-    monitor.SetFileDialogs(&mainForm.OpenDialog1(), &mainForm.SaveDialog1());
-    levelAndHide.SetFileDialogs(&mainForm.OpenDialog1(), &mainForm.SaveDialog1());
+    // The long-lived windows that are not shown at start (the monitor, with the ramp/soak
+    // editor and the menu window it opens) are built when the monitor is first opened: the
+    // main window comes up without waiting for them. They live as long as the main window.
+    std::unique_ptr<monitor::TPMonitor> monitor;
+    std::unique_ptr<programs::TRampSoak> rampSoak;
+    std::unique_ptr<menus::TLevelAndHide> levelAndHide;
+    mainForm.SetMonitorFactory([&]() -> QWidget* {
+        monitor = std::make_unique<monitor::TPMonitor>(state, monitorPort, scheduler, &messages,
+                                                       &mainForm);
+        rampSoak = std::make_unique<programs::TRampSoak>(monitor->Engine(), state, monitor->Panel(),
+                                                         messages, &mainForm.OpenDialog1(),
+                                                         &mainForm.SaveDialog1(), &mainForm);
+        levelAndHide =
+            std::make_unique<menus::TLevelAndHide>(monitor->Engine(), &messages, &mainForm);
+        monitor->SetCompanions(rampSoak.get(), levelAndHide.get());
+        monitor->SetFileDialogs(&mainForm.OpenDialog1(), &mainForm.SaveDialog1());
+        levelAndHide->SetFileDialogs(&mainForm.OpenDialog1(), &mainForm.SaveDialog1());
+        monitor->ScaleTo(mainForm.height());
+        return monitor.get();
+    });
     // The monitor's sizes follow the main window's height.
-    mainForm.ScaleHeightChanged = [&monitor](int height) { monitor.ScaleTo(height); };
+    mainForm.ScaleHeightChanged = [&monitor](int height) {
+        if (monitor) monitor->ScaleTo(height);
+    };
 
-    if (!screenshots.isEmpty())
-        return app::TakeScreenshots(screenshots, mainForm, monitor, state, settingsFile, messages,
+    if (!screenshots.isEmpty()) {
+        mainForm.EnsureComPorts();
+        mainForm.Monitor();
+        return app::TakeScreenshots(screenshots, mainForm, *monitor, state, settingsFile, messages,
                                     demo->Line());
+    }
     // Without a window manager "maximised" means nothing: take the whole screen first.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         mainForm.setGeometry(screen->availableGeometry());

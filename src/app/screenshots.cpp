@@ -132,8 +132,8 @@ bool MenuShot(const QDir& folder, shell::TMainForm& mainForm, monitor::TPMonitor
 bool TrafficLogShot(const QDir& folder, shell::TMainForm& mainForm, monitor::TPMonitor& monitor,
                     link::ProgramState& state) {
     mainForm.TRAFFICLOG1Click();
+    // At the size it opens with on the screen of the pictures.
     shell::TTrafficLog& log = mainForm.TrafficLog();
-    log.resize(1900, 520);
     const std::pair<int, int> watched[] = {{0, 3}, {1, 7}, {2, 9}};
     for (const auto& [slot, station] : watched) StartSlot(monitor, slot, station);
     RunUntil([] { return false; }, 5000);

@@ -15,6 +15,7 @@
 #include "link/rtu_gap.h"
 #include "platform/com_ports.h"
 #include "platform/tcp_line.h"
+#include "setup/discovery_plan.h"
 
 namespace korvex::cli {
 
@@ -116,6 +117,7 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
     std::vector<std::string> wordWarnings;
     setup.State.ControllerWords = link::LoadControllerWords(config, &wordWarnings);
     setup.State.RtuGapMs = link::LoadRtuGapMs(config, &wordWarnings);
+    setup.State.FastReplyMs = setup::LoadFastReplyMs(config, &wordWarnings);
     for (const auto& w : wordWarnings) setup.Warnings << Said(w);
     // Only the verbs that poll several stations take --rtu-gap.
     if (parser.optionNames().contains("rtu-gap")) {

@@ -2,17 +2,16 @@
 // their .r$s files, through the same engines as the program window (the monitor engine, the
 // parameter panel whose block read gives a KV7's start program and start step, the program
 // transfer).
-#include <QBuffer>
-#include <QByteArray>
 #include <QJsonObject>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 
-#include "chart/image_canvas.h"
+#include "chart/canvas.h"
 #include "cli/cli_common.h"
 #include "cli/engine_ending.h"
+#include "cli/plot_module.h"
 #include "cli/verbs.h"
 #include "link/whole_file.h"
 #include "monitor/monitor_engine.h"
@@ -283,20 +282,15 @@ int Plot(const QStringList& arguments) {
     const int width =
         set->Kind == Family::Kv7 ? programs::kKv7PreviewWidth : programs::kKvmPreviewWidth;
     const programs::Preview preview = programs::DrawProgramPreview(*set, width);
-    const QImage image = chart::PaintImage(preview.Width, preview.Height, [&](chart::Canvas& c) {
-        programs::PaintProgramPreview(preview, c);
-    });
-    // Encoded in memory and written whole like every other file the program saves: a write
-    // into a file buffers what a full disk or a file size limit refuses, and loses it
-    // unreported at the close.
-    QByteArray png;
-    QBuffer buffer(&png);
+    // Drawn here, painted and encoded by the picture module; written whole like every other
+    // file the program saves: a write into a file buffers what a full disk or a file size
+    // limit refuses, and loses it unreported at the close.
+    chart::DrawingLog drawing;
+    programs::PaintProgramPreview(preview, drawing);
+    std::vector<std::uint8_t> png;
     std::string error;
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") ||
-        !link::WriteWholeFile(output.toStdString(),
-                              std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
-                                        static_cast<std::size_t>(png.size())),
-                              ".korvex-png", &error)) {
+    if (!PaintPng(preview.Width, preview.Height, drawing.Ops, png, error) ||
+        !link::WriteWholeFile(output.toStdString(), png, ".korvex-png", &error)) {
         PrintError(output + ": " + Said(programs::text::SaveFailed) +
                    (error.empty() ? QString() : " (" + Said(error) + ")"));
         return kExitFailure;

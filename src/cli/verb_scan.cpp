@@ -102,6 +102,10 @@ int RunScan(const QStringList& arguments) {
     parser.addOption({"stop-bits", "1, 2, comma separated.", "list"});
     parser.addOption({"framing", "ascii, rtu, comma separated.", "list"});
     parser.addOption({"quick", "Only the factory settings and the PC's current ones."});
+    parser.addOption({"fast",
+                      "Close each probe's reply window once the probe and its reply could have "
+                      "crossed the wire plus korvex.conf [discovery] FastReplyMs (default 20 ms), "
+                      "instead of two ticks: a controller slower to answer is missed."});
     parser.addOption({"csv",
                       "Print the hits as CSV (address, baud, parity, data bits, stop "
                       "bits, framing, model)."});
@@ -154,6 +158,7 @@ int RunScan(const QStringList& arguments) {
     discovery.DevicePath = setup.DevicePath.value_or(std::string());
     discovery.Stations = *stations;
     discovery.QuickOnly = parser.isSet("quick");
+    discovery.Fast = parser.isSet("fast");
     discovery.CombinationFilter = [&](int c) {
         const setup::CombinationDigits d = setup::DigitsOf(c);
         return bauds->count(d.Baud) && parities->count(d.Parity) && dataBits->count(d.DataBits) &&

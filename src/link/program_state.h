@@ -15,6 +15,9 @@ namespace korvex::link {
 // Which client of the main window's tester/link-setup port gets its events.
 enum class MainPortClientKind { Tester, LinkSetup };
 
+// The fast controller search's allowance for a controller's turnaround, in milliseconds.
+inline constexpr int kDefaultFastReplyMs = 20;
+
 struct ProgramState {
     link::LinkSettings LinkSettings;
     // The COM ports present (the presence flags) and the device behind each.
@@ -29,6 +32,9 @@ struct ProgramState {
     link::ControllerWords ControllerWords;
     // The pause between RTU requests to different stations (korvex.conf [link] RtuGapMs).
     int RtuGapMs = kDefaultRtuGapMs;
+    // What the fast controller search waits beyond the wire time of a probe and its reply
+    // (korvex.conf [discovery] FastReplyMs).
+    int FastReplyMs = kDefaultFastReplyMs;
 };
 
 // A window may start talking when the port is free or already its own.

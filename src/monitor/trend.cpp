@@ -20,7 +20,7 @@ constexpr int kShrinkPixels = 50;
 
 }  // namespace
 
-TrendGeometry TrendGeometry::ForHeight(int windowHeight, int maxWidth) {
+TrendGeometry TrendGeometry::ForHeight(int windowHeight, int maxWidth, int labelWidth) {
     const int h = std::max(windowHeight, 0);
     auto scaled = [h](int design) { return design * h / 658; };
     TrendGeometry g;
@@ -33,9 +33,16 @@ TrendGeometry TrendGeometry::ForHeight(int windowHeight, int maxWidth) {
         g.X1 -= g.Width - maxWidth;
         g.Width = maxWidth;
     }
+    g.GridLabelLeft = scaled(32);
+    // The value axis stands right of the widest grid label, with a gap, in the text the
+    // window draws them in.
+    if (labelWidth > 0) {
+        g.GridLabelLeft = std::max(g.GridLabelLeft, labelWidth + std::max(3, scaled(3)));
+        g.X0 = std::max(g.X0, g.GridLabelLeft + 2);
+    }
     g.TrendWidth = std::clamp(g.X1 - g.X0, 1, kTrendRingSize - 1);
     // A grid label starts inside the frame on a small window.
-    g.GridLabelLeft = std::clamp(scaled(32), 0, std::max(0, g.X0 - 2));
+    g.GridLabelLeft = std::clamp(g.GridLabelLeft, 0, std::max(0, g.X0 - 2));
     g.GridLabelRise = scaled(4);
     g.ValueLabelLeft = scaled(33);
     g.ValueLabelDrop = scaled(3);
@@ -57,8 +64,8 @@ Trend::Trend(int windowHeight) : m_geometry(TrendGeometry::ForHeight(windowHeigh
     m_scale.Y0 = m_geometry.Y0;
 }
 
-void Trend::SetWindowHeight(int windowHeight, int maxWidth) {
-    const TrendGeometry g = TrendGeometry::ForHeight(windowHeight, maxWidth);
+void Trend::SetWindowHeight(int windowHeight, int maxWidth, int labelWidth) {
+    const TrendGeometry g = TrendGeometry::ForHeight(windowHeight, maxWidth, labelWidth);
     const bool widthChanged = g.TrendWidth != m_geometry.TrendWidth;
     m_geometry = g;
     m_scale.Y0 = g.Y0;

@@ -38,8 +38,9 @@ struct TrendGeometry {
     int ValueLabelDrop = 3;
 
     // `maxWidth` (0: none) narrows the chart to the room its box has beside the face; the
-    // curve then holds fewer samples, one pixel each as ever.
-    static TrendGeometry ForHeight(int windowHeight, int maxWidth = 0);
+    // curve then holds fewer samples, one pixel each as ever. `labelWidth` (0: the design's
+    // room) is the widest grid label's width in the text they are drawn in.
+    static TrendGeometry ForHeight(int windowHeight, int maxWidth = 0, int labelWidth = 0);
 };
 
 struct TrendSlot {
@@ -73,7 +74,7 @@ class Trend {
     explicit Trend(int windowHeight = 658);
 
     // New geometry for the window's height; histories start again when TrendWidth changes.
-    void SetWindowHeight(int windowHeight, int maxWidth = 0);
+    void SetWindowHeight(int windowHeight, int maxWidth = 0, int labelWidth = 0);
     const TrendGeometry& Geometry() const { return m_geometry; }
 
     // Null: samples are kept, nothing is drawn.

@@ -96,8 +96,11 @@ void ProgramEditor::FamilyChanged() {
     links.emplace_back(text::End);
     if (f == Family::Kv7) links.emplace_back(text::EndAndStop);
     m_view.SetItems(control::StepLink, links);
-    // A cell of the other family's grid means nothing now.
+    // A cell of the other family's grid means nothing now, nor does its editor: editing
+    // starts again from the new set.
     m_column = m_row = -1;
+    m_editing = false;
+    m_view.SetVisible(control::EditGroup, false);
 }
 
 void ProgramEditor::EditPBtClick(int column, int row) {

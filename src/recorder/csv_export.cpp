@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "link/system_error_text.h"
 #include "recorder/recorder_texts.h"
@@ -35,6 +36,50 @@ std::string OpenFailure(const RecordReader& reader, const std::string& path) {
         return korvex::text::Tr(reader.LastError()) + ": " + path + ": " +
                korvex::text::Tr(own::ReasonNotFound);
     return korvex::text::Tr(reader.LastError()) + ": " + reader.LastReason();
+}
+
+// Rows are composed in one buffer and written a block at a time: a million records make some
+// 60 MB of text, and a stream call per cell would take longer than reading the file.
+constexpr std::size_t kBlockBytes = 1 << 16;
+// Longest row: the hours with their days, ":255:255", ",255", ten ",-3276.8", CR LF.
+constexpr std::size_t kRowBytes = 10 + 8 + 4 + kSlotCount * 8 + 2;
+
+char* PutUnsigned(char* at, unsigned value) {
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0) *at++ = digits[--n];
+    return at;
+}
+
+// "%02d": at least two digits (a damaged file's minute byte may say 200).
+char* PutTwoDigits(char* at, unsigned value) {
+    if (value >= 100) return PutUnsigned(at, value);
+    *at++ = static_cast<char>('0' + value / 10);
+    *at++ = static_cast<char>('0' + value % 10);
+    return at;
+}
+
+// CsvTime's text (never quoted: it holds digits and colons only), without a string.
+char* PutTime(char* at, const RecordTime& t, int dayOffset) {
+    at = PutTwoDigits(at, t.Hour + 24u * static_cast<unsigned>(dayOffset));
+    *at++ = ':';
+    at = PutTwoDigits(at, t.Minute);
+    *at++ = ':';
+    return PutTwoDigits(at, t.Second);
+}
+
+// RecordValueText's text: tenths as "25.3", "-0.5".
+char* PutValue(char* at, int value) {
+    if (value < 0) *at++ = '-';
+    const unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);
+    at = PutUnsigned(at, magnitude / 10);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + magnitude % 10);
+    return at;
 }
 
 }  // namespace
@@ -73,9 +118,18 @@ CsvExportResult ExportRecordsAsCsv(const std::string& recordPath, std::ostream& 
 
     int day = 0;
     int previous = -1;
-    std::string row;
+    std::vector<int> used;
+    for (int i = 0; i < kSlotCount; ++i)
+        if (header.Addresses[static_cast<std::size_t>(i)] != 0) used.push_back(i);
+    std::vector<char> block(kBlockBytes + kRowBytes);
+    char* at = block.data();
+    auto writeBlock = [&] {
+        out.write(block.data(), at - block.data());
+        at = block.data();
+    };
     for (std::int64_t n = 0; n < reader.Total(); ++n) {
         if (!reader.InWindow(n) && !reader.LoadRecordWindow(n)) {
+            writeBlock();
             result.Error = korvex::text::Tr(reader.LastError()) + ": " + reader.LastReason();
             return result;
         }
@@ -83,19 +137,20 @@ CsvExportResult ExportRecordsAsCsv(const std::string& recordPath, std::ostream& 
         const int second = SecondOfDay(time);
         if (previous >= 0 && previous - second > kMidnightStepSeconds) ++day;
         previous = second;
-        row = CsvCell(CsvTime(time, day));
-        row += ',';
-        row += std::to_string(time.Millisecond);
-        for (int i = 0; i < kSlotCount; ++i) {
-            if (header.Addresses[static_cast<std::size_t>(i)] == 0) continue;
-            row += ',';
+        at = PutTime(at, time, day);
+        *at++ = ',';
+        at = PutUnsigned(at, time.Millisecond);
+        for (int i : used) {
+            *at++ = ',';
             const int value = reader.Value(i, n);
-            if (value != kNoValue) row += RecordValueText(value);
+            if (value != kNoValue) at = PutValue(at, value);
         }
-        row += kLineEnd;
-        out << row;
+        *at++ = kLineEnd[0];
+        *at++ = kLineEnd[1];
         ++result.Rows;
+        if (static_cast<std::size_t>(at - block.data()) >= kBlockBytes) writeBlock();
     }
+    writeBlock();
     out.flush();
     if (!out) {
         result.Error = korvex::text::Tr(own::CsvWriteFailed);

@@ -32,10 +32,7 @@ int CombinationOfWord(int word) {
 // 9600, 7E1, ASCII: the settings every controller leaves the factory with.
 constexpr int kDefaultCombination = 5;
 
-// The answers awaited: a probe's (one word) and the identification's (three words), as RTU
-// bytes and as ASCII characters.
-constexpr std::size_t kProbeReplyBytes = 7;
-constexpr std::size_t kProbeReplyCharacters = 15;
+// The identification's answer (three words), as RTU bytes and as ASCII characters.
 constexpr std::size_t kIdentReplyBytes = 11;
 constexpr std::size_t kIdentReplyCharacters = 23;
 
@@ -357,9 +354,12 @@ double Discovery::RemainingMs() const {
     const int stations = m_lastStation - m_firstStation + 1;
     // Behind a device server every probe's window waits the network's allowance too.
     const double allowance = m_router.Port().ReplyAllowanceMs();
-    double ms = (m_lastStation - m_station) * (ProbeMs(m_c) + allowance);
+    const auto probeMs = [this](int c) {
+        return Fast ? FastProbeMs(c, m_state.FastReplyMs) : ProbeMs(c);
+    };
+    double ms = (m_lastStation - m_station) * (probeMs(m_c) + allowance);
     for (std::size_t i = m_planIndex + 1; i < m_plan.size(); ++i)
-        ms += stations * (ProbeMs(m_plan[i]) + allowance);
+        ms += stations * (probeMs(m_plan[i]) + allowance);
     return ms;
 }
 
@@ -409,10 +409,14 @@ void Discovery::Send(const std::vector<std::uint8_t>& bytes, std::size_t windowC
     m_replyCharacters = replyCharacters;
     m_allowanceGiven = false;
     // The reply window opens when the request has left the wire: at 2400 baud a probe's own
-    // characters take most of two ticks.
-    const double wire = port.TakesWireTime() ? WireMs(m_c, bytes.size() + windowCharacters) : 0.0;
+    // characters take most of two ticks. The fast search's window closes when the reply, too,
+    // could have crossed it, and the controller had its turnaround.
+    double wire = port.TakesWireTime() ? WireMs(m_c, bytes.size() + windowCharacters) : 0.0;
+    if (Fast)
+        wire = (port.TakesWireTime() ? WireMs(m_c, bytes.size() + replyCharacters) : 0.0) +
+               m_state.FastReplyMs;
     if (wire <= 0) {
-        port.ArmTimer(m_router.LinkSetupTimer(), kProbeWindowTicks);
+        port.ArmTimer(m_router.LinkSetupTimer(), WindowTicks());
         return;
     }
     m_armTask = m_scheduler.Schedule(static_cast<std::int64_t>(std::ceil(wire)), [this] {
@@ -424,7 +428,7 @@ void Discovery::Send(const std::vector<std::uint8_t>& bytes, std::size_t windowC
 void Discovery::ArmWindow() {
     link::SerialPort& port = m_router.Port();
     if (!m_searching || !port.IsOpen()) return;
-    port.ArmTimer(m_router.LinkSetupTimer(), kProbeWindowTicks);
+    port.ArmTimer(m_router.LinkSetupTimer(), WindowTicks());
 }
 
 void Discovery::CancelArm() {

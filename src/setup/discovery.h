@@ -13,9 +13,9 @@
 // A request's reply is judged within its own window only. What came before the request left
 // the wire, the adapter's copy of the request and a frame that is not its answer (a copy of an
 // earlier station's reply, noise) neither count nor end the window: the search listens on
-// until the window is over. A reply still coming when it ends gets the time its characters
-// take and one more window, then what came is judged as it stands; so on a babbling line
-// every probe still takes its window.
+// until the window is over. The fast search closes the window earlier (Fast below). A reply still
+// coming when it ends gets the time its characters take and one more window, then what came is
+// judged as it stands; so on a babbling line every probe still takes its window.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +79,9 @@ class Discovery {
     bool IdentifyHits = true;
     // The quick pass only: the full search is left out.
     bool QuickOnly = false;
+    // The fast search: a probe's window closes once the probe and the longest reply could have
+    // crossed the wire plus ProgramState::FastReplyMs, instead of 2 ticks after the probe.
+    bool Fast = false;
     // Opened instead of the COM number's device when set (korvex-cli --port).
     std::string DevicePath;
     // korvex-cli's wider choices: any station range instead of the address filter's, and a
@@ -147,6 +150,8 @@ class Discovery {
     bool ReplyAnswers() const;
     void TakeReply();
     void ArmWindow();
+    // The ticks a window lasts once armed: 2, or none in the fast search, whose wait ran before.
+    int WindowTicks() const { return Fast ? 0 : kProbeWindowTicks; }
     void CancelArm();
     bool ConfigurePort();
     void TakeUsableCombination(bool atStart);

@@ -2,7 +2,10 @@
 
 #include "link/catalogue.h"
 #include "link/frame_codec.h"
+#include "link/program_state.h"
+#include "link/rtu_gap.h"
 #include "link/serial_port.h"
+#include "setup/discovery_texts.h"
 
 namespace korvex::setup {
 
@@ -126,6 +129,23 @@ double WireMs(int c, std::size_t characters) {
 double ProbeWireMs(int c) { return WireMs(c, IsRtuCombination(c) ? 8 : 17); }
 
 double ProbeMs(int c) { return ProbeWireMs(c) + kProbeWindowTicks * link::kTickMs; }
+
+double FastProbeMs(int c, int fastReplyMs) {
+    const bool rtu = IsRtuCombination(c);
+    return ProbeWireMs(c) + WireMs(c, rtu ? kProbeReplyBytes : kProbeReplyCharacters) + fastReplyMs;
+}
+
+int LoadFastReplyMs(const link::ConfigFile& config, std::vector<std::string>* warnings) {
+    const auto value = config.Value("discovery", "FastReplyMs");
+    if (!value) return link::kDefaultFastReplyMs;
+    // The same plain count of milliseconds as the RTU gap's, with a bound of its own.
+    if (auto ms = link::ParseRtuGapMs(*value); ms && *ms <= kMaxFastReplyMs) return *ms;
+    if (warnings)
+        warnings->push_back(korvex::text::TrArg(
+            text::FastReplyMsUnreadable,
+            {"\"" + *value + "\"", std::to_string(kMaxFastReplyMs), std::to_string(link::kDefaultFastReplyMs)}));
+    return link::kDefaultFastReplyMs;
+}
 
 bool IsProbeHit(std::string_view text, bool rtu, std::uint8_t station) {
     // The rule reads characters 1 to 6, counted from the ":" of an ASCII reply; an RTU text

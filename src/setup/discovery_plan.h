@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/config_file.h"
 #include "link/serial_port.h"
 
 namespace korvex::setup {
@@ -40,6 +41,14 @@ inline constexpr int kCombinationEnd = 120;
 inline constexpr std::array<int, 5> kProbeBauds = {9600, 19200, 38400, 4800, 2400};
 // The probe's reply window, from the moment the probe has left the wire.
 inline constexpr int kProbeWindowTicks = 2;
+// The fast search's reply window instead: it closes once the probe and the longest reply could
+// both have crossed the wire, plus this many milliseconds for the controller to turn round
+// (korvex.conf [discovery] FastReplyMs, link::kDefaultFastReplyMs). A controller slower than
+// that is not found by it.
+inline constexpr int kMaxFastReplyMs = 10000;
+// The characters of a probe's reply (the one register read back), RTU bytes and ASCII.
+inline constexpr std::size_t kProbeReplyBytes = 7;
+inline constexpr std::size_t kProbeReplyCharacters = 15;
 // The hit list (and the result grid) holds at most this many hits.
 inline constexpr int kMaxHits = 28;
 // The result grid: rows 0 (titles) to 29, columns 0 (row numbers) to 2.
@@ -100,6 +109,12 @@ double ProbeWireMs(int c);
 // The time `characters` take on the wire at the combination's settings.
 double WireMs(int c, std::size_t characters);
 double ProbeMs(int c);
+// The fast search's probe when nobody answers: the probe and its reply on the wire, then
+// `fastReplyMs`.
+double FastProbeMs(int c, int fastReplyMs);
+// [discovery] FastReplyMs, 0..kMaxFastReplyMs; a value that cannot be read keeps the default
+// and is described in warnings.
+int LoadFastReplyMs(const link::ConfigFile& config, std::vector<std::string>* warnings);
 
 // The reply to a probe of `station` is a hit when its station digits name the station and
 // the next four characters are "0302" (function 03, two bytes). `receiveText` is what the link

@@ -3,6 +3,7 @@
 // every parity and data-bits choice of their baud and stop bits.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,34 @@ TEST_F(ScanTest, QuickScanAsCsvAndJson) {
               "\"model\":\"KVN\"}\n");
 }
 
+// --fast over a pseudo-terminal: the window's allowance from korvex.conf, generous enough for
+// a loaded machine, finds what the normal search finds; an allowance that cannot be read is
+// named and the default used (here where nobody answers).
+TEST_F(ScanTest, FastScanFindsTheSameControllers) {
+    std::ofstream(m_config / "korvex.conf") << "[discovery]\nFastReplyMs = 400\n";
+    const std::vector<std::string> choice = {"--stations",  "1-10", "--baud",      "9600",
+                                             "--parity",    "even", "--data-bits", "8",
+                                             "--stop-bits", "1"};
+    const CliRun normal = Scan(choice);
+    ASSERT_EQ(normal.Exit, 0) << normal.Err;
+    std::vector<std::string> fastChoice = choice;
+    fastChoice.push_back("--fast");
+    const CliRun fast = Scan(fastChoice);
+    ASSERT_EQ(fast.Exit, 0) << fast.Err;
+    EXPECT_EQ(fast.Out, normal.Out);
+    EXPECT_EQ(fast.Out,
+              "station 1  9600 8E1 ASCII  KVM\n"
+              "station 5  9600 8E1 ASCII  KVN\n"
+              "station 9  9600 8E1 RTU  KV7\n");
+    std::ofstream(m_config / "korvex.conf") << "[discovery]\nFastReplyMs = soon\n";
+    const CliRun unread = Scan({"--stations", "20", "--quick", "--fast"});
+    EXPECT_EQ(unread.Exit, 1) << unread.Err;
+    EXPECT_NE(
+        unread.Err.find("[discovery] FastReplyMs = \"soon\" 不是 0 至 10000 的毫秒数, 使用 20"),
+        std::string::npos)
+        << unread.Err;
+}
+
 TEST_F(ScanTest, NothingFoundIsExitOne) {
     const CliRun r = Scan({"--stations", "20-22", "--quick"});
     EXPECT_EQ(r.Exit, 1);
@@ -72,9 +101,9 @@ TEST_F(ScanTest, NothingFoundIsExitOne) {
 
 TEST_F(ScanTest, BadChoicesAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--baud", "1200"},   {"--parity", "mark"},       {"--stations", "0-5"},
-        {"--stations", "9-3"}, {"--stations", "1-300"},   {"--framing", ""},
-        {"--csv", "--json"},  {"--data-bits", "7,9"}};
+        {"--baud", "1200"},    {"--parity", "mark"},    {"--stations", "0-5"},
+        {"--stations", "9-3"}, {"--stations", "1-300"}, {"--framing", ""},
+        {"--csv", "--json"},   {"--data-bits", "7,9"}};
     for (const auto& c : cases) {
         const CliRun r = Scan(c);
         EXPECT_EQ(r.Exit, 2) << c[0] << " " << c.back() << ": " << r.Err;

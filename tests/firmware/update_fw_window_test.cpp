@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <filesystem>
 
@@ -276,16 +277,55 @@ TEST(FwUpdateWindow, TheCloseQuestionGoesWhenTheUpdateEndsUnderIt) {
     EXPECT_FALSE(rig.Text("ErrMess").isEmpty());
 }
 
+// A file deep in folders does not widen the window past the screen: the field keeps the
+// file's name and as much of its folders as fits (a name too long for the field loses its own
+// middle), the whole path in its tip.
+TEST(FwUpdateWindow, ALongPathKeepsTheWindowOnTheScreenAndShowsTheFilesName) {
+    WindowRig rig;
+    QCoreApplication::processEvents();
+    const int width = rig.window.width();
+    const std::string folder = std::string(120, 'f');
+    std::filesystem::create_directories(rig.folder + "/" + folder);
+    const std::string longName = "KVN-" + std::string(80, 'n') + "-V1.06.kvc";
+    const struct {
+        std::string Name;
+        const char* ShownEnd;
+    } cases[] = {{folder + "/KVN-V1.06.kvc", "/KVN-V1.06.kvc"},
+                 {folder + "/" + longName, "nnn-V1.06.kvc"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ShownEnd);
+        rig.Open(KvnImage(), c.Name);
+        QCoreApplication::processEvents();
+        auto* field = rig.Find<QLabel>("FileName");
+        EXPECT_EQ(rig.window.width(), width);
+        EXPECT_LE(rig.window.frameGeometry().width(),
+                  rig.window.screen()->availableGeometry().width());
+        const QString shown = field->text();
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->contentsRect().width());
+        EXPECT_TRUE(shown.startsWith("/")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(c.ShownEnd)) << shown.toStdString();
+        EXPECT_EQ(field->toolTip(), QString::fromStdString(rig.Chosen));
+    }
+}
+
 TEST(FwUpdateWindow, PictureForTheDocumentation) {
     const QByteArray folder = qgetenv("KORVEX_DOCS_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "KORVEX_DOCS_DIR not set";
     WindowRig rig;
     rig.line.Add(sim::Family::KVN, 1);
-    rig.Open(KvnImage(12));
+    // The file as an operator keeps it, not in the rig's scratch folder.
+    const std::filesystem::path firmware =
+        std::filesystem::temp_directory_path() / "korvex-firmware";
+    std::filesystem::create_directories(firmware);
+    rig.Chosen = (firmware / "KVN-V1.06.kvc").string();
+    KvnImage(12).WriteTo(rig.Chosen);
+    rig.Click("OpenBt");
     rig.Click("UpDateBt");
     rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 10; }, 600'000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(rig.window.grab().save(QDir(folder).filePath("firmware-update.png"), "PNG"));
+    std::error_code ignored;
+    std::filesystem::remove_all(firmware, ignored);
 }
 
 }  // namespace

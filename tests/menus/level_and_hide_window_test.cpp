@@ -222,5 +222,25 @@ TEST_F(LevelAndHideWindowWithBoxes, ARefusedFileIsAnsweredWithOkOrCancel) {
     }
 }
 
+// Opened in the monitor's scaled text, the table's rows are taller than a line of it and
+// every cell's text is whole in its column.
+TEST_F(LevelAndHideWindow, TheTableGrowsWithTheWindowsText) {
+    QFont font = window.font();
+    font.setPixelSize(24);
+    window.setFont(font);
+    window.show();
+    QApplication::processEvents();
+    auto* table = Find<QTableWidget>(names::MenuTable);
+    const QFontMetrics text(table->font());
+    for (int row = 0; row < table->rowCount(); ++row) {
+        EXPECT_GT(table->rowHeight(row), text.height()) << row;
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (const QTableWidgetItem* cell = table->item(row, column))
+                EXPECT_LE(text.horizontalAdvance(cell->text()), table->columnWidth(column))
+                    << cell->text().toStdString();
+    }
+    window.hide();
+}
+
 }  // namespace
 }  // namespace korvex::menus

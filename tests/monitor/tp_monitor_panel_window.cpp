@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -187,6 +188,36 @@ TEST(TPMonitorPanel, TheKvnListsStandInColumnsOfEqualWidth) {
                     EXPECT_GE(list.top(), at(column.Lists[i - 1]).bottom());
                     EXPECT_LE(list.top() - at(column.Lists[i - 1]).bottom(), list.height());
                 }
+            }
+        }
+    }
+}
+
+// Whatever a family hides, the pairs it shows close up: no label stands in the right half of
+// a group's row with nothing on the left of it (the KVL has no decimal point list, so its
+// upper input limit moves beside the temperature unit's row, not below it on the right).
+TEST(TPMonitorPanel, HiddenPairsLeaveNoHoleInTheirGroup) {
+    for (const sim::Family family :
+         {sim::Family::KVL, sim::Family::KVM, sim::Family::KVN, sim::Family::KV7}) {
+        SCOPED_TRACE(static_cast<int>(family));
+        PanelRig rig;
+        rig.ShowOne(family);
+        auto* para = rig.window.findChild<QWidget*>("ParaPL");
+        ASSERT_TRUE(para && para->isVisible());
+        for (auto* group : para->findChildren<QGroupBox*>()) {
+            if (!group->isVisible()) continue;
+            const QList<QWidget*> children =
+                group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            const int middle = group->width() / 2;
+            for (auto* label : group->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                if (!label->isVisible() || label->text().isEmpty() || label->x() < middle) continue;
+                SCOPED_TRACE(label->text().toStdString());
+                const int y = label->geometry().center().y();
+                bool leftUsed = false;
+                for (auto* w : children)
+                    leftUsed = leftUsed || (w->isVisible() && w->x() < middle && w->y() <= y &&
+                                            y <= w->geometry().bottom());
+                EXPECT_TRUE(leftUsed) << group->title().toStdString();
             }
         }
     }

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -161,6 +163,10 @@ TEST(TPMonitorWindow, ScalesWithTheMainWindowsHeightAndStaysOnTheScreen) {
         // One group, one size.
         for (const char* name : {"Adr0Lb", "ComAddr0", "RunBt3", "O1Lb2"})
             EXPECT_EQ(pixels(name), pixels("RunBt0")) << name;
+        // The menus drop down in the menu bar's size (each is a window of its own).
+        const int bar = QFontInfo(rig.window.findChild<QMenuBar*>()->font()).pixelSize();
+        for (const QMenu* menu : rig.window.findChildren<QMenu*>())
+            EXPECT_EQ(QFontInfo(menu->font()).pixelSize(), bar) << menu->title().toStdString();
         EXPECT_NEAR(pixels("RunBt0"), designFont * k, 1.0);
         EXPECT_NEAR(rig.Child<QWidget>("KVL1")->width(), designFace.width() * k, 1.0);
         EXPECT_NEAR(rig.Child<QWidget>("KVL1")->height(), designFace.height() * k, 1.0);
@@ -192,6 +198,8 @@ TEST(TPMonitorWindow, TheParameterAndFileEntriesOpenWhatTheyOpen) {
     QWidget levelAndHide(nullptr, Qt::Window);
     window.SetCompanions(&rampSoak, &levelAndHide);
     window.show();
+    window.ScaleTo(1080);
+    const int scaled = QFontInfo(window.font()).pixelSize();
     auto trigger = [&window](const char* name) {
         QAction* a = window.findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
@@ -203,6 +211,9 @@ TEST(TPMonitorWindow, TheParameterAndFileEntriesOpenWhatTheyOpen) {
     EXPECT_FALSE(levelAndHide.isVisible());
     trigger("LevelAndHide");
     EXPECT_TRUE(levelAndHide.isVisible());
+    // Windows of their own, they open in the monitor's scaled text.
+    EXPECT_EQ(QFontInfo(rampSoak.font()).pixelSize(), scaled);
+    EXPECT_EQ(QFontInfo(levelAndHide.font()).pixelSize(), scaled);
     // Minimised, the menu window comes back at its entry.
     levelAndHide.showMinimized();
     trigger("LevelAndHide");

@@ -104,10 +104,11 @@ TEST(TrendWindow, TheChartTakesThePanelsPlaceAndDrawsTheSelectedStation) {
 }
 
 // Rows of the chart left of the value axis that hold grid labels, as runs of rows (label
-// tops and heights) and the leftmost column any of them reaches.
+// tops and heights) and the leftmost and rightmost columns any of them reaches.
 struct AxisLabels {
     std::vector<std::pair<int, int>> Runs;
     int Leftmost = 1 << 20;
+    int Rightmost = -1;
 };
 
 AxisLabels LabelsLeftOfTheAxis(const QImage& p, const TrendGeometry& g) {
@@ -116,10 +117,11 @@ AxisLabels LabelsLeftOfTheAxis(const QImage& p, const TrendGeometry& g) {
     // Below the time axis only its own line and the value axis' tail are drawn.
     for (int y = 1; y < g.Y0 - 2; ++y) {
         bool lit = false;
-        for (int x = 1; x < g.X0 - 1; ++x) {
+        for (int x = 1; x < g.X0; ++x) {
             if (p.pixel(x, y) == qRgb(0, 0, 0)) continue;
             lit = true;
             labels.Leftmost = std::min(labels.Leftmost, x);
+            labels.Rightmost = std::max(labels.Rightmost, x);
         }
         if (lit && runStart < 0) runStart = y;
         if (!lit && runStart >= 0) {
@@ -131,18 +133,20 @@ AxisLabels LabelsLeftOfTheAxis(const QImage& p, const TrendGeometry& g) {
 }
 
 // On every screen the chart is drawn at the size it is shown, its scale readable: several
-// grid labels whole inside the picture, in the monitor's own text size.
+// grid labels whole inside the picture, in the monitor's own text size, clear of the value
+// axis also for a furnace's four-digit temperatures.
 TEST(TrendWindow, TheScaleIsReadableAtEveryWindowSize) {
-    for (const int height : {600, 768, 1080}) {
-        SCOPED_TRACE(height);
+    for (const auto [height, from] :
+         {std::pair{600, 25.0}, {768, 25.0}, {1080, 25.0}, {600, 1180.0}, {1080, 1180.0}}) {
+        SCOPED_TRACE(::testing::Message() << height << " from " << from);
         TrendRig rig;
         rig.window.ScaleTo(height);
         QCoreApplication::processEvents();
-        sim::Controller& c = rig.Add(1, 25.0);
+        sim::Controller& c = rig.Add(1, from);
         rig.window.Engine().RunBt0Click(0);
         rig.Item(names::Record1)->trigger();
         for (int minute = 0; minute < 3; ++minute) {
-            c.SetSetValue(25.0 + minute * 6.0);
+            c.SetSetValue(from + minute * 6.0);
             rig.Seconds(60);
         }
         QCoreApplication::processEvents();
@@ -156,6 +160,7 @@ TEST(TrendWindow, TheScaleIsReadableAtEveryWindowSize) {
         const AxisLabels labels = LabelsLeftOfTheAxis(picture, g);
         EXPECT_GE(labels.Runs.size(), 3u);
         EXPECT_GE(labels.Leftmost, 2) << "a label reaches the frame";
+        EXPECT_LE(labels.Rightmost, g.X0 - 3) << "a label reaches the value axis";
         const int text = QFontInfo(rig.window.findChild<QWidget*>("RunBt0")->font()).pixelSize();
         for (const auto& [top, rows] : labels.Runs) {
             EXPECT_GE(top, 1);

@@ -96,6 +96,40 @@ TEST(CsvExport, ADayIsAddedOnlyForAStepBackOfMoreThanTwelveHours) {
 
 // A record file that is not there, in a folder that is, is named as the missing file; a
 // missing folder is named as such.
+// Every 16-bit word as a value, and time bytes no clock gives (a damaged file's hour 200,
+// minute 255) over several midnights: each row is the time and value texts of CsvTime and
+// RecordValueText, whatever block of the output it falls in.
+TEST(CsvExport, EveryWordAndDamagedTimeBytesReadAsTheirTexts) {
+    TempFolder dir;
+    std::vector<Row> rows;
+    for (std::uint32_t w = 0; w < 0x10000; w += 2)
+        rows.push_back({static_cast<std::uint8_t>(w % 7 == 0 ? 200 : (w / 3000) % 24),
+                        static_cast<std::uint8_t>(w % 11 == 0 ? 255 : w % 60),
+                        static_cast<std::uint8_t>(w % 13 == 0 ? 99 : w % 60),
+                        static_cast<std::uint8_t>(w), static_cast<std::uint16_t>(w),
+                        static_cast<std::uint16_t>(w + 1)});
+    WriteBytes(dir.File("all.rec"), FileOf(rows));
+    std::ostringstream out;
+    const CsvExportResult r = ExportRecordsAsCsv(dir.File("all.rec"), out);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    std::string expected = "time,sub-second,station 5,station 12\r\n";
+    int day = 0;
+    int previous = -1;
+    auto cell = [](std::uint16_t word) {
+        return word == kNoValueWord ? std::string()
+                                    : RecordValueText(static_cast<std::int16_t>(word));
+    };
+    for (const Row& row : rows) {
+        const int second = (row.H * 60 + row.M) * 60 + row.S;
+        if (previous >= 0 && previous - second > 12 * 60 * 60) ++day;
+        previous = second;
+        expected += CsvTime({row.H, row.M, row.S, row.Ms}, day) + "," + std::to_string(row.Ms) +
+                    "," + cell(row.Slot1) + "," + cell(row.Slot3) + "\r\n";
+    }
+    EXPECT_GT(day, 2);
+    EXPECT_EQ(out.str(), expected);
+}
+
 TEST(CsvExport, AMissingRecordFileIsNamedAsTheFileNotItsFolder) {
     TempFolder dir;
     std::ostringstream out;

@@ -15,6 +15,7 @@
 #include "firmware/ui/password_dialog.h"
 #include "link/catalogue.h"
 #include "platform/widgets/message_sink.h"
+#include "platform/widgets/path_label.h"
 #include "platform/widgets/text.h"
 
 namespace korvex::firmware {
@@ -60,7 +61,8 @@ TFWUpdate::TFWUpdate(link::ProgramState& state, link::Port1Router& router,
     auto* fileRow = new QHBoxLayout;
     m_openBt = new QPushButton(QString::fromUtf8("开启档案"), this);
     m_openBt->setObjectName("OpenBt");
-    m_fileName = Panel(this, "FileName");
+    m_fileName = new platform::PathLabel(this);
+    m_fileName->setObjectName("FileName");
     m_fileName->setMinimumWidth(320);
     fileRow->addWidget(m_openBt);
     fileRow->addWidget(m_fileName, 1);
@@ -162,7 +164,7 @@ void TFWUpdate::OpenBtClick() {
         Render();
         return;
     }
-    m_fileName->setText(platform::ToQt(m_description.FileNameText));
+    m_fileName->SetPath(platform::ToQt(m_description.FileNameText));
     m_modelN->setText(platform::ToQt(m_description.ModelText));
     m_fwVer->setText(platform::ToQt(m_description.VersionText));
     m_checksumN->setText(platform::ToQt(m_description.ChecksumText));

@@ -25,7 +25,8 @@ class QSpinBox;
 
 namespace korvex::platform {
 class MessageSink;
-}
+class PathLabel;
+}  // namespace korvex::platform
 
 namespace korvex::firmware {
 
@@ -83,7 +84,7 @@ class TFWUpdate final : public QDialog {
     QPushButton* m_openBt = nullptr;
     QPushButton* m_updateBt = nullptr;
     QPushButton* m_closeBt = nullptr;
-    QLabel* m_fileName = nullptr;
+    platform::PathLabel* m_fileName = nullptr;
     QLabel* m_modelN = nullptr;
     QLabel* m_checksumN = nullptr;
     QLabel* m_fwVer = nullptr;

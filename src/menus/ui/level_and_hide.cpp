@@ -1,6 +1,7 @@
 #include "menus/ui/level_and_hide.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -193,6 +194,14 @@ void TLevelAndHide::Build() {
     connect(m_table, &QTableWidget::cellClicked, this,
             [this](int row, int column) { MenuTableClick(column, row); });
     FormShow();
+}
+
+// The monitor's scaled text reaches the window as it opens: the rows and columns follow it.
+void TLevelAndHide::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange || !m_table) return;
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    if (m_fitted) FitToScreen();
 }
 
 void TLevelAndHide::showEvent(QShowEvent* event) {

@@ -59,6 +59,7 @@ class TLevelAndHide final : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void Build();

@@ -218,6 +218,8 @@ void TPMonitor::ScaleTo(int height) {
                 QString("QToolButton { border-radius: %1px; background: silver; }").arg(side / 2));
         }
     }
+    // The drop-down menus are windows of their own: the window's font does not reach them.
+    for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(font());
     ScaleFacePanel(*m_face, k);
     resize(platform::Scaled(kDesignWidth, k), height);
     if (isVisible()) FitToScreen();
@@ -303,12 +305,17 @@ void TPMonitor::SetCompanions(QWidget* rampSoak, QWidget* levelAndHide) {
     m_levelAndHide = levelAndHide;
 }
 
+// The companions are windows of their own: they take the monitor's scaled text as they open.
 void TPMonitor::RampSoakprogram1Click() {
-    if (m_rampSoak) platform::BringToFront(*m_rampSoak);
+    if (!m_rampSoak) return;
+    m_rampSoak->setFont(font());
+    platform::BringToFront(*m_rampSoak);
 }
 
 void TPMonitor::LevelAndHideClick() {
-    if (m_levelAndHide) platform::BringToFront(*m_levelAndHide);
+    if (!m_levelAndHide) return;
+    m_levelAndHide->setFont(font());
+    platform::BringToFront(*m_levelAndHide);
 }
 
 QWidget* TPMonitor::BuildSlot(int slot) {

@@ -1,5 +1,6 @@
 #include "monitor/ui/trend_chart.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
@@ -27,8 +28,10 @@ TrendChart::~TrendChart() {
 }
 
 void TrendChart::SetWindowHeight(int windowHeight, int maxWidth) {
-    m_trend.SetWindowHeight(windowHeight, maxWidth);
-    // The monitor's own text size, scaled with the window.
+    // The monitor's own text size, scaled with the window; the widest grid label a
+    // controller's range gives (a furnace's 1300.0) keeps clear of the value axis.
+    m_trend.SetWindowHeight(windowHeight, maxWidth,
+                            QFontMetrics(font()).horizontalAdvance(QStringLiteral("8888.0")));
     m_canvas.SetFont(font());
     Resize();
 }

@@ -87,6 +87,112 @@ class SwitchButton final : public QPushButton {
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
+// The cells of a group: a label and the values after it make a pair, two pairs a row. Only
+// what the station's family shows takes a cell, so a hidden pair leaves no hole: the pairs
+// after it close up, and they move again whenever a control is shown or hidden.
+class FlowGrid final : public QObject {
+  public:
+    FlowGrid(QGridLayout* grid, QWidget* parent)
+        : QObject(parent), m_grid(grid), m_parent(parent) {}
+
+    // A control in catalogue order; returns its cell's index.
+    std::size_t Add(const PanelControl& c, QWidget* w) {
+        m_cells.push_back(
+            {c.Kind, c.NewRow, c.Kind == ControlKind::Panel && w->layout() != nullptr, {w}});
+        w->installEventFilter(this);
+        return m_cells.size() - 1;
+    }
+    // A row of its own across the group (a run of switches).
+    void AddRow(QWidget* w) {
+        m_cells.push_back({ControlKind::Panel, true, true, {w}});
+        w->installEventFilter(this);
+    }
+    // A control shown instead of the one in cell `index` takes that cell.
+    void AddInPlace(std::size_t index, QWidget* w) {
+        m_cells[index].Widgets.push_back(w);
+        w->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) Place();
+        return false;
+    }
+
+    // Every shown cell in its place; a hidden one stays where it was, out of sight.
+    void Place() {
+        int row = -1, column = kColumns;
+        // A radio group stands on the left; the pairs after it stack beside it, one a row.
+        QWidget* radio = nullptr;
+        int radioRow = 0;
+        ControlKind previous = ControlKind::Group;
+        for (const Cell& c : m_cells) {
+            QWidget* shown = nullptr;
+            for (QWidget* w : c.Widgets)
+                if (w->isVisibleTo(m_parent)) shown = w;
+            if (!shown) continue;
+            if (c.Frame) {
+                Put(c, ++row, 0, 1, kColumns);
+                column = kColumns;
+                continue;
+            }
+            if (c.Kind == ControlKind::Radio) {
+                radio = shown;
+                radioRow = ++row;
+                column = kPairColumns;
+                continue;
+            }
+            const bool buttonsStart = c.Kind == ControlKind::Button && previous != ControlKind::Button;
+            previous = c.Kind;
+            if (radio && c.Kind == ControlKind::Label) {
+                if (column > kPairColumns) ++row;
+                column = kPairColumns;
+            } else if ((c.NewRow || buttonsStart) && column > 0) {
+                // The buttons of a group stand together on a line of their own, under its
+                // values, whatever the length of the captions before them.
+                ++row;
+                column = 0;
+            } else if (c.Kind == ControlKind::Label && column > 0 && column <= kPairColumns) {
+                column = kPairColumns;
+            } else if (c.Kind == ControlKind::Label || column >= kColumns) {
+                ++row;
+                column = 0;
+            }
+            Put(c, row, column++, 1, 1);
+        }
+        if (radio)
+            Put({ControlKind::Radio, false, false, {radio}}, radioRow, 0, row + 2 - radioRow,
+                kPairColumns);
+        m_grid->setRowStretch(m_stretchRow, 0);
+        m_stretchRow = row + 1;
+        m_grid->setRowStretch(m_stretchRow, 1);
+    }
+
+  private:
+    struct Cell {
+        ControlKind Kind;
+        bool NewRow;
+        bool Frame;  // a panel of its own controls, across the whole row
+        std::vector<QWidget*> Widgets;
+    };
+
+    void Put(const Cell& c, int row, int column, int rows, int columns) {
+        for (QWidget* w : c.Widgets) {
+            int r = -1, col = -1, rs = 0, cs = 0;
+            if (const int index = m_grid->indexOf(w); index >= 0) {
+                m_grid->getItemPosition(index, &r, &col, &rs, &cs);
+                if (r == row && col == column && rs == rows && cs == columns) continue;
+                m_grid->removeWidget(w);
+            }
+            m_grid->addWidget(w, row, column, rows, columns);
+        }
+    }
+
+    QGridLayout* m_grid;
+    QWidget* m_parent;
+    std::vector<Cell> m_cells;
+    int m_stretchRow = 0;
+};
+
 class Builder {
   public:
     explicit Builder(ParameterPanel& panel) : m_panel(panel) {}
@@ -163,11 +269,8 @@ class Builder {
         grid->setContentsMargins(3, 1, 3, 1);
         grid->setHorizontalSpacing(3);
         grid->setVerticalSpacing(1);
-        int row = -1, column = kColumns;
-        // A radio group stands on the left; the pairs after it stack beside it, one a row.
-        QWidget* radio = nullptr;
-        int radioRow = 0;
-        std::map<std::string, std::pair<int, int>> cells;
+        auto* cellsGrid = new FlowGrid(grid, parent);
+        std::map<std::string, std::size_t> cells;
         bool onlyLists = true;
         // A run of switches that does not start a row of its own stands side by side across
         // the group and goes on in the next line where the captions need it (an alarm's
@@ -182,49 +285,22 @@ class Builder {
             if (runStarts && !c.NewRow) {
                 auto* run = new QWidget(parent);
                 flow = new FlowRow(run, grid->horizontalSpacing());
-                grid->addWidget(run, ++row, 0, 1, kColumns);
-                column = kColumns;
+                cellsGrid->AddRow(run);
             }
             if (flow) {
                 flow->addWidget(Make(c, flow->parentWidget()));
                 continue;
             }
             QWidget* w = Make(c, parent);
-            if (c.Kind == ControlKind::Panel && HasChildren(c.Name)) {
-                Fill(c.Name, w);
-                grid->addWidget(w, ++row, 0, 1, kColumns);
-                column = kColumns;
-                continue;
-            }
+            if (c.Kind == ControlKind::Panel && HasChildren(c.Name)) Fill(c.Name, w);
             if (c.Kind == ControlKind::Edit) onlyLists = false;
-            if (c.Kind == ControlKind::Radio) {
-                radio = w;
-                radioRow = ++row;
-                column = kPairColumns;
-                continue;
-            }
             if (const char* other = InPlaceOf(c.Name); other && cells.count(other)) {
-                const auto [r, col] = cells[other];
-                grid->addWidget(w, r, col);
+                cellsGrid->AddInPlace(cells[other], w);
                 continue;
             }
-            if (radio && c.Kind == ControlKind::Label) {
-                if (column > kPairColumns) ++row;
-                column = kPairColumns;
-            } else if (c.NewRow && column > 0) {
-                ++row;
-                column = 0;
-            } else if (c.Kind == ControlKind::Label && column > 0 && column <= kPairColumns) {
-                column = kPairColumns;
-            } else if (c.Kind == ControlKind::Label || column >= kColumns) {
-                ++row;
-                column = 0;
-            }
-            cells[c.Name] = {row, column};
-            grid->addWidget(w, row, column++);
+            cells[c.Name] = cellsGrid->Add(c, w);
         }
-        if (radio) grid->addWidget(radio, radioRow, 0, row + 2 - radioRow, kPairColumns);
-        grid->setRowStretch(row + 1, 1);
+        cellsGrid->Place();
         // A group of choices only: every list fills its column and both value columns are
         // equally wide, so the lists stand one under the other at one width.
         if (!onlyLists) return;

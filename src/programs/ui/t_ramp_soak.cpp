@@ -1,6 +1,8 @@
 #include "programs/ui/t_ramp_soak.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,6 +45,9 @@ W* Named(W* widget, const char* name) {
 }
 
 constexpr int kNarrowScreen = 1076;
+// The grid's cells at the design's text size.
+constexpr int kDesignRowHeight = 30;
+constexpr int kDesignColumnWidth = 100;
 
 std::vector<std::string> Titles(std::string_view prefix, int count) {
     std::vector<std::string> items;
@@ -260,11 +265,14 @@ void TRampSoak::ShowProgramSet() {
     if (f != m_shownFamily || m_table->rowCount() == 0) {
         m_shownFamily = f;
         m_editor.FamilyChanged();
+        m_table->clearSelection();
+        m_table->setCurrentCell(-1, -1);
         m_table->setRowCount(GridRows(f));
         m_table->setColumnCount(GridColumns(f));
     }
     for (int row = 0; row < GridRows(f); ++row)
         for (int column = 0; column < GridColumns(f); ++column) RefreshCell(row, column);
+    FitGrid();
     m_view.SetItems(control::StartProgram, Titles(text::ProgramPrefix, m_set.Programs()));
     m_view.SetValue(control::StartProgram,
                     m_set.StartProgram < m_set.Programs() ? m_set.StartProgram : -1);
@@ -281,6 +289,32 @@ void TRampSoak::RefreshCell(int row, int column) {
         m_table->setItem(row, column, item);
     }
     item->setText(Q(CellText(m_set, row, column)));
+    // An edited value wider than its column widens it.
+    if (m_table->columnWidth(column) < ColumnRoom(item->text()))
+        m_table->setColumnWidth(column, ColumnRoom(item->text()));
+}
+
+int TRampSoak::ColumnRoom(const QString& text) const {
+    const QFontMetrics metrics(m_table->font());
+    return metrics.horizontalAdvance(text) + metrics.height();
+}
+
+void TRampSoak::FitGrid() {
+    const QFontMetrics metrics(m_table->font());
+    m_table->verticalHeader()->setDefaultSectionSize(
+        std::max(kDesignRowHeight, metrics.height() + metrics.height() / 2 + 4));
+    for (int column = 0; column < m_table->columnCount(); ++column) {
+        int room = kDesignColumnWidth;
+        for (int row = 0; row < m_table->rowCount(); ++row)
+            if (const QTableWidgetItem* item = m_table->item(row, column))
+                room = std::max(room, ColumnRoom(item->text()));
+        m_table->setColumnWidth(column, room);
+    }
+}
+
+void TRampSoak::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_table) FitGrid();
 }
 
 void TRampSoak::DrawProgramPreview() {

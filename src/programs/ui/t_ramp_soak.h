@@ -67,6 +67,7 @@ class TRampSoak final : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void Build();
@@ -74,6 +75,10 @@ class TRampSoak final : public QWidget {
     void KeepEditorWidth();
     void ShowProgramSet();
     void RefreshCell(int row, int column);
+    // Rows and columns that hold their texts whole in the window's font (never smaller than
+    // the design's).
+    void FitGrid();
+    int ColumnRoom(const QString& text) const;
     // The operator types at once into the editor of the cell just selected, when the edit
     // group shows.
     void FocusEditor(int row, int column);

@@ -34,8 +34,8 @@ RecdIme::~RecdIme() {
     m_chart.SetCanvas(nullptr);
 }
 
-void RecdIme::SetWindowHeight(int windowHeight) {
-    m_chart.SetWindowHeight(windowHeight);
+void RecdIme::SetWindowHeight(int windowHeight, int width) {
+    m_chart.SetWindowHeight(windowHeight, width);
     m_canvas.SetFont(LabelFont(windowHeight));
     Resize();
     m_drawnByChart = false;

@@ -16,7 +16,7 @@ class RecdIme final : public QWidget {
     ~RecdIme() override;
 
     // The box and its picture for the window's height.
-    void SetWindowHeight(int windowHeight);
+    void SetWindowHeight(int windowHeight, int width = 0);
     // The picture as drawn so far.
     const QImage& Picture();
 

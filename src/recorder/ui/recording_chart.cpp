@@ -26,16 +26,18 @@ int ClampToInt(long long v) {
 
 }  // namespace
 
-ChartGeometry ChartGeometry::ForHeight(int windowHeight) {
+ChartGeometry ChartGeometry::ForHeight(int windowHeight, int width) {
     const int h = std::max(windowHeight, 0);
     auto scaled = [h](int design) { return design * h / 600; };
+    // Across a screen wider than 4:3 the box follows the width (design width 800).
+    auto across = [&](int design) { return width > 0 ? design * width / 800 : scaled(design); };
     ChartGeometry g;
-    g.W = scaled(795);
+    g.W = across(795);
     g.Hc = scaled(365);
     g.X0 = scaled(35);
     g.Y0 = scaled(5);
     g.Yb = scaled(345);
-    g.C = std::clamp(scaled(755) - g.X0, 1, kChartColumnLimit);
+    g.C = std::clamp(across(755) - g.X0, 1, kChartColumnLimit);
     g.X1 = g.X0 + g.C;
     return g;
 }
@@ -47,8 +49,8 @@ std::string SampleTimeText(const RecordTime& t) {
 RecordingChart::RecordingChart(SlotTable slots, int windowHeight)
     : m_slots(std::move(slots)), m_geometry(ChartGeometry::ForHeight(windowHeight)) {}
 
-void RecordingChart::SetWindowHeight(int windowHeight) {
-    m_geometry = ChartGeometry::ForHeight(windowHeight);
+void RecordingChart::SetWindowHeight(int windowHeight, int width) {
+    m_geometry = ChartGeometry::ForHeight(windowHeight, width);
     m_column = std::min(m_column, m_geometry.C - 1);
 }
 

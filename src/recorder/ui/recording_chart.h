@@ -22,7 +22,8 @@ inline constexpr int kChartColumnLimit = 1800;
 inline constexpr int kTimeMarkEvery = 60;
 inline constexpr int kTimeLabelCount = kChartColumnLimit / kTimeMarkEvery;
 
-// Pixels of the paint box by the window's height (design height 600).
+// Pixels of the paint box by the window's height (design height 600) and, where given, the
+// width inside the window (design width 800), which the box's width and columns then follow.
 struct ChartGeometry {
     int W = 795;   // the area cleared on redraw
     int Hc = 365;  // its height
@@ -32,7 +33,7 @@ struct ChartGeometry {
     int Yb = 345;  // its bottom line
     int C = 720;   // columns, one per sample
 
-    static ChartGeometry ForHeight(int windowHeight);
+    static ChartGeometry ForHeight(int windowHeight, int width = 0);
 };
 
 // DisplayMd: "自动刻度" (0) and "固定刻度" (1).
@@ -57,7 +58,7 @@ class RecordingChart {
     using SlotTable = std::function<RecorderSlot&(int slot)>;
     explicit RecordingChart(SlotTable slots, int windowHeight = 600);
 
-    void SetWindowHeight(int windowHeight);
+    void SetWindowHeight(int windowHeight, int width = 0);
     const ChartGeometry& Geometry() const { return m_geometry; }
     // Null: the store is kept, nothing is drawn.
     void SetCanvas(chart::Canvas* canvas) { m_canvas = canvas; }

@@ -458,9 +458,17 @@ void TPRecord::ScaleTo(int height, int width) {
     const QMargins margins = layout()->contentsMargins();
     const int inside = width - margins.left() - margins.right();
     const int effective = std::max(1, std::min(height, inside * kDesignHeight / kDesignWidth));
-    if (effective == m_scaledHeight) return;
+    const int across = std::max(1, inside);
+    if (effective == m_scaledHeight && across == m_chartWidth) return;
     // The chart's columns change with the scale: the store starts again, never mid-run.
     if (m_engine.Running() || m_replay.Active()) return;
+    m_chartWidth = across;
+    // The chart runs across the window whatever its shape; the texts keep the 4:3 scale.
+    if (effective == m_scaledHeight) {
+        m_chart.SetNewest(-1);
+        m_recdIme->SetWindowHeight(effective, across);
+        return;
+    }
     m_scaledHeight = effective;
     const double k = static_cast<double>(effective) / kDesignHeight;
     // Every control by itself (a style sheet of its own, or its panel's, stops the window's
@@ -473,7 +481,7 @@ void TPRecord::ScaleTo(int height, int width) {
     for (QToolButton* b : findChildren<QToolButton*>()) b->setIconSize(QSize(icon, icon));
     m_loopCnt->setFixedWidth(effective * 80 / kDesignHeight);
     m_chart.SetNewest(-1);
-    m_recdIme->SetWindowHeight(effective);
+    m_recdIme->SetWindowHeight(effective, across);
 }
 
 void TPRecord::showEvent(QShowEvent* event) {

@@ -123,6 +123,7 @@ class TPRecord final : public QDialog {
 
     bool m_rendering = false;
     int m_scaledHeight = 0;
+    int m_chartWidth = 0;  // the width inside the window the chart was last fitted to
     // ErrMess shows the newest of the engine's texts and the chart's sample time.
     std::string m_engineErrMess;
     std::string m_chartStatus;

@@ -1,6 +1,10 @@
 #include "setup/ui/detect_panel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +17,7 @@
 #include "link/catalogue.h"
 #include "platform/widgets/text.h"
 #include "setup/discovery_export.h"
+#include "setup/discovery_texts.h"
 
 namespace korvex::setup {
 
@@ -56,14 +61,11 @@ DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router
     // scroll; the row itself is hidden.
     m_table->setRowHidden(0, true);
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(22);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setColumnWidth(0, 40);
-    m_table->setColumnWidth(1, 90);
-    m_table->setColumnWidth(2, 190);
+    FitGrid();
     m_table->setMinimumSize(340, 260);
     connect(m_table, &QTableWidget::cellClicked, this,
             [this](int row, int) { ResultTableSelectCell(row); });
@@ -99,6 +101,10 @@ DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router
     }
 
     auto* buttons = new QHBoxLayout;
+    // The fast search is the operator's choice for each search; the full window is the default.
+    m_fastCheck = new QCheckBox(ToQt(text::FastSearch), this);
+    m_fastCheck->setObjectName("FastSearchCheck");
+    buttons->addWidget(m_fastCheck);
     m_startBt = new QPushButton(ToQt(link::msg::CaptionStart), this);
     m_startBt->setObjectName("SetStartBt");
     m_setBt = new QPushButton(ToQt(kSetCaption), this);
@@ -163,7 +169,10 @@ void DetectPanel::AutoDetectBtClick() {
 }
 
 void DetectPanel::SetStartBtClick() {
-    if (!m_engine.Searching()) ReadFilters();
+    if (!m_engine.Searching()) {
+        ReadFilters();
+        m_engine.Fast = m_fastCheck->isChecked();
+    }
     m_engine.SetStartBtClick();
 }
 
@@ -176,6 +185,36 @@ void DetectPanel::SetCloseBtClick() {
 void DetectPanel::SETBtClick() {
     if (!m_engine.SetEnabled) return;
     if (CopyToDialog) CopyToDialog(PcPositionsOf(m_engine.Filters));
+}
+
+QFont DetectPanel::SettingsFont() const {
+    // The settings text keeps each field at its character position (a four-digit baud is
+    // padded to five): in letters of one width, at the grid's text size, they stand in columns.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(QFontInfo(m_table->font()).pixelSize());
+    return font;
+}
+
+void DetectPanel::FitGrid() {
+    // A desktop theme's own header font would stay small beside scaled rows.
+    const QFont font = m_table->font();
+    m_table->horizontalHeader()->setFont(font);
+    const QFontMetrics text(font);
+    const int padding = text.height() / 2 + 4;
+    m_table->verticalHeader()->setDefaultSectionSize(std::max(22, text.height() + 6));
+    m_table->setColumnWidth(0, std::max(40, text.horizontalAdvance("888") + padding));
+    const QString title = m_table->model()->headerData(1, Qt::Horizontal).toString();
+    m_table->setColumnWidth(1, std::max(90, text.horizontalAdvance(title) + padding));
+    m_table->setColumnWidth(
+        2, std::max(190,
+                    QFontMetrics(SettingsFont()).horizontalAdvance("19200,8,N,2,ASCII") + padding));
+}
+
+void DetectPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange || !m_closeBt) return;
+    FitGrid();
+    Render();
 }
 
 void DetectPanel::ResultTableSelectCell(int row) {
@@ -206,6 +245,8 @@ void DetectPanel::Render() {
         m_filters[i]->setCurrentIndex(items[i]);
         m_filters[i]->setEnabled(!e.Searching());
     }
+    const QFont settingsFont = SettingsFont();
+    bool titled = false;
     for (int row = 0; row < kResultRows; ++row)
         for (int column = 0; column < kResultColumns; ++column) {
             const QString text = ToQt(e.Cell(row, column));
@@ -214,10 +255,17 @@ void DetectPanel::Render() {
                 item = new QTableWidgetItem;
                 m_table->setItem(row, column, item);
             }
+            if (column == kResultColumns - 1 && item->font() != settingsFont)
+                item->setFont(settingsFont);
             if (item->text() != text) item->setText(text);
-            if (row == 0 && m_table->model()->headerData(column, Qt::Horizontal) != text)
+            if (row == 0 && m_table->model()->headerData(column, Qt::Horizontal) != text) {
                 m_table->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+                titled = true;
+            }
         }
+    // A title written now may want more room than the column had.
+    if (titled) FitGrid();
+    m_fastCheck->setEnabled(!e.Searching());
     m_startBt->setText(ToQt(e.StartCaption));
     m_setBt->setEnabled(e.SetEnabled);
     m_exportBt->setEnabled(!e.Searching() && !e.Hits().empty());

@@ -16,6 +16,7 @@
 #include "platform/widgets/message_sink.h"
 #include "setup/discovery.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -47,8 +48,14 @@ class DetectPanel final : public QWidget {
     // The panel was closed: the dialog's groups come back.
     std::function<void()> Closed;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     QComboBox* FilterList(const char* name, auto items);
+    // The grid's titles, rows and columns in the panel's text size.
+    void FitGrid();
+    QFont SettingsFont() const;
     void ReadFilters();
     void Render();
 
@@ -59,6 +66,7 @@ class DetectPanel final : public QWidget {
     platform::QtFileDialog m_ownSaveDialog{platform::QtFileDialog::Kind::Save};
     platform::FileDialog* m_saveDialog = &m_ownSaveDialog;
     std::array<QComboBox*, 6> m_filters{};
+    QCheckBox* m_fastCheck = nullptr;
     QPushButton* m_startBt = nullptr;
     QPushButton* m_closeBt = nullptr;
     QPushButton* m_setBt = nullptr;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -138,7 +139,11 @@ void TProtocol::resizeEvent(QResizeEvent* event) {
 
 void TProtocol::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    FormShow();
+    // What FormShow wrote sets the size now, before the window is mapped: a window manager
+    // places it over the main window at this size and does not see it move afterwards.
+    if (QLayout* l = layout()) l->activate();
 }
 
 void TProtocol::FormShow() {

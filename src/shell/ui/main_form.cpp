@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QStyle>
@@ -40,17 +41,10 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
       m_tester(c.State, m_mainRouter),
       m_rules(c.State, c.SettingsFile),
       m_openDialog1(platform::QtFileDialog::Kind::Open),
-      m_saveDialog1(platform::QtFileDialog::Kind::Save) {
+      m_saveDialog1(platform::QtFileDialog::Kind::Save),
+      m_listComPorts(c.ListComPorts) {
     setObjectName("MainForm");
     setWindowTitle("Korvex控制器通讯程序 1.0017 版");
-
-    // ListComPorts: the presence table is filled once, here.
-    std::vector<std::string> warnings;
-    if (c.ListComPorts) {
-        platform::ComPortListing listing = c.ListComPorts();
-        m_state.ComPorts = listing.Table;
-        warnings = std::move(listing.Warnings);
-    }
 
     auto* central = new QWidget(this);
     m_central = central;
@@ -61,7 +55,6 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
     layout->addWidget(m_testPanel, 0, Qt::AlignHCenter | Qt::AlignTop);
     layout->addStretch();
     setCentralWidget(central);
-    m_trafficLog = std::make_unique<TTrafficLog>(link::Traffic(), &m_saveDialog1, m_messages);
     BuildMenus();
 
     Timer1.SetInterval(kRepeatIntervalMs);
@@ -89,12 +82,42 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
         dialog.setFont(font());
         RunModal(dialog);
     };
+}
 
-    if (!warnings.empty()) {
-        QTimer::singleShot(0, this, [this, warnings] {
-            for (const auto& w : warnings) m_messages.Show(this, w);
-        });
+void TMainForm::EnsureComPorts() {
+    // ListComPorts: the presence table is filled once, before the first activation reads the
+    // settings (and before any window can use a port), not before the window is first seen:
+    // on a PC with hundreds of tty devices that walk is what a start-up would wait for.
+    if (m_portsListed) return;
+    m_portsListed = true;
+    if (!m_listComPorts) return;
+    platform::ComPortListing listing = m_listComPorts();
+    m_state.ComPorts = listing.Table;
+    // What could not be used of the configuration is said before anything else happens.
+    for (const auto& w : listing.Warnings) m_messages.Show(this, w);
+}
+
+void TMainForm::SetMonitorFactory(std::function<QWidget*()> make) {
+    m_makeMonitor = std::move(make);
+}
+
+QWidget* TMainForm::Monitor() {
+    if (!m_monitor && m_makeMonitor) m_monitor = m_makeMonitor();
+    return m_monitor;
+}
+
+TTrafficLog& TMainForm::TrafficLog() {
+    // The log listens only while shown: built when first asked for, it has missed nothing.
+    if (!m_trafficLog) {
+        m_trafficLog = std::make_unique<TTrafficLog>(link::Traffic(), &m_saveDialog1, m_messages);
+        m_trafficLog->ScaleTo(height());
     }
+    return *m_trafficLog;
+}
+
+bool TMainForm::Admit(MainEntry entry) {
+    EnsureComPorts();
+    return m_rules.Admit(entry);
 }
 
 TMainForm::~TMainForm() {
@@ -201,7 +224,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
         const int margin = platform::Scaled(9, k);
         m_central->layout()->setContentsMargins(margin, margin, margin, margin);
     }
-    m_trafficLog->ScaleTo(height());
+    if (m_trafficLog) m_trafficLog->ScaleTo(height());
     if (ScaleHeightChanged) ScaleHeightChanged(height());
 }
 
@@ -209,11 +232,26 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Without a window manager (xvfb-run, a kiosk X server) nothing ever makes this window
     // active, and the settings would stay unread: the first showing runs the activation
-    // itself, once the window is up.
+    // itself, once the window is up and its first frame drawn (the operator sees the program
+    // while the ports are listed). A window that is never drawn (minimised at start) gets it
+    // a moment later all the same.
     if (!m_startUpDone && !m_startUpQueued) {
         m_startUpQueued = true;
-        QTimer::singleShot(0, this, [this] { StartUpActivation(); });
+        m_awaitingFirstFrame = true;
+        QTimer::singleShot(kFirstFrameWaitMs, this, [this] {
+            if (!m_awaitingFirstFrame) return;
+            m_awaitingFirstFrame = false;
+            StartUpActivation();
+        });
     }
+}
+
+void TMainForm::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!m_awaitingFirstFrame) return;
+    m_awaitingFirstFrame = false;
+    // After this frame has gone to the screen.
+    QTimer::singleShot(0, this, [this] { StartUpActivation(); });
 }
 
 void TMainForm::StartUpActivation() {
@@ -248,7 +286,9 @@ void TMainForm::changeEvent(QEvent* event) {
 }
 
 void TMainForm::FormActivate() {
-    if (!m_ending) m_rules.FormActivate();
+    if (m_ending) return;
+    EnsureComPorts();
+    m_rules.FormActivate();
 }
 
 void TMainForm::RunModal(QDialog& window) {
@@ -284,36 +324,35 @@ void TMainForm::Open(MainEntry entry) {
 }
 
 void TMainForm::PROTOCOL1Click() {
-    if (m_rules.Admit(MainEntry::PcLink)) m_rules.OpenLinkSetup(setup::LinkSetupMode::Pc);
+    if (Admit(MainEntry::PcLink)) m_rules.OpenLinkSetup(setup::LinkSetupMode::Pc);
 }
 
 void TMainForm::KVNSET1Click() {
-    if (m_rules.Admit(MainEntry::ControllerLink))
-        m_rules.OpenLinkSetup(setup::LinkSetupMode::Controller);
+    if (Admit(MainEntry::ControllerLink)) m_rules.OpenLinkSetup(setup::LinkSetupMode::Controller);
 }
 
 void TMainForm::MONITOR1Click() {
-    if (!m_rules.Admit(MainEntry::Monitor) || !m_monitor) return;
+    if (!Admit(MainEntry::Monitor) || !Monitor()) return;
     // The monitor may be minimised while it polls: it comes back as it was.
     platform::BringToFront(*m_monitor);
 }
 
 void TMainForm::ToolButton3Click() {
-    if (!m_rules.Admit(MainEntry::Recorder)) return;
+    if (!Admit(MainEntry::Recorder)) return;
     recorder::TPRecord recorder(m_state, m_port1Router, m_scheduler, &m_messages, this);
     recorder.SetFileDialogs(&m_openDialog1, &m_saveDialog1);
     RunModal(recorder);
 }
 
 void TMainForm::ToolButton4Click() {
-    if (!m_rules.Admit(MainEntry::Tester)) return;
+    if (!Admit(MainEntry::Tester)) return;
     m_testerOpen = true;
     m_testPanel->show();
     m_toolBar->setEnabled(false);
 }
 
 void TMainForm::FWUPDATE1Click() {
-    if (!m_rules.Admit(MainEntry::Firmware)) return;
+    if (!Admit(MainEntry::Firmware)) return;
     firmware::TFWUpdate update(m_state, m_port1Router, Timer1, &m_messages, this);
     update.SetOpenDialog(&m_openDialog1);
     update.setFont(font());
@@ -357,7 +396,7 @@ void TMainForm::ABOUT1Click() {
     RunModal(about);
 }
 
-void TMainForm::TRAFFICLOG1Click() { platform::BringToFront(*m_trafficLog); }
+void TMainForm::TRAFFICLOG1Click() { platform::BringToFront(TrafficLog()); }
 
 void TMainForm::Timer1Timer() {
     // The firmware update and the controller re-configuration use Timer1 as the display time

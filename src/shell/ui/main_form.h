@@ -49,6 +49,13 @@ class TMainForm final : public QMainWindow {
 
     // The monitor is created after the main window and lives as long.
     void SetMonitor(QWidget* monitor) { m_monitor = monitor; }
+    // Or it is built when first opened, with the windows that live beside it: `make` returns
+    // it (null when it cannot be had).
+    void SetMonitorFactory(std::function<QWidget*()> make);
+    // The monitor, built now when it was not yet.
+    QWidget* Monitor();
+    // The COM ports present, listed once (the first activation, any entry, or this call).
+    void EnsureComPorts();
     // The window's height changed: the monitor's display sizes follow it.
     std::function<void(int height)> ScaleHeightChanged;
 
@@ -72,7 +79,8 @@ class TMainForm final : public QMainWindow {
     link::MainPortRouter& MainPortRouter() { return m_mainRouter; }
     link::Port1Router& Port1Router() { return m_port1Router; }
     TesterPanel& TESTPL() { return *m_testPanel; }
-    TTrafficLog& TrafficLog() { return *m_trafficLog; }
+    // Built when first asked for.
+    TTrafficLog& TrafficLog();
     // The open and save dialogs of the parameter files, which the monitor runs.
     platform::QtFileDialog& OpenDialog1() { return m_openDialog1; }
     platform::QtFileDialog& SaveDialog1() { return m_saveDialog1; }
@@ -81,12 +89,15 @@ class TMainForm final : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void BuildMenus();
+    // The port-ownership rule of an entry, once the ports are known.
+    bool Admit(MainEntry entry);
     void RunModal(QDialog& window);
     void SetToolBarEnabled(bool enabled);
     void ShowPortError(const link::PortError& error);
@@ -106,6 +117,9 @@ class TMainForm final : public QMainWindow {
     std::unique_ptr<TTrafficLog> m_trafficLog;
     QToolBar* m_toolBar = nullptr;
     QWidget* m_monitor = nullptr;
+    std::function<QWidget*()> m_makeMonitor;
+    std::function<platform::ComPortListing()> m_listComPorts;
+    bool m_portsListed = false;
     QWidget* m_central = nullptr;
     // While the tester panel is open the tool bar stays disabled, whatever an exchange says.
     bool m_testerOpen = false;
@@ -113,6 +127,10 @@ class TMainForm final : public QMainWindow {
     bool m_firmwareOpen = false;
     // The first activation runs whether or not the platform reports one, and only once.
     bool m_startUpQueued = false;
+    // Shown, its first frame not yet drawn: the start-up activation waits for it, this long
+    // at most.
+    static constexpr int kFirstFrameWaitMs = 250;
+    bool m_awaitingFirstFrame = false;
     bool m_startUpDone = false;
     bool m_skipNextActivation = false;
     // The program is ending: no activation runs any more.

@@ -2,13 +2,11 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTableView>
@@ -20,6 +18,7 @@
 #include "link/whole_file.h"
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
+#include "platform/widgets/placement.h"
 #include "platform/widgets/scaling.h"
 #include "platform/widgets/text.h"
 #include "shell/ui/traffic_log_model.h"
@@ -181,10 +180,9 @@ void TTrafficLog::showEvent(QShowEvent* event) {
         m_sized = true;
         int columns = 0;
         for (int c = 0; c < kTrafficColumnCount; ++c) columns += m_grid->columnWidth(c);
-        QSize size(columns + platform::Scaled(40, m_scale), platform::Scaled(420, m_scale));
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            size = size.boundedTo(screen->availableGeometry().size());
-        resize(size);
+        // Its frame inside the screen too; wider than the screen, it opens maximised.
+        platform::OpenOnScreen(
+            *this, QSize(columns + platform::Scaled(40, m_scale), platform::Scaled(420, m_scale)));
     }
     Listen(true);
 }

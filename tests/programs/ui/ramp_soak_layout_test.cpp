@@ -9,9 +9,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "chart/image_canvas.h"
 #include "params/transfer_rig.h"
 #include "platform/widgets/message_sink.h"
-#include "chart/image_canvas.h"
 #include "programs/preview_painter.h"
 #include "programs/ui/t_ramp_soak.h"
 
@@ -110,9 +110,8 @@ TEST(RampSoakLayout, ThePreviewLeavesAMarginInsideItsFrame) {
     set.LastStep[0] = 2;
     set.Link[0] = 8;
     const Preview preview = DrawProgramPreview(set, kKvmPreviewWidth);
-    const QImage image = chart::PaintImage(preview.Width, preview.Height, [&](chart::Canvas& c) {
-        PaintProgramPreview(preview, c);
-    });
+    const QImage image = chart::PaintImage(
+        preview.Width, preview.Height, [&](chart::Canvas& c) { PaintProgramPreview(preview, c); });
     ASSERT_EQ(image.height(), kPreviewHeight);
     const int last = image.height() - 1;
     int curveTop = last, curveBottom = 0;
@@ -126,6 +125,35 @@ TEST(RampSoakLayout, ThePreviewLeavesAMarginInsideItsFrame) {
     EXPECT_LE(curveBottom, last - 3) << "the lowest set point touches the bottom of the frame";
     EXPECT_LT(curveTop, 10);
     EXPECT_GT(curveBottom, last - 10);
+}
+
+// In the monitor's scaled text (a tall screen's) the grid grows with it: every row's title
+// whole in the first column, every cell's text whole in its column, each row taller than a
+// line of text.
+TEST(RampSoakLayout, TheGridGrowsWithTheWindowsText) {
+    LayoutRig rig(sim::Family::KV7);
+    ASSERT_TRUE(rig.Watch(0, 1));
+    for (const int pixels : {12, 22}) {
+        SCOPED_TRACE(pixels);
+        QFont font = rig.window.font();
+        font.setPixelSize(pixels);
+        rig.window.setFont(font);
+        rig.window.show();
+        QApplication::processEvents();
+        auto* table = rig.window.findChild<QTableWidget*>("ProgTable");
+        const QFontMetrics text(table->font());
+        ASSERT_GT(table->rowCount(), 30);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            EXPECT_GT(table->rowHeight(row), text.height()) << row;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem* cell = table->item(row, column);
+                if (!cell) continue;
+                EXPECT_LT(text.horizontalAdvance(cell->text()), table->columnWidth(column))
+                    << cell->text().toStdString();
+            }
+        }
+        rig.window.hide();
+    }
 }
 
 }  // namespace

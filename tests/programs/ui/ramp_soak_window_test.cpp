@@ -155,6 +155,12 @@ TEST(RampSoakWindow, EachShowingFollowsTheSelectedStationsFamily) {
     const QSize kv7Size = rig.window.size();
     ASSERT_NE(kv7Size, kvnSize);
     EXPECT_TRUE(write->isEnabled());
+    // The operator edits a time of the KV7's program 1.
+    auto* editor = rig.window.findChild<QWidget*>("EditBox");
+    rig.Click("EditPBt");
+    grid->setCurrentCell(2, 2);
+    emit grid->cellClicked(2, 2);
+    ASSERT_TRUE(editor->isVisible());
 
     struct Case {
         int slot;
@@ -174,6 +180,9 @@ TEST(RampSoakWindow, EachShowingFollowsTheSelectedStationsFamily) {
         // Nothing read from this station yet: nothing to write to it.
         EXPECT_FALSE(write->isEnabled());
         EXPECT_FALSE(rig.window.Transfer().HasSet());
+        // No editor left over from the other station's programs, no cell of theirs selected.
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_TRUE(grid->selectedItems().isEmpty());
     }
 }
 

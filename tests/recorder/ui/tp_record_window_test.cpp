@@ -292,6 +292,22 @@ TEST(TPRecordWindow, TheCountStartsAtEightZerosAndCountsInSevenDigits) {
     EXPECT_EQ(rig.Find<QSlider>("TrackBar")->value(), 0);
 }
 
+// On a wide screen as on a 4:3 one the plot runs across the window: its box takes nearly the
+// whole width inside the window, and the plot nearly the whole box.
+TEST(TPRecordWindow, ThePlotRunsAcrossTheWindowAtEveryScreenShape) {
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768},
+                                        std::pair{1920, 1080}, std::pair{1280, 1024}}) {
+        SCOPED_TRACE(::testing::Message() << width << "x" << height);
+        WindowRig rig(height, width);
+        QCoreApplication::processEvents();
+        auto* box = rig.Find<RecdIme>("RecdIme");
+        const ChartGeometry& g = rig.window.Chart().Geometry();
+        EXPECT_LE(box->mapTo(&rig.window, QPoint(box->width(), 0)).x(), rig.window.width());
+        EXPECT_GE(box->width(), rig.window.width() * 95 / 100) << box->width();
+        EXPECT_GE(g.X1 - g.X0, box->width() * 85 / 100) << g.X0 << ".." << g.X1;
+    }
+}
+
 // With KORVEX_DOCS_DIR set, a quarter of an hour of four stations is recorded and the window
 // saved there as recorder.png (and at 1920 x 1080 as recorder-1080.png).
 TEST(TPRecordWindow, PictureForTheDocumentation) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +56,18 @@ struct DetectWindowRig : ::testing::Test {
     void RunSearch() {
         Find<QPushButton>("SetStartBt")->click();
         clock.RunUntil([&] { return !window->Detect().Engine().Searching(); }, 3'600'000);
+    }
+    // A KVM at 9600 bit/s (station 3) and a KVN at 19200 (station 7), found in the first range
+    // by a search over the baud rates and parities with 7 data bits, 1 stop bit, ASCII.
+    void FindAKvmAndAFasterKvn() {
+        line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Even, 1, false});
+        line.Add(sim::Family::KVM, 3, sim::LineFormat::ProgramDefault());
+        Find<QPushButton>("AutoDetectBt")->click();
+        Choose("AddrPreSet", 1);
+        Choose("StopPreSet", 1);
+        Choose("LengthPreSet", 1);
+        Choose("ProtocolPreSet", 1);
+        RunSearch();
     }
     QString CellText(int row, int column) {
         QTableWidgetItem* item = Find<QTableWidget>("ResultTable")->item(row, column);
@@ -141,6 +156,39 @@ TEST_F(DetectWindowRig, CancelAbandonsTheSearch) {
     EXPECT_EQ(port.Writes.size(), written);
 }
 
+// "快速搜寻" is off at first; checked, the next search closes each probe's window once its
+// reply could have come: on this line, which takes no wire time, with no allowance, at once.
+// (What the fast search finds is the engine's to show, on a line with wire time.)
+TEST_F(DetectWindowRig, TheFastSearchBoxShortensTheProbeWindow) {
+    state.FastReplyMs = 0;
+    Find<QPushButton>("AutoDetectBt")->click();
+    auto* fast = Find<QCheckBox>("FastSearchCheck");
+    ASSERT_NE(fast, nullptr);
+    EXPECT_EQ(fast->text(), QString("快速搜寻"));
+    EXPECT_FALSE(fast->isChecked());
+    Choose("AddrPreSet", 1);
+    Choose("BaudPreSet", 1);
+    Choose("ParityPreSet", 2);
+    Choose("LengthPreSet", 1);
+    Choose("StopPreSet", 1);
+    Choose("ProtocolPreSet", 1);
+    // The time between the probes to stations 8 and 9, nobody there.
+    auto spacing = [&] {
+        port.Writes.clear();
+        RunSearch();
+        EXPECT_EQ(Find<QLabel>("AutoDetectLb")->text(), QString("搜寻完毕,发现 0 笔资料"));
+        EXPECT_EQ(port.Writes.size(), 16u);
+        return port.Writes.size() > 9 ? port.Writes[9].AtMs - port.Writes[8].AtMs : -1;
+    };
+    EXPECT_EQ(spacing(), 2 * link::kTickMs);
+    fast->setChecked(true);
+    Find<QPushButton>("SetStartBt")->click();
+    EXPECT_FALSE(fast->isEnabled()) << "the choice stays as it was while the search runs";
+    Find<QPushButton>("SetStartBt")->click();
+    EXPECT_TRUE(fast->isEnabled());
+    EXPECT_EQ(spacing(), 0);
+}
+
 TEST_F(DetectWindowRig, ResultGridExportsAsCsv) {
     line.Add(sim::Family::KVN, 7, sim::LineFormat::ProgramDefault());
     line.Add(sim::Family::KVM, 12, sim::LineFormat::ProgramDefault());
@@ -214,6 +262,57 @@ TEST_F(DetectWindowRig, TheGridsTitlesStayWhileItsRowsScroll) {
     QApplication::processEvents();
     EXPECT_TRUE(table->horizontalHeader()->isVisible());
     EXPECT_TRUE(table->isRowHidden(0)) << "the title row would scroll with the rows";
+}
+
+// The found settings stand in columns: each field of one hit's text starts where the same
+// field of another starts, whether its baud has four digits or five.
+TEST_F(DetectWindowRig, TheFoundSettingsStandInColumns) {
+    FindAKvmAndAFasterKvn();
+    QApplication::processEvents();
+    auto* table = Find<QTableWidget>("ResultTable");
+    const QTableWidgetItem* first = table->item(1, 2);
+    const QTableWidgetItem* second = table->item(2, 2);
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->text(), QString(" 9600,7,E,1,ASCII"));
+    ASSERT_EQ(second->text(), QString("19200,7,E,1,ASCII"));
+    const QFont font = first->data(Qt::FontRole).isValid() ? first->font() : table->font();
+    const QFontMetrics metrics(font);
+    for (int end = 1; end <= first->text().size(); ++end) {
+        SCOPED_TRACE(end);
+        EXPECT_EQ(metrics.horizontalAdvance(first->text().left(end)),
+                  metrics.horizontalAdvance(second->text().left(end)));
+    }
+    EXPECT_EQ(QFontInfo(font).pixelSize(), QFontInfo(table->font()).pixelSize());
+}
+
+// Scaled with the main window (a tall screen gives the dialog a larger font), the grid's
+// titles, rows and columns grow with its text: titles in the text's size, each row taller
+// than a line, the row numbers and found settings whole in their columns.
+TEST_F(DetectWindowRig, TheGridGrowsWithItsText) {
+    FindAKvmAndAFasterKvn();
+    auto* table = Find<QTableWidget>("ResultTable");
+    // A desktop's theme gives headers a small font of their own, as the X11 one does.
+    QFont small = QApplication::font();
+    small.setPixelSize(9);
+    QApplication::setFont(small, "QHeaderView");
+    for (const int pixels : {12, 24}) {
+        SCOPED_TRACE(pixels);
+        QFont font = window->font();
+        font.setPixelSize(pixels);
+        window->setFont(font);
+        QApplication::processEvents();
+        const QFontMetrics text(table->font());
+        EXPECT_EQ(QFontInfo(table->horizontalHeader()->font()).pixelSize(),
+                  QFontInfo(table->font()).pixelSize());
+        EXPECT_GT(table->rowHeight(1), text.height());
+        EXPECT_GT(table->columnWidth(0), text.horizontalAdvance("28"));
+        EXPECT_GT(table->columnWidth(1), text.horizontalAdvance(CellText(1, 1)));
+        const QTableWidgetItem* found = table->item(1, 2);
+        ASSERT_NE(found, nullptr);
+        EXPECT_GT(table->columnWidth(2),
+                  QFontMetrics(found->font()).horizontalAdvance(found->text()));
+    }
+    QApplication::setFont(QApplication::font(), "QHeaderView");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,6 +153,20 @@ TEST_F(ProtocolWindowFixture, ItsGroupsCarryTheirNamesAndItems) {
     EXPECT_EQ(window->findChild<QPushButton*>("OKBt")->text(), QString("储存"));
     EXPECT_EQ(window->findChild<QPushButton*>("CancelBt")->text(), QString("取消"));
     EXPECT_EQ(window->findChild<QPushButton*>("AutoDetectBt")->text(), QString("侦测通讯协议"));
+}
+
+// Both kinds of the window have their final size when they are shown, so that a window manager
+// places them over the main window at that size; one resized just after showing was moved by
+// the manager into the screen's corner.
+TEST_F(ProtocolWindowFixture, OpensAtItsFinalSize) {
+    for (const LinkSetupMode mode : {LinkSetupMode::Pc, LinkSetupMode::Controller}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Show(256 + 36, {1}, mode);
+        const QSize shown = window->size();
+        QApplication::processEvents();
+        EXPECT_EQ(window->size(), shown);
+        window.reset();
+    }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -348,6 +350,21 @@ TEST(TrafficLog, SavesWhatTheFiltersShowWholeAndNeverShowsAPassword) {
     rig.Choose("OutcomeCB", "全部");
     rig.log.findChild<QPushButton*>("SaveBt")->click();
     EXPECT_EQ(ReadText(path), saved);
+}
+
+// However wide its columns want it, the log opens with its frame inside the screen (the first
+// size used to be the whole screen's, its borders beyond it); one wider than the screen opens
+// maximised.
+TEST(TrafficLog, OpensWithItsFrameInsideTheScreen) {
+    LogRig rig;
+    rig.log.show();
+    QApplication::processEvents();
+    const QRect room = rig.log.screen()->availableGeometry();
+    const QRect frame = rig.log.frameGeometry();
+    EXPECT_TRUE(room.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
+        << room.width() << "x" << room.height();
+    EXPECT_LT(rig.log.width(), room.width()) << "the frame's borders need room too";
 }
 
 TEST_F(MainFormFixture, TheTrafficLogScalesWithTheMainWindow) {
