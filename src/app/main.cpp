@@ -55,7 +55,7 @@ class KorvexApplication final : public QApplication {
     }
 };
 
-int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
+int Run(KorvexApplication& app, bool demoMode, const QString& screenshots, app::TextCheck* check) {
     link::ProgramState state;
     const link::ConfigFile config = link::ConfigFile::Load(link::ConfigFilePath());
     std::vector<std::string> wordWarnings;
@@ -88,7 +88,8 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
         if (demo) {
             const int com = demo->AddTo(listing.Table);
             if (com == 0) {
-                listing.Warnings.push_back("COM1 至 COM12 都已使用: 模拟线路没有通讯端口号码");
+                listing.Warnings.push_back(
+                    KX_TR("COM1 至 COM12 都已使用: 模拟线路没有通讯端口号码"));
             } else {
                 const std::string problem = app::PointSettingsAtDemoLine(settingsFile, com);
                 if (!problem.empty()) listing.Warnings.push_back(problem);
@@ -127,7 +128,7 @@ int Run(KorvexApplication& app, bool demoMode, const QString& screenshots) {
         mainForm.EnsureComPorts();
         mainForm.Monitor();
         return app::TakeScreenshots(screenshots, mainForm, *monitor, state, settingsFile, messages,
-                                    demo->Line());
+                                    demo->Line(), check);
     }
     // Without a window manager "maximised" means nothing: take the whole screen first.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -170,11 +171,12 @@ bool HasDisplay() {
     return false;
 }
 
-constexpr const char* kNoDisplayText =
+// Written before any language is chosen: in both.
+constexpr const char* kNoDisplayText = KX_NOTR(
     "korvex: no display found (DISPLAY and WAYLAND_DISPLAY are not set) / 找不到显示器\n"
     "  xvfb-run scripts/run   the windows on a virtual display\n"
     "  korvex-cli --help      the same engines on the command line\n"
-    "  scripts/screenshots    every window drawn into PNG files\n";
+    "  scripts/screenshots    every window drawn into PNG files\n");
 
 }  // namespace
 
@@ -206,8 +208,10 @@ int main(int argc, char** argv) {
         "trace-json", "Writes the frames as JSON lines (to standard error without --trace).");
     parser.addOption(traceJson);
     const QCommandLineOption lang(
-        "lang", "The interface's language: zh (Chinese), en (English); the default follows "
-        "[ui] Language in korvex.conf, then the locale.", "CODE");
+        "lang",
+        "The interface's language: zh (Chinese), en (English); the default follows "
+        "[ui] Language in korvex.conf, then the locale.",
+        "CODE");
     parser.addOption(lang);
     QCommandLineOption screenshots("screenshots", "Renders every window into DIR and ends.", "DIR");
     screenshots.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -215,6 +219,17 @@ int main(int argc, char** argv) {
     QCommandLineOption screen("screen", "With --screenshots: the screen's size.", "WIDTHxHEIGHT");
     screen.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(screen);
+    QCommandLineOption checkTexts(
+        "check-texts",
+        "With --screenshots: lists every text with a Chinese character of the windows drawn "
+        "and ends with 1 when there is one (for the English interface).");
+    checkTexts.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(checkTexts);
+    QCommandLineOption checkWindows(
+        "check-windows", "With --check-texts: only these pictures' windows (main-window,about).",
+        "NAMES");
+    checkWindows.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(checkWindows);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "korvex: %s\n", qPrintable(parser.errorText()));
         return 2;
@@ -285,7 +300,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvex: no interface in language '%s'; using %s\n",
                      language.Problem.c_str(), language.Code.c_str());
     try {
-        return Run(app, parser.isSet(demo) || !screenshotFolder.isEmpty(), screenshotFolder);
+        app::TextCheck check;
+        check.Windows = parser.value(checkWindows).split(',', Qt::SkipEmptyParts);
+        return Run(app, parser.isSet(demo) || !screenshotFolder.isEmpty(), screenshotFolder,
+                   parser.isSet(checkTexts) ? &check : nullptr);
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, platform::ToQt(platform::kApplicationTitle),
                               QString::fromUtf8(e.what()));

@@ -16,6 +16,7 @@
 
 #include "params/ui/transfer_report.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/shown_texts.h"
 #include "setup/ui/protocol_window.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/tester_panel.h"
@@ -29,8 +30,22 @@ void StderrMessageSink::Show(QWidget*, std::string_view text) {
 
 namespace {
 
+// The check of the walk under way, if any.
+TextCheck* g_check = nullptr;
+
+void CheckTexts(const QWidget& window, const char* name) {
+    if (!g_check) return;
+    const QString picture = QString::fromLatin1(name).chopped(4);  // without ".png"
+    if (!g_check->Windows.isEmpty() && !g_check->Windows.contains(picture)) return;
+    for (const platform::ShownText& t : platform::CjkTexts(window)) {
+        const QString line = picture + ": " + t.Widget + ": " + t.Text;
+        if (!g_check->Found.contains(line)) g_check->Found << line;
+    }
+}
+
 bool Save(QWidget& window, const QDir& folder, const char* name) {
     QCoreApplication::processEvents();
+    CheckTexts(window, name);
     const QString path = folder.filePath(name);
     if (!window.grab().save(path, "PNG")) {
         std::fprintf(stderr, "korvex: cannot write %s\n", qPrintable(path));
@@ -151,7 +166,11 @@ bool TrafficLogShot(const QDir& folder, shell::TMainForm& mainForm, monitor::TPM
 int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm,
                     monitor::TPMonitor& monitor, link::ProgramState& state,
                     const std::filesystem::path& settingsFile, platform::MessageSink& messages,
-                    sim::SimLine& line) {
+                    sim::SimLine& line, TextCheck* check) {
+    g_check = check;
+    struct Done {
+        ~Done() { g_check = nullptr; }
+    } done;
     QDir folder(folderPath);
     if (!folder.mkpath(".")) {
         std::fprintf(stderr, "korvex: cannot create the folder %s\n", qPrintable(folderPath));
@@ -226,6 +245,14 @@ int TakeScreenshots(const QString& folderPath, shell::TMainForm& mainForm,
         about.show();
         ok &= Save(about, folder, "about.png");
         about.close();
+    }
+    if (check) {
+        for (const QString& found : check->Found) std::printf("%s\n", qPrintable(found));
+        if (!check->Found.isEmpty()) {
+            std::fprintf(stderr, "korvex: %lld text(s) with Chinese characters\n",
+                         static_cast<long long>(check->Found.size()));
+            ok = false;
+        }
     }
     return ok ? 0 : 1;
 }

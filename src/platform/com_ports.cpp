@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "link/link_settings.h"
+#include "link/tr.h"
 #include "platform/tcp_line.h"
 
 namespace korvex::platform {
@@ -44,17 +45,22 @@ ComPortListing ListComPorts(const link::ConfigFile& config) {
                     value <= 10000)
                     networkReplyMs = value;
                 else
-                    listing.Warnings.push_back("[ports] NetworkReplyMs: \"" + path +
-                                               "\" 不是 0 至 10000 的毫秒数, 使用预设值 " +
-                                               std::to_string(link::kDefaultNetworkReplyMs));
+                    listing.Warnings.push_back(
+                        // The value comes quoted: an empty one shows as "".
+                        text::TrArg(
+                            KX_TR("[ports] NetworkReplyMs: %1 不是 0 至 10000 "
+                                  "的毫秒数, 使用预设值 %2"),
+                            {"\"" + path + "\"", std::to_string(link::kDefaultNetworkReplyMs)}));
             } else if (com == 0) {
-                listing.Warnings.push_back("[ports] " + key +
-                                           ": 不是通讯端口名称 (COM1 至 COM12), 已略过");
+                listing.Warnings.push_back(text::TrArg(
+                    KX_TR("[ports] %1: 不是通讯端口名称 (COM1 至 COM12), 已略过"), {key}));
             } else if (path.empty()) {
-                listing.Warnings.push_back("[ports] " + key + ": 没有指定设备路径, 已略过");
+                listing.Warnings.push_back(
+                    text::TrArg(KX_TR("[ports] %1: 没有指定设备路径, 已略过"), {key}));
             } else if (!overrides.emplace(com, path).second) {
-                listing.Warnings.push_back("[ports] " + key + ": COM" + std::to_string(com) +
-                                           " 已由另一项设定对应, 已略过");
+                listing.Warnings.push_back(
+                    text::TrArg(KX_TR("[ports] %1: COM%2 已由另一项设定对应, 已略过"),
+                                {key, std::to_string(com)}));
             }
         }
     }

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "link/serial_port.h"
+#include "link/tr.h"
 
 namespace korvex::platform {
 
 // A device server's name that no name service knows; the other reasons a port cannot be used
 // are system errors (link::SystemErrorText).
-inline constexpr std::string_view kHostNotFound = "找不到这台主机";
+inline constexpr std::string_view kHostNotFound = KX_TR("找不到这台主机");
 
 // "COM3 (/dev/ttyUSB0)", "COM3" when nothing is mapped to it, or the path alone when the
 // settings name a device path of their own.

@@ -78,7 +78,7 @@ std::string SocketErrorText(QAbstractSocket::SocketError error) {
         case QAbstractSocket::RemoteHostClosedError:
             return link::SystemErrorText(ECONNRESET);
         case QAbstractSocket::HostNotFoundError:
-            return std::string(kHostNotFound);
+            return text::Tr(kHostNotFound);
         case QAbstractSocket::SocketAccessError:
             return link::SystemErrorText(EACCES);
         case QAbstractSocket::SocketResourceError:
@@ -117,10 +117,9 @@ link::PortError OpenFailure(const QSerialPort& port, int com, const std::string&
 link::PortError ComPortRefused(int com, const std::string& path, const NetworkAddress& server) {
     const std::string where = server.Host + ":" + std::to_string(server.Port);
     return {link::PortErrorKind::Other, path,
-            PortLabel(com, path) + " 的串口服务器 " + where +
-                " 拒绝 RFC 2217 串口控制 (COM-PORT-OPTION), 无法设定通讯参数; "
-                "不接受参数的原始串口服务器请用 tcp://" +
-                where};
+            text::TrArg(KX_TR("%1 的串口服务器 %2 拒绝 RFC 2217 串口控制 (COM-PORT-OPTION), "
+                              "无法设定通讯参数; 不接受参数的原始串口服务器请用 tcp://%2"),
+                        {PortLabel(com, path), where})};
 }
 
 }  // namespace
@@ -254,8 +253,9 @@ bool QtSerialPort::OpenServer(const std::string& path, link::PortError& failure)
 bool QtSerialPort::ConnectServer(const std::string& path, link::PortError& failure) {
     const auto address = ParseNetworkPath(path);
     if (!address) {
-        failure = ServerUnreachable(LabelCom(m_settings), path,
-                                    "地址应为 tcp://主机:端口 或 rfc2217://主机:端口");
+        failure =
+            ServerUnreachable(LabelCom(m_settings), path,
+                              text::Tr(KX_TR("地址应为 tcp://主机:端口 或 rfc2217://主机:端口")));
         return false;
     }
     OwnCall call(*this);
@@ -310,13 +310,13 @@ bool QtSerialPort::NegotiateComPort(const std::string& path, link::PortError& fa
     const auto why = [](ServerWait wait, const char* unanswered) -> std::string {
         switch (wait) {
             case ServerWait::Lost:
-                return "连线中断";
+                return text::Tr(KX_TR("连线中断"));
             case ServerWait::Flooded:
-                return "串口服务器送来大量资料却不完成 RFC 2217 的协商";
+                return text::Tr(KX_TR("串口服务器送来大量资料却不完成 RFC 2217 的协商"));
             case ServerWait::Interrupted:
-                return "已中断";
+                return text::Tr(KX_TR("已中断"));
             default:
-                return unanswered;
+                return text::Tr(unanswered);
         }
     };
     m_comPort = std::make_unique<link::ComPortClient>();
@@ -324,7 +324,8 @@ bool QtSerialPort::NegotiateComPort(const std::string& path, link::PortError& fa
     ServerWait wait = WaitForServer(
         [this] { return m_comPort->State() != link::ComPortClient::Control::Waiting; });
     if (wait != ServerWait::Done) {
-        failure = ServerUnreachable(com, path, why(wait, "没有回应 RFC 2217 串口控制的协商"));
+        failure =
+            ServerUnreachable(com, path, why(wait, KX_TR("没有回应 RFC 2217 串口控制的协商")));
         return false;
     }
     if (m_comPort->State() == link::ComPortClient::Control::Refused) {
@@ -334,7 +335,7 @@ bool QtSerialPort::NegotiateComPort(const std::string& path, link::PortError& fa
     WriteServer(m_comPort->SendSettings(m_settings));
     wait = WaitForServer([this] { return m_comPort->SettingsAnswered(); });
     if (wait != ServerWait::Done) {
-        failure = ServerUnreachable(com, path, why(wait, "没有回应通讯参数的设定"));
+        failure = ServerUnreachable(com, path, why(wait, KX_TR("没有回应通讯参数的设定")));
         return false;
     }
     if (!m_comPort->SettingsTaken()) {

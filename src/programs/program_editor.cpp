@@ -49,9 +49,9 @@ std::string CellText(const ProgramSet& set, int row, int column) {
             case CellKind::LastStep:
                 return std::string(text::ValidSteps);
             case CellKind::SetPoint:
-                return std::string(text::TargetSetting) + std::to_string(step);
+                return korvex::text::TrArg(text::TargetSettingOfStep, {std::to_string(step)});
             case CellKind::Time:
-                return std::string(text::SetTime) + std::to_string(step);
+                return korvex::text::TrArg(text::SetTimeOfStep, {std::to_string(step)});
             case CellKind::Cycles:
                 return std::string(text::Cycles);
             case CellKind::Link:
@@ -94,7 +94,7 @@ void ProgramEditor::FamilyChanged() {
     std::vector<std::string> links;
     for (int p = 0; p < ProgramCount(f); ++p) links.push_back(ProgramTitle(p));
     links.emplace_back(text::End);
-    if (f == Family::Kv7) links.emplace_back(text::EndAndStop);
+    if (f == Family::Kv7) links.push_back(korvex::text::TrArg(text::EndAndStop, {"&"}));
     m_view.SetItems(control::StepLink, links);
     // A cell of the other family's grid means nothing now, nor does its editor: editing
     // starts again from the new set.

@@ -85,14 +85,18 @@ std::string TimeText(int minutes) {
     return s;
 }
 
+std::string StepTitle(int step) {
+    return korvex::text::TrArg(text::StepNumbered, {std::to_string(step)});
+}
+
 std::string ProgramTitle(int program) {
-    return std::string(text::ProgramPrefix) + std::to_string(program);
+    return korvex::text::TrArg(text::ProgramNumbered, {std::to_string(program)});
 }
 
 std::string LinkText(Family family, int link) {
     if (link >= 0 && link < ProgramCount(family)) return ProgramTitle(link);
-    if (family == Family::Kv7 && link == 17) return std::string(text::Stop);
-    return std::string(text::End);
+    if (family == Family::Kv7 && link == 17) return korvex::text::Tr(text::Stop);
+    return korvex::text::Tr(text::End);
 }
 
 namespace {

@@ -78,6 +78,7 @@ std::string TimeText(int minutes);
 // "程序 3", "结束", on a KV7 "停止" for 17; an out-of-range link shows as end.
 std::string LinkText(Family family, int link);
 std::string ProgramTitle(int program);  // "程序 3"
+std::string StepTitle(int step);        // "步骤 3"
 
 // The editor's readings: nullopt keeps the old value.
 // One decimal, "-" allowed; below -10000 or beyond a signed 16-bit register is refused.

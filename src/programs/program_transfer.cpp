@@ -273,7 +273,8 @@ void ProgramTransfer::ProgramUploadAbandoned() {
 
 void ProgramTransfer::AbandonUpload(const std::string& why) {
     Finish();
-    Message(std::string(text::UploadAbandoned) + why, text::AbandonedCaption);
+    Message(korvex::text::TrArg(text::UploadAbandoned, {korvex::text::Tr(why)}),
+            text::AbandonedCaption);
     if (Ended) Ended(ProgramTransferEnd::UploadAbandoned);
 }
 
@@ -288,9 +289,8 @@ bool ProgramTransfer::WrBtClick() {
     }
     if (*family != m_set.Kind) {
         // A KV7's 563 registers mean nothing to a KVM or KVN, and the reverse.
-        Message(std::string(text::FamilyMismatchPrefix) + FamilyName(m_set.Kind) +
-                    std::string(text::FamilyMismatchMiddle) + FamilyName(*family) +
-                    std::string(text::FamilyMismatchEnd),
+        Message(korvex::text::TrArg(text::FamilyMismatch,
+                                    {FamilyName(m_set.Kind), FamilyName(*family)}),
                 "");
         return false;
     }
@@ -323,11 +323,11 @@ void ProgramTransfer::ProgramWriteEchoed(monitor::MonitorEngine& engine) {
 
 void ProgramTransfer::ProgramDownloadAbandoned() {
     if (m_phase != Phase::Download) return;
-    std::string item = std::string(text::Item) + std::to_string(m_index);
+    std::string item = std::to_string(m_index);
     if (const auto write = ProgramWriteItem(m_written, m_index))
         item += " (" + Hex4(write->Register) + " = " + std::to_string(write->Value) + ")";
     Finish();
-    Message(std::string(text::DownloadAbandoned) + item + " : " + WhyAbandoned(),
+    Message(korvex::text::TrArg(text::DownloadAbandoned, {item, korvex::text::Tr(WhyAbandoned())}),
             text::AbandonedCaption);
     if (Ended) Ended(ProgramTransferEnd::DownloadAbandoned);
 }

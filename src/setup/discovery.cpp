@@ -8,6 +8,7 @@
 #include "link/frame_codec.h"
 #include "link/register_map.h"
 #include "link/reply_assembly.h"
+#include "link/tr.h"
 
 namespace korvex::setup {
 
@@ -41,8 +42,13 @@ std::vector<std::uint8_t> IdentificationBody(const DetectHit& hit) {
                                  link::reg::IdentCount);
 }
 
-std::string Count(std::string_view head, std::size_t hits) {
-    return std::string(head) + std::to_string(hits) + std::string(link::msg::EntriesSuffix);
+// How a search ended, with the number of controllers found: the catalogue's words around it
+// (SearchFinishedFound, SearchAbandonedFound and EntriesSuffix), as one sentence.
+constexpr std::string_view kSearchFinished = KX_TR("搜寻完毕,发现 %1 笔资料");
+constexpr std::string_view kSearchAbandoned = KX_TR("放弃搜寻,发现 %1 笔资料");
+
+std::string Count(std::string_view pattern, std::size_t hits) {
+    return korvex::text::TrArg(pattern, {std::to_string(hits)});
 }
 
 }  // namespace
@@ -133,7 +139,7 @@ void Discovery::Start() {
 
     if (m_plan.empty()) {
         m_c = kCombinationEnd;
-        Finish(Count(link::msg::SearchFinishedFound, 0));
+        Finish(Count(kSearchFinished, 0));
         return;
     }
     m_station = m_firstStation;
@@ -141,7 +147,7 @@ void Discovery::Start() {
     m_refused.clear();
     TakeUsableCombination(true);
     if (m_c >= kCombinationEnd) {
-        Finish(Count(link::msg::SearchFinishedFound, 0));
+        Finish(Count(kSearchFinished, 0));
         return;
     }
     m_description = SettingsDescription(m_state.LinkSettings.ComNumber, m_c, m_rtuText);
@@ -208,7 +214,7 @@ void Discovery::Abandon() {
     m_identifying = false;
     CancelArm();
     StartCaption = std::string(link::msg::CaptionStart);
-    StatusLine = Count(link::msg::SearchAbandonedFound, m_hits.size());
+    StatusLine = Count(kSearchAbandoned, m_hits.size());
     if (m_router.Port().IsOpen()) m_router.CloseFor(link::owner::LinkSetup);
     Notify();
     if (Ended) Ended();
@@ -383,7 +389,7 @@ void Discovery::SendNextProbe() {
     }
     if (m_c >= kCombinationEnd) {
         RemainingLine = RemainingTimeText(0);
-        Finish(Count(link::msg::SearchFinishedFound, m_hits.size()));
+        Finish(Count(kSearchFinished, m_hits.size()));
         return;
     }
     ProgressPosition = m_probes;

@@ -8,12 +8,11 @@
 #include <fstream>
 
 #include "link/register_map.h"
+#include "link/tr.h"
 
 namespace korvex::setup {
 
 namespace {
-
-constexpr std::string_view kCsvWriteFailed = "无法写入 CSV 档案";
 
 std::string ParityName(link::Parity p) {
     return p == link::Parity::None ? "none" : p == link::Parity::Even ? "even" : "odd";
@@ -49,7 +48,7 @@ std::string HitsCsv(const std::vector<DetectHit>& hits) {
 bool SaveHitsCsv(const std::string& path, const std::vector<DetectHit>& hits, std::string* error) {
     auto fail = [&](const std::string& temp) {
         if (!temp.empty()) std::remove(temp.c_str());
-        if (error) *error = std::string(kCsvWriteFailed) + " " + path;
+        if (error) *error = korvex::text::TrArg(KX_TR("无法写入 CSV 档案 %1"), {path});
         return false;
     };
     std::string temp = path + ".XXXXXX";

@@ -142,8 +142,8 @@ int LoadFastReplyMs(const link::ConfigFile& config, std::vector<std::string>* wa
     if (auto ms = link::ParseRtuGapMs(*value); ms && *ms <= kMaxFastReplyMs) return *ms;
     if (warnings)
         warnings->push_back(korvex::text::TrArg(
-            text::FastReplyMsUnreadable,
-            {"\"" + *value + "\"", std::to_string(kMaxFastReplyMs), std::to_string(link::kDefaultFastReplyMs)}));
+            text::FastReplyMsUnreadable, {"\"" + *value + "\"", std::to_string(kMaxFastReplyMs),
+                                          std::to_string(link::kDefaultFastReplyMs)}));
     return link::kDefaultFastReplyMs;
 }
 
@@ -160,10 +160,12 @@ bool IsProbeHit(std::string_view text, bool rtu, std::uint8_t station) {
 }
 
 std::string RemainingTimeText(int seconds) {
-    std::string s(link::msg::EstimatedTimeLeft);
+    // The catalogue's EstimatedTimeLeft, Minutes and Seconds around the numbers, as one
+    // sentence.
     if (seconds / 60 > 0)
-        s += std::to_string(seconds / 60) + " " + std::string(link::msg::Minutes) + ",";
-    return s + std::to_string(seconds % 60) + std::string(link::msg::Seconds);
+        return korvex::text::TrArg(KX_TR("预估完成剩余时间:%1 分,%2 秒"),
+                                   {std::to_string(seconds / 60), std::to_string(seconds % 60)});
+    return korvex::text::TrArg(KX_TR("预估完成剩余时间:%1 秒"), {std::to_string(seconds % 60)});
 }
 
 std::string SettingsDescription(int comNumber, int c, std::string_view rtuText) {

@@ -17,22 +17,23 @@
 
 #include "link/config_file.h"
 #include "link/serial_port.h"
+#include "link/tr.h"
 
 namespace korvex::setup {
 
 inline constexpr std::array<std::string_view, 17> kAddrPreSetItems = {
-    "全部搜尋", "01H~10H", "11H~20H", "21H~30H", "31H~40H", "41H~50H",
-    "51H~60H",  "61H~70H", "71H~80H", "81H~90H", "91H~A0H", "A1H~B0H",
-    "B1H~C0H",  "C1H~D0H", "D1H~E0H", "E1H~F0H", "F1H~F7H"};
-inline constexpr std::array<std::string_view, 6> kBaudPreSetItems = {"全部搜寻", "9600", "19200",
-                                                                     "38400",    "4800", "2400"};
-inline constexpr std::array<std::string_view, 4> kParityPreSetItems = {"全部搜尋", "奇同位Odd",
-                                                                       "偶同位Even", "無同位位元"};
-inline constexpr std::array<std::string_view, 3> kLengthPreSetItems = {"全部搜寻", "7 位元",
-                                                                       "8 位元"};
-inline constexpr std::array<std::string_view, 3> kStopPreSetItems = {"全部搜寻", "1 停止位",
-                                                                     "2 停止位"};
-inline constexpr std::array<std::string_view, 3> kProtocolPreSetItems = {"全部搜寻", "ASCII",
+    KX_TR("全部搜尋"), "01H~10H", "11H~20H", "21H~30H", "31H~40H", "41H~50H",
+    "51H~60H",         "61H~70H", "71H~80H", "81H~90H", "91H~A0H", "A1H~B0H",
+    "B1H~C0H",         "C1H~D0H", "D1H~E0H", "E1H~F0H", "F1H~F7H"};
+inline constexpr std::array<std::string_view, 6> kBaudPreSetItems = {
+    KX_TR("全部搜寻"), "9600", "19200", "38400", "4800", "2400"};
+inline constexpr std::array<std::string_view, 4> kParityPreSetItems = {
+    KX_TR("全部搜尋"), KX_TR("奇同位Odd"), KX_TR("偶同位Even"), KX_TR("無同位位元")};
+inline constexpr std::array<std::string_view, 3> kLengthPreSetItems = {
+    KX_TR("全部搜寻"), KX_TR("7 位元"), KX_TR("8 位元")};
+inline constexpr std::array<std::string_view, 3> kStopPreSetItems = {
+    KX_TR("全部搜寻"), KX_TR("1 停止位"), KX_TR("2 停止位")};
+inline constexpr std::array<std::string_view, 3> kProtocolPreSetItems = {KX_TR("全部搜寻"), "ASCII",
                                                                          "RTU"};
 
 inline constexpr int kCombinationCount = 120;

@@ -8,6 +8,7 @@
 #include "link/link_settings.h"
 #include "link/register_map.h"
 #include "link/reply_assembly.h"
+#include "link/tr.h"
 
 namespace korvex::setup {
 
@@ -54,30 +55,35 @@ std::vector<std::string> MakeConsistent(ControllerLink& link) {
     std::vector<std::string> changed;
     if (link.Rtu && link.DataBits != 8) {
         link.DataBits = 8;
-        changed.emplace_back("RTU 使用 8 位资料位元");
+        changed.emplace_back(korvex::text::Tr(KX_TR("RTU 使用 8 位资料位元")));
     }
     if (link.DataBits == 8 && link.ParityCode != 0 && link.StopBits != 1) {
         link.StopBits = 1;
-        changed.emplace_back("8 位资料位元有同位位时使用 1 停止位");
+        changed.emplace_back(korvex::text::Tr(KX_TR("8 位资料位元有同位位时使用 1 停止位")));
     }
     if (link.DataBits == 7 && link.ParityCode == 0 && link.StopBits != 2) {
         link.StopBits = 2;
-        changed.emplace_back("7 位资料位元无同位位时使用 2 停止位");
+        changed.emplace_back(korvex::text::Tr(KX_TR("7 位资料位元无同位位时使用 2 停止位")));
     }
     return changed;
 }
 
 std::string LinkProblem(const ControllerLink& link) {
     if (link.Station < kMinStation || link.Station > kMaxStation)
-        return "站号 " + std::to_string(link.Station) + " 超出范围: 须为 1 到 247";
+        return korvex::text::TrArg(KX_TR("站号 %1 超出范围: 须为 1 到 247"),
+                                   {std::to_string(link.Station)});
     if (link::BaudIndex(link.Baud) < 0)
-        return "波特率 " + std::to_string(link.Baud) + " 不是 2400, 4800, 9600, 19200, 38400";
+        return korvex::text::TrArg(KX_TR("波特率 %1 不是 2400, 4800, 9600, 19200, 38400"),
+                                   {std::to_string(link.Baud)});
     if (link.DataBits != 7 && link.DataBits != 8)
-        return "资料位元 " + std::to_string(link.DataBits) + " 不是 7 或 8";
+        return korvex::text::TrArg(KX_TR("资料位元 %1 不是 7 或 8"),
+                                   {std::to_string(link.DataBits)});
     if (link.StopBits != 1 && link.StopBits != 2)
-        return "停止位元 " + std::to_string(link.StopBits) + " 不是 1 或 2";
-    if (link.ParityCode < 0 || link.ParityCode > 2) return "同位位须为无, 偶或奇";
-    if (link.Rtu && link.DataBits != 8) return "RTU 须使用 8 位资料位元";
+        return korvex::text::TrArg(KX_TR("停止位元 %1 不是 1 或 2"),
+                                   {std::to_string(link.StopBits)});
+    if (link.ParityCode < 0 || link.ParityCode > 2)
+        return korvex::text::Tr(KX_TR("同位位须为无, 偶或奇"));
+    if (link.Rtu && link.DataBits != 8) return korvex::text::Tr(KX_TR("RTU 须使用 8 位资料位元"));
     return {};
 }
 
@@ -261,15 +267,17 @@ void Reconfiguration::HandleIdentification() {
         m_model = link::IdentifyModel(check.Bytes[1], words);
     }
     if (m_model != link::kModelKvn) {
-        const std::string station = "站号 " + std::to_string(Current.Station);
-        Finish(ReconfigEnd::NotKvn, link::IsKnownModel(m_model)
-                                        ? station + " 是 " + std::string(link::ModelName(m_model)) +
-                                              ", 不是 KVN: 未写入任何设定"
-                                        : station + " 未识别为 KVN: 未写入任何设定");
+        const std::string station = std::to_string(Current.Station);
+        Finish(ReconfigEnd::NotKvn,
+               link::IsKnownModel(m_model)
+                   ? korvex::text::TrArg(KX_TR("站号 %1 是 %2, 不是 KVN: 未写入任何设定"),
+                                         {station, link::ModelName(m_model)})
+                   : korvex::text::TrArg(KX_TR("站号 %1 未识别为 KVN: 未写入任何设定"), {station}));
         return;
     }
     if (m_identifyOnly) {
-        Finish(ReconfigEnd::Done, "站号 " + std::to_string(Current.Station) + " 是 KVN");
+        Finish(ReconfigEnd::Done,
+               korvex::text::TrArg(KX_TR("站号 %1 是 KVN"), {std::to_string(Current.Station)}));
         return;
     }
     m_phase = Phase::Writing;

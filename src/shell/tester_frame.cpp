@@ -88,7 +88,7 @@ TesterBuild BuildTesterFrame(const TesterFields& f, bool rtu) {
         // The count is read as a decimal number; more than 8 writes 8 words.
         for (char c : f.DataLen) {
             if (c < '0' || c > '9') {
-                out.ConversionError = "'" + f.DataLen + "' 不是有效的十进制数量";
+                out.ConversionError = text::TrArg(KX_TR("'%1' 不是有效的十进制数量"), {f.DataLen});
                 return out;
             }
             count = std::min<std::size_t>(count * 10 + static_cast<std::size_t>(c - '0'), 100);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "link/tr.h"
+
 namespace korvex::shell {
 
 // The entries of the command list, in list order.
@@ -21,7 +23,8 @@ enum class TesterCommand {
 
 // The list's texts, in order.
 inline constexpr std::array<std::string_view, 6> kTesterCommandTexts = {
-    "讀取暫存器", "寫入暫存器", "多筆寫入", "位元讀取", "位元寫入", "使用者定義",
+    KX_TR("讀取暫存器"), KX_TR("寫入暫存器"), KX_TR("多筆寫入"),
+    KX_TR("位元讀取"),   KX_TR("位元寫入"),   KX_TR("使用者定義"),
 };
 
 // The label of SDataLen for the command (hidden for user-defined).

@@ -300,7 +300,7 @@ TEST(ProgramTransfer, ARefusedValueAbandonsTheDownload) {
     ASSERT_TRUE(rig.Run([&] { return !rig.programEnds.empty(); }));
     EXPECT_EQ(rig.programEnds.back(), ProgramTransferEnd::DownloadAbandoned);
     ASSERT_EQ(rig.notices.size(), 1u);
-    EXPECT_NE(rig.notices[0].find(text::DownloadAbandoned), std::string::npos);
+    EXPECT_EQ(rig.notices[0].rfind("程序写入中止 : 项目 ", 0), 0u) << rig.notices[0];
     EXPECT_NE(rig.notices[0].find("0x477A"), std::string::npos);
     EXPECT_TRUE(rig.ButtonsBack());
     for (const WireRequest& w : rig.WritesFrom(from)) EXPECT_LE(w.Register, 0x477A);

@@ -3,12 +3,14 @@
 
 #include <string_view>
 
+#include "link/tr.h"
+
 class QWidget;
 
 namespace korvex::platform {
 
 // The application's title: the caption of its message boxes.
-inline constexpr std::string_view kApplicationTitle = "Korvex温控器通讯程序";
+inline constexpr std::string_view kApplicationTitle = KX_TR("Korvex温控器通讯程序");
 
 // Names the program ("korvex", its version). The title above is not made Qt's display
 // name: the window system would append it to every window's caption, and each window's

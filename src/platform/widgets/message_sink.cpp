@@ -13,14 +13,14 @@ namespace korvex::platform {
 namespace {
 
 // The buttons speak the windows' language whatever the system's locale is.
-void ChineseButtons(QMessageBox& box) {
+void OwnButtons(QMessageBox& box) {
     const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
-        {QMessageBox::Ok, "确定"},
-        {QMessageBox::Cancel, "取消"},
-        {QMessageBox::Yes, "是"},
-        {QMessageBox::No, "否"}};
+        {QMessageBox::Ok, KX_TR("确定")},
+        {QMessageBox::Cancel, KX_TR("取消")},
+        {QMessageBox::Yes, KX_TR("是")},
+        {QMessageBox::No, KX_TR("否")}};
     for (const auto& [which, text] : texts)
-        if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
+        if (QAbstractButton* b = box.button(which)) b->setText(ToQt(text));
 }
 
 // Modal to the window it belongs to (and that window's parents) only, so that a window of
@@ -38,7 +38,7 @@ void ShowCaptioned(QWidget* parent, std::string_view text, std::string_view capt
     QMessageBox box(QMessageBox::NoIcon, ToQt(caption.empty() ? kApplicationTitle : caption),
                     ToQt(text), buttons, parent);
     box.setDefaultButton(QMessageBox::Ok);
-    ChineseButtons(box);
+    OwnButtons(box);
     Run(box, parent);
 }
 
@@ -47,7 +47,7 @@ void ShowCaptioned(QWidget* parent, std::string_view text, std::string_view capt
 void QtMessageSink::Show(QWidget* parent, std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, ToQt(kApplicationTitle), ToQt(text), QMessageBox::Ok,
                     parent);
-    ChineseButtons(box);
+    OwnButtons(box);
     Run(box, parent);
 }
 
@@ -55,7 +55,7 @@ bool QtMessageSink::Confirm(QWidget* parent, std::string_view question) {
     QMessageBox box(QMessageBox::Question, ToQt(kApplicationTitle), ToQt(question),
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Cancel);
-    ChineseButtons(box);
+    OwnButtons(box);
     return Run(box, parent) == QMessageBox::Ok;
 }
 
@@ -72,7 +72,7 @@ bool QtMessageSink::AskYesNo(QWidget* parent, std::string_view question, std::st
     QMessageBox box(QMessageBox::Question, ToQt(caption.empty() ? kApplicationTitle : caption),
                     ToQt(question), QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
-    ChineseButtons(box);
+    OwnButtons(box);
     return Run(box, parent) == QMessageBox::Yes;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/placement.h"
+#include "platform/widgets/text.h"
 #include "programs/preview_painter.h"
 #include "programs/program_file.h"
 #include "programs/program_preview.h"
@@ -36,7 +37,7 @@ namespace {
 // What a bare file name gets.
 constexpr std::string_view kFileExtension = "r$s";
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString Q(std::string_view s) { return platform::ToQt(s); }
 
 template <typename W>
 W* Named(W* widget, const char* name) {
@@ -49,9 +50,9 @@ constexpr int kNarrowScreen = 1076;
 constexpr int kDesignRowHeight = 30;
 constexpr int kDesignColumnWidth = 100;
 
-std::vector<std::string> Titles(std::string_view prefix, int count) {
+std::vector<std::string> Titles(std::string (*title)(int), int count) {
     std::vector<std::string> items;
-    for (int i = 0; i < count; ++i) items.push_back(std::string(prefix) + std::to_string(i));
+    for (int i = 0; i < count; ++i) items.push_back(title(i));
     return items;
 }
 
@@ -130,7 +131,7 @@ void TRampSoak::Build() {
     auto* startStep = Named(new QComboBox(this), control::StartStep);
     startStep->addItems([] {
         QStringList l;
-        for (const std::string& s : Titles(text::StepPrefix, 16)) l << Q(s);
+        for (const std::string& s : Titles(&StepTitle, 16)) l << Q(s);
         return l;
     }());
     top->addWidget(startStep);
@@ -273,7 +274,7 @@ void TRampSoak::ShowProgramSet() {
     for (int row = 0; row < GridRows(f); ++row)
         for (int column = 0; column < GridColumns(f); ++column) RefreshCell(row, column);
     FitGrid();
-    m_view.SetItems(control::StartProgram, Titles(text::ProgramPrefix, m_set.Programs()));
+    m_view.SetItems(control::StartProgram, Titles(&ProgramTitle, m_set.Programs()));
     m_view.SetValue(control::StartProgram,
                     m_set.StartProgram < m_set.Programs() ? m_set.StartProgram : -1);
     m_view.SetValue(control::StartStep, m_set.StartStep < 16 ? m_set.StartStep : -1);
@@ -420,7 +421,7 @@ void TRampSoak::SaveFBtClick() {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         const std::string name = std::filesystem::path(path).filename().string();
-        if (!m_messages.Confirm(this, std::string(text::OverwritePrefix) + name)) return;
+        if (!m_messages.Confirm(this, korvex::text::TrArg(text::OverwriteFile, {name}))) return;
     }
     SaveProgramFile(path);
 }
@@ -428,7 +429,7 @@ void TRampSoak::SaveFBtClick() {
 void TRampSoak::SaveProgramFile(const std::string& path) {
     std::string error;
     if (!WriteProgramFile(path, m_set, &error))
-        m_messages.ShowWithCaption(this, std::string(text::SaveFailed) + " : " + error, "");
+        m_messages.ShowWithCaption(this, korvex::text::TrArg(text::SaveFailedBecause, {error}), "");
 }
 
 }  // namespace korvex::programs

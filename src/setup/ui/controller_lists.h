@@ -13,10 +13,11 @@ namespace korvex::setup {
 
 inline constexpr std::array<std::string_view, 5> kAfterBaudItems = {"9600", "19200", "38400",
                                                                     "4800", "2400"};
-inline constexpr std::array<std::string_view, 2> kAfterLengthItems = {"7 位", "8 位"};
-inline constexpr std::array<std::string_view, 3> kAfterParityItems = {"奇同位Odd", "偶同位Even",
-                                                                      "无同位位"};
-inline constexpr std::array<std::string_view, 2> kAfterStopItems = {"1 停止位", "2 停止位"};
+inline constexpr std::array<std::string_view, 2> kAfterLengthItems = {KX_TR("7 位"), KX_TR("8 位")};
+inline constexpr std::array<std::string_view, 3> kAfterParityItems = {
+    KX_TR("奇同位Odd"), KX_TR("偶同位Even"), KX_TR("无同位位")};
+inline constexpr std::array<std::string_view, 2> kAfterStopItems = {KX_TR("1 停止位"),
+                                                                    KX_TR("2 停止位")};
 inline constexpr std::array<std::string_view, 2> kAfterProtocolItems = {"ASCII", "RTU"};
 
 // One setting in the order baud, data bits, parity, stop bits, framing.

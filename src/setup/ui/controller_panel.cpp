@@ -21,10 +21,10 @@ namespace korvex::setup {
 using platform::ToQt;
 
 namespace {
-constexpr std::string_view kSyncCaption = "通讯协议及站号自动同步功能开启";
-constexpr std::string_view kSyncHint = "线上所有控制器设为相同的通讯协议, 站号依序递增";
-constexpr std::array<const char*, 5> kTitles = {"传输速度", "位长度", "同位位", "停止位",
-                                                "通讯格式"};
+constexpr std::string_view kSyncCaption = KX_TR("通讯协议及站号自动同步功能开启");
+constexpr std::string_view kSyncHint = KX_TR("线上所有控制器设为相同的通讯协议, 站号依序递增");
+constexpr std::array<const char*, 5> kTitles = {KX_TR("传输速度"), KX_TR("位长度"), KX_TR("同位位"),
+                                                KX_TR("停止位"), KX_TR("通讯格式")};
 
 firmware::NoticeKind KindOf(ReconfigNotice notice) {
     return notice == ReconfigNotice::Changing ? firmware::NoticeKind::SettingsChanging
@@ -46,13 +46,13 @@ ControllerPanel::ControllerPanel(link::ProgramState& state, link::MainPortRouter
     inputs->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_inputs);
 
-    auto* before = new QGroupBox("目前 KVN 通讯协议", m_inputs);
+    auto* before = new QGroupBox(ToQt(KX_TR("目前 KVN 通讯协议")), m_inputs);
     auto* beforeGrid = new QGridLayout(before);
     m_beforeAddr = StationField("BeforeAddr", m_before);
     m_current = {List("BaudPreSet", kBaudPreSetItems), List("LengthPreSet", kLengthPreSetItems),
                  List("ParityPreSet", kParityPreSetItems), List("StopPreSet", kStopPreSetItems),
                  List("ProtocolPreSet", kProtocolPreSetItems)};
-    auto* after = new QGroupBox("变更 KVN 通讯协议", m_inputs);
+    auto* after = new QGroupBox(ToQt(KX_TR("变更 KVN 通讯协议")), m_inputs);
     after->setObjectName("KVNAfterPL");
     auto* afterGrid = new QGridLayout(after);
     m_afterAddr = StationField("AfterAddr", m_after);
@@ -61,11 +61,11 @@ ControllerPanel::ControllerPanel(link::ProgramState& state, link::MainPortRouter
              List("AfterProtocol", kAfterProtocolItems)};
     for (auto [grid, field, lists] : {std::tuple{beforeGrid, m_beforeAddr, &m_current},
                                       std::tuple{afterGrid, m_afterAddr, &m_new}}) {
-        grid->addWidget(new QLabel("站号", this), 0, 0);
+        grid->addWidget(new QLabel(ToQt(KX_TR("站号")), this), 0, 0);
         grid->addWidget(field, 1, 0);
         for (std::size_t i = 0; i < kTitles.size(); ++i) {
             const int column = static_cast<int>(i) + 1;
-            grid->addWidget(new QLabel(kTitles[i], this), 0, column);
+            grid->addWidget(new QLabel(ToQt(kTitles[i]), this), 0, column);
             grid->addWidget((*lists)[i], 1, column);
         }
     }
@@ -86,9 +86,9 @@ ControllerPanel::ControllerPanel(link::ProgramState& state, link::MainPortRouter
     outer->addWidget(m_bar);
 
     auto* buttons = new QHBoxLayout;
-    m_setBt = new QPushButton("设定", this);
+    m_setBt = new QPushButton(ToQt(KX_TR("设定")), this);
     m_setBt->setObjectName("SETBt");
-    m_closeBt = new QPushButton("关闭", this);
+    m_closeBt = new QPushButton(ToQt(KX_TR("关闭")), this);
     m_closeBt->setObjectName("SetCloseBt");
     buttons->addStretch();
     for (QPushButton* b : {m_setBt, m_closeBt}) {

@@ -24,11 +24,11 @@ namespace korvex::setup {
 using platform::ToQt;
 
 namespace {
-constexpr std::string_view kExportCaption = "导出CSV";
-constexpr std::string_view kCsvFilter = "CSV 档案 (*.csv)|*.csv";
-constexpr std::string_view kCloseCaption = "关闭";
-constexpr std::string_view kSetCaption = "设定";
-constexpr std::string_view kRefusedText = "通讯埠无法设定, 未搜寻: ";
+constexpr std::string_view kExportCaption = KX_TR("导出CSV");
+constexpr std::string_view kCsvFilter = KX_TR("CSV 档案 (*.csv)|*.csv");
+constexpr std::string_view kCloseCaption = KX_TR("关闭");
+constexpr std::string_view kSetCaption = KX_TR("设定");
+constexpr std::string_view kRefusedText = KX_TR("通讯埠无法设定, 未搜寻: %1");
 }  // namespace
 
 DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router,
@@ -41,8 +41,9 @@ DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router
     auto* outer = new QVBoxLayout(this);
 
     auto* lists = new QGridLayout;
-    const std::array<const char*, 6> titles = {"通讯地址", "传输速度", "同位位",
-                                               "位长度",   "停止位",   "通讯格式"};
+    const std::array<const char*, 6> titles = {KX_TR("通讯地址"), KX_TR("传输速度"),
+                                               KX_TR("同位位"),   KX_TR("位长度"),
+                                               KX_TR("停止位"),   KX_TR("通讯格式")};
     m_filters = {FilterList("AddrPreSet", kAddrPreSetItems),
                  FilterList("BaudPreSet", kBaudPreSetItems),
                  FilterList("ParityPreSet", kParityPreSetItems),
@@ -50,7 +51,7 @@ DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router
                  FilterList("StopPreSet", kStopPreSetItems),
                  FilterList("ProtocolPreSet", kProtocolPreSetItems)};
     for (std::size_t i = 0; i < m_filters.size(); ++i) {
-        lists->addWidget(new QLabel(titles[i], this), 0, static_cast<int>(i));
+        lists->addWidget(new QLabel(ToQt(titles[i]), this), 0, static_cast<int>(i));
         lists->addWidget(m_filters[i], 1, static_cast<int>(i));
     }
     outer->addLayout(lists);
@@ -95,7 +96,7 @@ DetectPanel::DetectPanel(link::ProgramState& state, link::MainPortRouter& router
     // A line of Chinese stands taller than one of digits or none: both lines keep the taller
     // height, whatever the search writes in them.
     for (QLabel* line : {m_status, m_timeStamp}) {
-        QLabel probe(ToQt("侦测 09"));
+        QLabel probe(ToQt(KX_NOTR("侦测 09")));
         probe.setFont(line->font());
         line->setMinimumHeight(probe.sizeHint().height());
     }
@@ -279,7 +280,8 @@ void DetectPanel::Render() {
     for (int c : e.RefusedCombinations())
         refused += (refused.empty() ? "" : "; ") + DescriptionColumn(SettingsDescription(0, c));
     m_refused->setVisible(!refused.empty());
-    if (!refused.empty()) m_refused->setText(ToQt(std::string(kRefusedText) + refused));
+    if (!refused.empty())
+        m_refused->setText(QString::fromStdString(korvex::text::TrArg(kRefusedText, {refused})));
     m_rendering = false;
 }
 

@@ -31,7 +31,7 @@ TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
       m_engine(state, router, std::move(settingsFile), mode),
       m_messages(messages) {
     setObjectName("Protocol");
-    setWindowTitle("Korvex控制器通讯协议设定");
+    setWindowTitle(ToQt(KX_TR("Korvex控制器通讯协议设定")));
     setModal(true);
 
     auto* outer = new QGridLayout(this);
@@ -42,7 +42,7 @@ TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
     outer->addWidget(m_detect, 0, 0);
 
     auto* area = new QVBoxLayout(m_settingsArea);
-    auto* comBox = new QGroupBox("通讯端口", m_settingsArea);
+    auto* comBox = new QGroupBox(ToQt(KX_TR("通讯端口")), m_settingsArea);
     comBox->setObjectName("COMPort");
     auto* comGrid = new QGridLayout(comBox);
     m_comGroup = new QButtonGroup(this);
@@ -57,12 +57,12 @@ TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
     area->addWidget(comBox);
 
     auto* groups = new QHBoxLayout;
-    groups->addWidget(RadioGroup("Baudrate", "传输速度", kBaudrateItems, m_baudrate));
-    groups->addWidget(RadioGroup("Parity", "同位位", kParityItems, m_parity));
-    m_dataLenBox = RadioGroup("DataLen", "位长度", kDataLenItems, m_dataLen);
+    groups->addWidget(RadioGroup("Baudrate", KX_TR("传输速度"), kBaudrateItems, m_baudrate));
+    groups->addWidget(RadioGroup("Parity", KX_TR("同位位"), kParityItems, m_parity));
+    m_dataLenBox = RadioGroup("DataLen", KX_TR("位长度"), kDataLenItems, m_dataLen);
     groups->addWidget(m_dataLenBox);
-    groups->addWidget(RadioGroup("StopBit", "停止位", kStopBitItems, m_stopBit));
-    groups->addWidget(RadioGroup("Format", "通讯格式", kFormatItems, m_format));
+    groups->addWidget(RadioGroup("StopBit", KX_TR("停止位"), kStopBitItems, m_stopBit));
+    groups->addWidget(RadioGroup("Format", KX_TR("通讯格式"), kFormatItems, m_format));
     area->addLayout(groups);
     connect(m_baudrate, &QButtonGroup::idClicked, this,
             [this](int p) { m_engine.BaudrateClick(p); });
@@ -75,11 +75,11 @@ TProtocol::TProtocol(link::ProgramState& state, link::MainPortRouter& router,
     connect(m_format, &QButtonGroup::idClicked, this, [this](int p) { FormatClick(p); });
 
     auto* buttons = new QHBoxLayout;
-    m_okBt = new QPushButton("储存", m_settingsArea);
+    m_okBt = new QPushButton(ToQt(KX_TR("储存")), m_settingsArea);
     m_okBt->setObjectName("OKBt");
     auto* cancelBt = new QPushButton(ToQt(link::msg::CaptionCancel), m_settingsArea);
     cancelBt->setObjectName("CancelBt");
-    auto* detectBt = new QPushButton("侦测通讯协议", m_settingsArea);
+    auto* detectBt = new QPushButton(ToQt(KX_TR("侦测通讯协议")), m_settingsArea);
     detectBt->setObjectName("AutoDetectBt");
     // The search for controllers belongs to the PC's settings.
     detectBt->setEnabled(mode == LinkSetupMode::Pc);
@@ -114,7 +114,7 @@ void TProtocol::SetNoticeTimer(shell::WindowTimer* timer) {
 
 QGroupBox* TProtocol::RadioGroup(const char* name, const char* title, auto items,
                                  QButtonGroup*& group) {
-    auto* box = new QGroupBox(title, m_settingsArea);
+    auto* box = new QGroupBox(ToQt(title), m_settingsArea);
     box->setObjectName(name);
     auto* layout = new QVBoxLayout(box);
     group = new QButtonGroup(this);

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "platform/widgets/text.h"
+
 namespace korvex::shell {
 
 KorvexLogo::KorvexLogo(QWidget* parent) : QWidget(parent) {
@@ -54,21 +56,21 @@ void KorvexLogo::paintEvent(QPaintEvent*) {
 
 TABOUT::TABOUT(QWidget* parent) : QDialog(parent) {
     setObjectName("ABOUT");
-    setWindowTitle("关于本程序");
+    setWindowTitle(platform::ToQt(KX_TR("关于本程序")));
     setModal(true);
     auto* outer = new QVBoxLayout(this);
     auto* panel = new QHBoxLayout;
     panel->addWidget(new KorvexLogo(this), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     const char* lines[] = {
-        "Korvex数字控制器通讯程序",
-        "仅供KVL,KVM,KVN.KV7系列使用",
-        "软件版本 1.0.0.17",
-        "建议使用最佳屏幕分辨率 800 x 600",
+        KX_TR("Korvex数字控制器通讯程序"),
+        KX_TR("仅供KVL,KVM,KVN.KV7系列使用"),
+        KX_TR("软件版本 1.0.0.17"),
+        KX_TR("建议使用最佳屏幕分辨率 800 x 600"),
     };
     int n = 1;
     for (const char* line : lines) {
-        auto* l = new QLabel(QString::fromUtf8(line), this);
+        auto* l = new QLabel(platform::ToQt(line), this);
         l->setObjectName(QString("Label%1").arg(n++));
         texts->addWidget(l);
     }

@@ -18,6 +18,7 @@
 
 #include "firmware/ui/fw_update_window.h"
 #include "firmware/ui/notice_window.h"
+#include "link/config_file.h"
 #include "params/transfer_texts.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/scaling.h"
@@ -25,6 +26,7 @@
 #include "recorder/ui/tp_record.h"
 #include "setup/ui/protocol_window.h"
 #include "shell/ui/about_box.h"
+#include "shell/ui/language_menu.h"
 #include "shell/ui/tester_panel.h"
 #include "shell/ui/traffic_log.h"
 
@@ -44,7 +46,7 @@ TMainForm::TMainForm(const MainFormContext& c, QWidget* parent)
       m_saveDialog1(platform::QtFileDialog::Kind::Save),
       m_listComPorts(c.ListComPorts) {
     setObjectName("MainForm");
-    setWindowTitle("Korvex控制器通讯程序 1.0017 版");
+    setWindowTitle(platform::ToQt(KX_TR("Korvex控制器通讯程序 1.0017 版")));
 
     auto* central = new QWidget(this);
     m_central = central;
@@ -156,28 +158,28 @@ void TMainForm::BuildMenus() {
     };
     // In menu order, which is also the tool bar's order.
     static constexpr Entry kEntries[] = {
-        {Place::Settings, "PROTOCOL1", "计算机通讯协议", "ToolButton1", "计算机通讯协议设定",
-         QStyle::SP_ComputerIcon, false, &TMainForm::PROTOCOL1Click},
-        {Place::Settings, "KVNSET1", "KVN通讯协议", "ToolButton2", "KVN通讯协议设定",
+        {Place::Settings, "PROTOCOL1", KX_TR("计算机通讯协议"), "ToolButton1",
+         KX_TR("计算机通讯协议设定"), QStyle::SP_ComputerIcon, false, &TMainForm::PROTOCOL1Click},
+        {Place::Settings, "KVNSET1", KX_TR("KVN通讯协议"), "ToolButton2", KX_TR("KVN通讯协议设定"),
          QStyle::SP_DriveNetIcon, false, &TMainForm::KVNSET1Click},
-        {Place::Programs, "MONITOR1", "监控程序", "ToolButton5", "监控程序", QStyle::SP_DesktopIcon,
-         true, &TMainForm::MONITOR1Click},
-        {Place::Programs, "RECORD1", "纪录程序", "ToolButton3", "纪录程序",
+        {Place::Programs, "MONITOR1", KX_TR("监控程序"), "ToolButton5", KX_TR("监控程序"),
+         QStyle::SP_DesktopIcon, true, &TMainForm::MONITOR1Click},
+        {Place::Programs, "RECORD1", KX_TR("纪录程序"), "ToolButton3", KX_TR("纪录程序"),
          QStyle::SP_FileDialogDetailedView, false, &TMainForm::ToolButton3Click},
-        {Place::Programs, "TEST1", "单一指令测试", "ToolButton4", "单一指令测试",
+        {Place::Programs, "TEST1", KX_TR("单一指令测试"), "ToolButton4", KX_TR("单一指令测试"),
          QStyle::SP_MediaPlay, false, &TMainForm::ToolButton4Click},
-        {Place::Programs, "FWUPDATE1", "轫体更新程序", "ToolButton6", "轫体更新程序",
+        {Place::Programs, "FWUPDATE1", KX_TR("轫体更新程序"), "ToolButton6", KX_TR("轫体更新程序"),
          QStyle::SP_ArrowUp, false, &TMainForm::FWUPDATE1Click},
-        {Place::Bar, "EXIT1", "离开", "ToolButton7", "关闭本程序", QStyle::SP_DialogCloseButton,
-         true, &TMainForm::EXIT1Click},
-        {Place::Bar, "ABOUT1", "关于", "ToolButton8", "关于本程序",
+        {Place::Bar, "EXIT1", KX_TR("离开"), "ToolButton7", KX_TR("关闭本程序"),
+         QStyle::SP_DialogCloseButton, true, &TMainForm::EXIT1Click},
+        {Place::Bar, "ABOUT1", KX_TR("关于"), "ToolButton8", KX_TR("关于本程序"),
          QStyle::SP_MessageBoxInformation, true, &TMainForm::ABOUT1Click},
     };
 
     QMenuBar* bar = menuBar();
-    QMenu* settings = bar->addMenu("通讯设定");
+    QMenu* settings = bar->addMenu(platform::ToQt(KX_TR("通讯设定")));
     settings->setObjectName("N1");
-    QMenu* programs = bar->addMenu("程序集");
+    QMenu* programs = bar->addMenu(platform::ToQt(KX_TR("程序集")));
     programs->setObjectName("N2");
 
     m_toolBar = addToolBar("ToolBar1");
@@ -190,7 +192,7 @@ void TMainForm::BuildMenus() {
         QWidget* menu = e.place == Place::Settings   ? static_cast<QWidget*>(settings)
                         : e.place == Place::Programs ? static_cast<QWidget*>(programs)
                                                      : static_cast<QWidget*>(bar);
-        auto* item = new QAction(QString::fromUtf8(e.caption), menu);
+        auto* item = new QAction(platform::ToQt(e.caption), menu);
         item->setObjectName(e.name);
         connect(item, &QAction::triggered, this, e.handler);
         menu->addAction(item);
@@ -198,17 +200,18 @@ void TMainForm::BuildMenus() {
         if (e.separatorBefore)
             m_toolBar->addSeparator()->setObjectName(QString("ToolSep%1").arg(++separators));
         auto* button = new QAction(FullSizeIcon(style()->standardIcon(e.icon)),
-                                   QString::fromUtf8(e.hint), m_toolBar);
+                                   platform::ToQt(e.hint), m_toolBar);
         button->setObjectName(e.button);
-        button->setToolTip(QString::fromUtf8(e.hint));
+        button->setToolTip(platform::ToQt(e.hint));
         connect(button, &QAction::triggered, this, e.handler);
         m_toolBar->addAction(button);
     }
     // The traffic log talks to no controller: no tool button, no port-ownership rule.
-    auto* log = new QAction(QString::fromUtf8("通讯记录"), settings);
+    auto* log = new QAction(platform::ToQt(KX_TR("通讯记录")), settings);
     log->setObjectName("TRAFFICLOG1");
     connect(log, &QAction::triggered, this, &TMainForm::TRAFFICLOG1Click);
     settings->addAction(log);
+    AddLanguageMenu(*bar, findChild<QAction*>("EXIT1"), m_messages, *this, link::ConfigFilePath());
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {

@@ -20,7 +20,9 @@ using platform::FromQt;
 using platform::ToQt;
 
 TesterPanel::TesterPanel(TesterSession& session, platform::MessageSink& messages, QWidget* parent)
-    : QGroupBox("单一指令测试 (十六进制格式)", parent), m_session(session), m_messages(messages) {
+    : QGroupBox(ToQt(KX_TR("单一指令测试 (十六进制格式)")), parent),
+      m_session(session),
+      m_messages(messages) {
     setObjectName("TESTPL");
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -31,11 +33,11 @@ TesterPanel::TesterPanel(TesterSession& session, platform::MessageSink& messages
         return l;
     };
 
-    label("Label1", "通讯地址");
+    label("Label1", ToQt(KX_TR("通讯地址")));
     m_station = HexEdit("SCOMAddr", 2);
     grid->addWidget(m_station, row++, 1, Qt::AlignLeft);
 
-    label("Label2", "通讯指令");
+    label("Label2", ToQt(KX_TR("通讯指令")));
     m_command = new QComboBox(this);
     m_command->setObjectName("SCmdBox");
     for (std::string_view item : kTesterCommandTexts) m_command->addItem(ToQt(item));
@@ -47,7 +49,7 @@ TesterPanel::TesterPanel(TesterSession& session, platform::MessageSink& messages
     grid->addWidget(m_userCmd, row++, 1, Qt::AlignLeft | Qt::AlignVCenter);
     m_userCmd->raise();
 
-    label("Label3", "功能地址");
+    label("Label3", ToQt(KX_TR("功能地址")));
     m_register = HexEdit("SFunc", 4);
     grid->addWidget(m_register, row++, 1, Qt::AlignLeft);
 
@@ -55,7 +57,7 @@ TesterPanel::TesterPanel(TesterSession& session, platform::MessageSink& messages
     m_dataLen = HexEdit("SDataLen", 4);
     grid->addWidget(m_dataLen, row++, 1, Qt::AlignLeft);
 
-    auto* words = new QGroupBox("多笔资料内容", this);
+    auto* words = new QGroupBox(ToQt(KX_TR("多笔资料内容")), this);
     words->setObjectName("MutiWrBox");
     auto* wordGrid = new QGridLayout(words);
     for (int i = 0; i < 8; ++i) {
@@ -68,7 +70,7 @@ TesterPanel::TesterPanel(TesterSession& session, platform::MessageSink& messages
     }
     grid->addWidget(words, row++, 0, 1, 2);
 
-    label("Label4", "LRC检查码");
+    label("Label4", ToQt(KX_TR("LRC检查码")));
     auto* chkSum = new QLineEdit(this);
     chkSum->setObjectName("SChkSum");
     chkSum->setReadOnly(true);
@@ -93,10 +95,10 @@ TesterPanel::TesterPanel(TesterSession& session, platform::MessageSink& messages
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, handler);
     };
-    button("SendBt", "传送", [this] { SendBtClick(); });
+    button("SendBt", ToQt(KX_TR("传送")), [this] { SendBtClick(); });
     button("RSendBt", ToQt(link::msg::CaptionRepeatSend), [this] { RSendBtClick(); });
-    button("SClearBt", "清除", [this] { SClearBtClick(); });
-    button("SExitBt", "关闭本窗口", [this] { SExitBtClick(); });
+    button("SClearBt", ToQt(KX_TR("清除")), [this] { SClearBtClick(); });
+    button("SExitBt", ToQt(KX_TR("关闭本窗口")), [this] { SExitBtClick(); });
     grid->addLayout(buttons, row++, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 

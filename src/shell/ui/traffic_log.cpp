@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "link/frame_codec.h"
 #include "link/traffic_format.h"
 #include "link/whole_file.h"
 #include "platform/widgets/file_dialog.h"
@@ -30,28 +31,58 @@ using platform::ToQt;
 
 namespace {
 
-constexpr const char* kSaveFilter = "通讯记录档 (*.txt)|*.TXT";
-constexpr const char* kAll = "全部";
+constexpr const char* kSaveFilter = KX_TR("通讯记录档 (*.txt)|*.TXT");
+constexpr const char* kAll = KX_TR("全部");
 constexpr int kHighestStation = 247;
 
-// What each column must show whole (besides its header); the widths follow the font.
+// What each column must show whole (besides its header); the widths follow the font. The
+// window, function and result columns are as wide as their widest caption in the operator's
+// language.
 constexpr const char* kColumnSamples[kTrafficColumnCount] = {"0000000",
                                                              "00:00:00.000",
-                                                             "机台设定变更",
+                                                             "",
                                                              "/dev/ttyUSB0 19200-8N1",
                                                              "247",
-                                                             "10 多笔写入",
+                                                             "",
                                                              "0x0000",
                                                              "0x0000",
                                                              "0x0000 0x0000 0x0000",
                                                              ":010310010002E9\\r\\n",
                                                              ":01030400FA0000FE\\r\\n",
-                                                             "逾时 (18 × 55 ms)",
+                                                             "",
                                                              "0000.0"};
 
-QLabel* Caption(const char* text, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(text), parent);
+QStringList ColumnSamples(int column) {
+    QStringList samples{QString::fromUtf8(kColumnSamples[column])};
+    switch (static_cast<TrafficColumn>(column)) {
+        case TrafficColumn::Source:
+            for (int s = 0; s < link::kTrafficSourceCount; ++s)
+                samples << ToQt(link::TrafficSourceCaption(static_cast<link::TrafficSource>(s)));
+            break;
+        case TrafficColumn::Function:
+            for (std::uint8_t f : {link::fn::ReadRegisters, link::fn::WriteRegister,
+                                   link::fn::WriteRegisters, link::fn::ReadBits, link::fn::WriteBit,
+                                   link::fn::ControllerRead, link::fn::ControllerWrite})
+                samples << "10 " + ToQt(link::FunctionCaption(f, link::TrafficFraming::Ascii));
+            break;
+        case TrafficColumn::Result:
+            for (int o = 0; o < link::kTrafficOutcomeCount; ++o) {
+                link::TrafficRecord r;
+                r.Outcome = static_cast<TrafficOutcome>(o);
+                r.Ticks = 18;
+                // A time-out says what the client made of it.
+                if (r.Outcome == TrafficOutcome::TimeOut)
+                    r.Detail = link::ExchangeResultText(link::ExchangeResult::TimeOut);
+                samples << QString::fromStdString(ResultText(r));
+            }
+            break;
+        default:
+            break;
+    }
+    return samples;
 }
+
+QLabel* Caption(const char* text, QWidget* parent) { return new QLabel(ToQt(text), parent); }
 
 }  // namespace
 
@@ -63,7 +94,7 @@ TTrafficLog::TTrafficLog(link::TrafficTap& tap, platform::FileDialog* saveDialog
       m_messages(messages),
       m_maxRecords(std::max<std::size_t>(1, maxRecords)) {
     setObjectName("TrafficLog");
-    setWindowTitle(QString::fromUtf8("通讯记录"));
+    setWindowTitle(ToQt(KX_TR("通讯记录")));
     // Left open, it does not keep the program running once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -73,19 +104,19 @@ TTrafficLog::TTrafficLog(link::TrafficTap& tap, platform::FileDialog* saveDialog
 
     m_stationCb = new QComboBox(this);
     m_stationCb->setObjectName("StationCB");
-    m_stationCb->addItem(QString::fromUtf8(kAll));
+    m_stationCb->addItem(ToQt(kAll));
     for (int s = 0; s <= kHighestStation; ++s) m_stationCb->addItem(QString::number(s), s);
     m_sourceCb = new QComboBox(this);
     m_sourceCb->setObjectName("SourceCB");
-    m_sourceCb->addItem(QString::fromUtf8(kAll));
+    m_sourceCb->addItem(ToQt(kAll));
     for (int s = 0; s < link::kTrafficSourceCount; ++s)
         m_sourceCb->addItem(ToQt(link::TrafficSourceCaption(static_cast<link::TrafficSource>(s))),
                             s);
     m_outcomeCb = new QComboBox(this);
     m_outcomeCb->setObjectName("OutcomeCB");
-    m_outcomeCb->addItem(QString::fromUtf8(kAll));
-    m_outcomeCb->addItem(QString::fromUtf8("正常"));
-    m_outcomeCb->addItem(QString::fromUtf8("异常"));
+    m_outcomeCb->addItem(ToQt(kAll));
+    m_outcomeCb->addItem(ToQt(KX_TR("正常")));
+    m_outcomeCb->addItem(ToQt(KX_TR("异常")));
     // Every other outcome a record can have (an open exchange is never handed out, a good one
     // is "正常" above).
     for (int o = static_cast<int>(TrafficOutcome::Good) + 1; o < link::kTrafficOutcomeCount; ++o)
@@ -94,20 +125,20 @@ TTrafficLog::TTrafficLog(link::TrafficTap& tap, platform::FileDialog* saveDialog
         cb->setMaxVisibleItems(16);
         connect(cb, &QComboBox::currentIndexChanged, this, [this] { FilterChange(); });
     }
-    bar->addWidget(Caption("站号", this));
+    bar->addWidget(Caption(KX_TR("站号"), this));
     bar->addWidget(m_stationCb);
-    bar->addWidget(Caption("窗口", this));
+    bar->addWidget(Caption(KX_TR("窗口"), this));
     bar->addWidget(m_sourceCb);
-    bar->addWidget(Caption("结果", this));
+    bar->addWidget(Caption(KX_TR("结果"), this));
     bar->addWidget(m_outcomeCb);
     bar->addStretch();
 
-    m_pauseBt = new QPushButton(QString::fromUtf8("暂停"), this);
+    m_pauseBt = new QPushButton(ToQt(KX_TR("暂停")), this);
     m_pauseBt->setObjectName("PauseBt");
     m_pauseBt->setCheckable(true);
-    m_clearBt = new QPushButton(QString::fromUtf8("清除"), this);
+    m_clearBt = new QPushButton(ToQt(KX_TR("清除")), this);
     m_clearBt->setObjectName("ClearBt");
-    m_saveBt = new QPushButton(QString::fromUtf8("储存"), this);
+    m_saveBt = new QPushButton(ToQt(KX_TR("储存")), this);
     m_saveBt->setObjectName("SaveBt");
     for (QPushButton* b : {m_pauseBt, m_clearBt, m_saveBt}) {
         b->setAutoDefault(false);
@@ -167,8 +198,9 @@ void TTrafficLog::ScaleTo(int height) {
     const int padding = metrics.horizontalAdvance("00");
     for (int c = 0; c < kTrafficColumnCount; ++c) {
         const QString header = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int text = std::max(metrics.horizontalAdvance(QString::fromUtf8(kColumnSamples[c])),
-                                  metrics.horizontalAdvance(header));
+        int text = metrics.horizontalAdvance(header);
+        for (const QString& sample : ColumnSamples(c))
+            text = std::max(text, metrics.horizontalAdvance(sample));
         m_grid->setColumnWidth(c, text + padding);
     }
 }
@@ -275,21 +307,20 @@ void TTrafficLog::SaveBtClick() {
     std::string error;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (!link::WriteWholeFile(path, std::span(bytes, text.size()), ".korvex-log", &error))
-        m_messages.Show(this, "无法储存通讯记录档 " + path + " : " + error);
+        m_messages.Show(this, text::TrArg(KX_TR("无法储存通讯记录档 %1 : %2"), {path, error}));
 }
 
 void TTrafficLog::UpdateStatus() {
-    QString s = QString::fromUtf8("共 %1 笔记录, 显示 %2 笔")
-                    .arg(m_model->Size())
-                    .arg(m_filter->rowCount());
+    // Each clause is a sentence of its own.
+    QStringList clauses{
+        ToQt(KX_TR("共 %1 笔记录, 显示 %2 笔")).arg(m_model->Size()).arg(m_filter->rowCount())};
     if (m_dropped > 0)
-        s += QString::fromUtf8("; 已舍弃最早的 %1 笔 (最多保留 %2 笔)")
-                 .arg(m_dropped)
-                 .arg(m_maxRecords);
+        clauses
+            << ToQt(KX_TR("已舍弃最早的 %1 笔 (最多保留 %2 笔)")).arg(m_dropped).arg(m_maxRecords);
     if (m_pauseBt->isChecked())
-        s += QString::fromUtf8("; 暂停中, %1 笔等待显示").arg(m_pending.size());
-    if (!Listening()) s += QString::fromUtf8("; 未在记录");
-    m_statusLb->setText(s);
+        clauses << ToQt(KX_TR("暂停中, %1 笔等待显示")).arg(m_pending.size());
+    if (!Listening()) clauses << ToQt(KX_TR("未在记录"));
+    m_statusLb->setText(clauses.join("; "));
 }
 
 }  // namespace korvex::shell

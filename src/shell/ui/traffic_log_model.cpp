@@ -14,9 +14,10 @@ using platform::ToQt;
 
 namespace {
 
-constexpr const char* kHeaders[kTrafficColumnCount] = {"序号", "时间",   "窗口",    "埠",   "站号",
-                                                       "功能", "暂存器", "数量/值", "资料", "请求",
-                                                       "回应", "结果",   "回应时间"};
+constexpr const char* kHeaders[kTrafficColumnCount] = {
+    KX_TR("序号"), KX_TR("时间"),   KX_TR("窗口"),    KX_TR("埠"),   KX_TR("站号"),
+    KX_TR("功能"), KX_TR("暂存器"), KX_TR("数量/值"), KX_TR("资料"), KX_TR("请求"),
+    KX_TR("回应"), KX_TR("结果"),   KX_TR("回应时间")};
 
 QString Hex2(unsigned v) { return QString("%1").arg(v & 0xFF, 2, 16, QChar('0')).toUpper(); }
 
@@ -51,10 +52,12 @@ OutcomeTone ToneOf(TrafficOutcome outcome) {
 }
 
 std::string ResultText(const link::TrafficRecord& r) {
-    std::string s = link::TrafficOutcomeCaption(r.Outcome);
+    // The outcome and its detail are whole texts of the catalogue, each shown in the operator's
+    // language; only the tick count and the separators join them.
+    std::string s = text::Tr(link::TrafficOutcomeCaption(r.Outcome));
     if (r.Outcome == TrafficOutcome::TimeOut && r.Ticks > 0)
-        s += " (" + std::to_string(r.Ticks) + " × 55 ms)";
-    if (!r.Detail.empty()) s += ": " + r.Detail;
+        s = text::Arg("%1 (%2 × 55 ms)", {s, std::to_string(r.Ticks)});
+    if (!r.Detail.empty()) s = text::Arg("%1: %2", {s, text::Tr(r.Detail)});
     return s;
 }
 
@@ -135,7 +138,7 @@ QString TrafficLogModel::Text(int row, TrafficColumn column) const {
         case TrafficColumn::Reply:
             return ToQt(link::FrameText(r.Reply, r.Framing));
         case TrafficColumn::Result:
-            return ToQt(ResultText(r));
+            return QString::fromStdString(ResultText(r));
         case TrafficColumn::ReplyTime:
             if (r.ReplyMonoUs < 0) return {};
             return QString::number(static_cast<double>(r.ReplyMonoUs - r.MonoUs) / 1000.0, 'f', 1);
@@ -220,7 +223,7 @@ QVariant TrafficLogModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= kTrafficColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromUtf8(kHeaders[section]);
+    return ToQt(kHeaders[section]);
 }
 
 // --- the filter --------------------------------------------------------------------------------

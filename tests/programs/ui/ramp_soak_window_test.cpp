@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "english_texts.h"
 #include "message_box_watch.h"
 #include "monitor/monitor_texts.h"
 #include "params/transfer_rig.h"
@@ -290,6 +291,32 @@ TEST(RampSoakWindow, ARefusedFileIsAnsweredWithOkOrCancel) {
         EXPECT_EQ(watch.Boxes[0].Buttons, c.buttons);
         EXPECT_EQ(rig.window.Set(), before);
     }
+}
+
+// In English the window, its grid and its lists are English: the programs' and steps' titles
+// and the KV7's last link are whole texts of their own.
+TEST(RampSoakWindow, InEnglishItsTitlesButtonsAndGridAreEnglish) {
+    korvex::testing::EnglishInstalled english;
+    WindowRig rig;
+    ASSERT_TRUE(rig.Watch(0, 1));
+    rig.Click("ReadSBt");
+    ASSERT_TRUE(
+        rig.Run([&] { return rig.window.Transfer().HasSet() && !rig.window.Transfer().Busy(); }));
+    QApplication::processEvents();
+    rig.window.FormShow();
+    rig.Click("EditPBt");
+    EXPECT_EQ(rig.window.windowTitle(), "Ramp/Soak Programs");
+    EXPECT_EQ(rig.Cell(0, 1), "Program 0");
+    EXPECT_EQ(rig.window.findChild<QComboBox*>("ProgStartStep")->itemText(2), "Step 2");
+    auto* links = rig.window.findChild<QComboBox*>("StepLink");
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(links->itemText(links->count() - 1), "End and stop");
+    EXPECT_EQ(korvex::testing::ChineseLeft(rig.window), std::vector<std::string>{});
+    rig.save.Path = "/nonexistent/folder/a.r$s";
+    rig.Click("SaveFBt");
+    ASSERT_FALSE(rig.boxes.Said.empty());
+    EXPECT_EQ(rig.boxes.Said.back().rfind("The file could not be saved: ", 0), 0u)
+        << rig.boxes.Said.back();
 }
 
 }  // namespace

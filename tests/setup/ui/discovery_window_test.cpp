@@ -19,7 +19,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "english_texts.h"
 #include "setup/discovery_export.h"
+#include "setup/discovery_plan.h"
 #include "setup/ui/detect_panel.h"
 #include "setup/ui/protocol_window.h"
 #include "sim/line.h"
@@ -262,6 +264,31 @@ TEST_F(DetectWindowRig, TheGridsTitlesStayWhileItsRowsScroll) {
     QApplication::processEvents();
     EXPECT_TRUE(table->horizontalHeader()->isVisible());
     EXPECT_TRUE(table->isRowHidden(0)) << "the title row would scroll with the rows";
+}
+
+struct EnglishFirst {
+    testing::EnglishInstalled english;
+};
+struct EnglishDetectRig : EnglishFirst, DetectWindowRig {};
+
+// In English the search says how it ended and how long it has to go as whole sentences, with
+// the numbers in their places.
+TEST_F(EnglishDetectRig, SaysHowTheSearchEndedInEnglish) {
+    line.Add(sim::Family::KVN, 7, {19200, 7, link::Parity::Odd, 2, false});
+    Find<QPushButton>("AutoDetectBt")->click();
+    EXPECT_EQ(Find<QComboBox>("StopPreSet")->itemText(2), "2 stop bits");
+    Choose("AddrPreSet", 1);
+    Choose("BaudPreSet", 2);
+    Choose("ProtocolPreSet", 1);
+    RunSearch();
+    EXPECT_EQ(Find<QLabel>("AutoDetectLb")->text(), "Search finished: 1 found");
+    EXPECT_EQ(RemainingTimeText(75), "Time left: about 1 min 15 s");
+    EXPECT_EQ(RemainingTimeText(9), "Time left: about 9 s");
+}
+
+TEST(RemainingTime, ReadsAsItAlwaysDidInChinese) {
+    EXPECT_EQ(RemainingTimeText(75), "预估完成剩余时间:1 分,15 秒");
+    EXPECT_EQ(RemainingTimeText(9), "预估完成剩余时间:9 秒");
 }
 
 // The found settings stand in columns: each field of one hit's text starts where the same

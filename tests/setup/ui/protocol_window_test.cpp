@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "english_texts.h"
 #include "link/catalogue.h"
 #include "sim/sim_port.h"
 #include "ui_support.h"
@@ -153,6 +155,18 @@ TEST_F(ProtocolWindowFixture, ItsGroupsCarryTheirNamesAndItems) {
     EXPECT_EQ(window->findChild<QPushButton*>("OKBt")->text(), QString("储存"));
     EXPECT_EQ(window->findChild<QPushButton*>("CancelBt")->text(), QString("取消"));
     EXPECT_EQ(window->findChild<QPushButton*>("AutoDetectBt")->text(), QString("侦测通讯协议"));
+}
+
+// In English the window and its search panel speak English.
+TEST_F(ProtocolWindowFixture, InEnglishItsGroupsButtonsAndSearchPanelAreEnglish) {
+    testing::EnglishInstalled english;
+    Show(256 + 36, {1, 2});
+    EXPECT_EQ(window->windowTitle(), "Korvex Controller Link Settings");
+    EXPECT_EQ(window->findChild<QGroupBox*>("Baudrate")->title(), "Baud rate");
+    EXPECT_EQ(testing::ChineseLeft(*window), std::vector<std::string>{});
+    window->findChild<QPushButton*>("AutoDetectBt")->click();
+    EXPECT_EQ(testing::ChineseLeft(*window), std::vector<std::string>{});
+    EXPECT_EQ(window->findChild<QComboBox*>("ParityPreSet")->itemText(0), "All");
 }
 
 // Both kinds of the window have their final size when they are shown, so that a window manager

@@ -3,6 +3,10 @@
 // station fields.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include "platform/translation.h"
+#include "setup/reconfig.h"
 #include "setup/ui/controller_lists.h"
 
 namespace korvex::setup {
@@ -102,6 +106,35 @@ TEST(ReconfigWindowLists, StationFieldKeepsTheLastGoodStation) {
         EXPECT_EQ(BeforeAddrChange(c.typed, accepted), c.kept);
         EXPECT_EQ(accepted, c.accepted);
     }
+}
+
+// What the re-configuration says of settings a controller cannot take: one sentence each with
+// the value in place, in Chinese as always and in English.
+TEST(ReconfigMessages, AreWholeSentencesInBothLanguages) {
+    ControllerLink station;
+    station.Station = 300;
+    ControllerLink baud;
+    baud.Baud = 1200;
+    ControllerLink rtu;
+    rtu.Rtu = true;
+    rtu.DataBits = 7;
+    auto said = [&] {
+        ControllerLink consistent = rtu;
+        const std::vector<std::string> changed = MakeConsistent(consistent);
+        return std::vector<std::string>{LinkProblem(station), LinkProblem(baud), LinkProblem(rtu),
+                                        changed.empty() ? "" : changed[0]};
+    };
+    EXPECT_EQ(said(),
+              (std::vector<std::string>{"站号 300 超出范围: 须为 1 到 247",
+                                        "波特率 1200 不是 2400, 4800, 9600, 19200, 38400",
+                                        "RTU 须使用 8 位资料位元", "RTU 使用 8 位资料位元"}));
+    platform::InstallLanguageCode(*QCoreApplication::instance(), "en");
+    const std::vector<std::string> english = said();
+    platform::InstallLanguageCode(*QCoreApplication::instance(), "zh");
+    EXPECT_EQ(english,
+              (std::vector<std::string>{"station 300 out of range: must be 1 to 247",
+                                        "baud rate 1200 is not 2400, 4800, 9600, 19200 or 38400",
+                                        "RTU needs 8 data bits", "RTU uses 8 data bits"}));
 }
 
 }  // namespace

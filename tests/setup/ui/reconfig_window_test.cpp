@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "english_texts.h"
 #include "firmware/ui/notice_window.h"
 #include "setup/ui/controller_panel.h"
 #include "setup/ui/protocol_window.h"
@@ -190,6 +191,25 @@ TEST_F(ReconfigWindowRig, PictureForTheDocumentation) {
     painter.end();
     EXPECT_TRUE(screen.save(QDir(docs).filePath("reconfig.png"), "PNG"));
     ASSERT_TRUE(clock.RunUntil([&] { return !Running(); }, 10'000));
+}
+
+// English installed before the window is built.
+struct EnglishFirst {
+    testing::EnglishInstalled english;
+};
+struct EnglishReconfigRig : EnglishFirst, ReconfigWindowRig {};
+
+// In English the controller mode's lists, titles and its refusal of a KVM are English; the
+// refusal is one sentence with the station and the model in it.
+TEST_F(EnglishReconfigRig, SpeaksEnglishAndSaysWhyAKvmIsNotWritten) {
+    EXPECT_EQ(testing::ChineseLeft(*window), std::vector<std::string>{});
+    EXPECT_EQ(Find<QComboBox>("AfterLength")->itemText(1), "8 bits");
+    line.Add(sim::Family::KVM, 1, k19200_8N1);
+    Type("BeforeAddr", "1");
+    Type("AfterAddr", "9");
+    Find<QPushButton>("SETBt")->click();
+    ASSERT_TRUE(clock.RunUntil([&] { return !Running(); }, 5'000));
+    EXPECT_EQ(Status(), "Station 1 is a KVM, not a KVN: no settings written");
 }
 
 }  // namespace

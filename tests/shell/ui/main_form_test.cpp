@@ -153,7 +153,7 @@ TEST_F(MainFormFixture, CarriesItsCaptionMenusAndToolBar) {
     EXPECT_EQ(form->windowTitle(), QString("Korvex控制器通讯程序 1.0017 版"));
     QStringList menus;
     for (QAction* a : form->menuBar()->actions()) menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"通讯设定", "程序集", "离开", "关于"}));
+    EXPECT_EQ(menus, (QStringList{"通讯设定", "程序集", "语言", "离开", "关于"}));
     auto entries = [this](const char* menu) {
         QStringList l;
         for (QAction* a : form->findChild<QMenu*>(menu)->actions()) l << a->text();

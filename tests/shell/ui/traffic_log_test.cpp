@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 
+#include "english_texts.h"
 #include "link/frame_codec.h"
 #include "link/traffic_format.h"
 #include "main_form_fixture.h"
@@ -433,6 +434,37 @@ TEST_F(MainFormFixture, TheTrafficLogTakesInputBesideAModalWindow) {
         EXPECT_EQ(modality, Qt::WindowModal);
         EXPECT_EQ(sizeInside, 0u);
     }
+}
+
+// In English the log's own texts are English: its columns, filters, buttons and status line, and
+// a time-out's result with its ticks.
+TEST(TrafficLog, SpeaksEnglishWhenEnglishIsChosen) {
+    EnglishInstalled english;
+    LogRig rig;
+    rig.log.show();
+    rig.TimeOut(9);
+    rig.GoodRead(3);
+    rig.log.MoveTimerTimer();
+    QStringList headers;
+    for (int c = 0; c < shell::kTrafficColumnCount; ++c)
+        headers << rig.log.Grid().model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers,
+              (QStringList{"No.", "Time", "Window", "Port", "Station", "Function", "Register",
+                           "Count/value", "Data", "Request", "Reply", "Result", "Reply time"}));
+    QStringList own;
+    for (const QLabel* l : rig.log.findChildren<QLabel*>()) own << l->text();
+    for (const QPushButton* b : rig.log.findChildren<QPushButton*>()) own << b->text();
+    own << rig.log.windowTitle();
+    for (const char* combo : {"StationCB", "SourceCB", "OutcomeCB"})
+        own << rig.log.findChild<QComboBox*>(combo)->itemText(0);
+    own << rig.log.findChild<QComboBox*>("OutcomeCB")->itemText(1)
+        << rig.log.findChild<QComboBox*>("OutcomeCB")->itemText(2);
+    for (const QString& t : own) EXPECT_FALSE(platform::HasCjk(t)) << t.toStdString();
+    EXPECT_EQ(rig.Status(), "2 records, 2 shown");
+    EXPECT_EQ(rig.Cell(0, TrafficColumn::Source), "Monitor");
+    EXPECT_EQ(
+        rig.Cell(0, TrafficColumn::Result).toStdString(),
+        korvex::text::Tr(link::TrafficOutcomeCaption(TrafficOutcome::TimeOut)) + " (18 × 55 ms)");
 }
 
 }  // namespace
