@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <fstream>
 
+#include "../../english_texts.h"
 #include "../../message_box_watch.h"
 #include "../recorder_rig.h"
 #include "platform/translation.h"
@@ -305,6 +306,32 @@ TEST(TPRecordWindow, ThePlotRunsAcrossTheWindowAtEveryScreenShape) {
         EXPECT_LE(box->mapTo(&rig.window, QPoint(box->width(), 0)).x(), rig.window.width());
         EXPECT_GE(box->width(), rig.window.width() * 95 / 100) << box->width();
         EXPECT_GE(g.X1 - g.X0, box->width() * 85 / 100) << g.X0 << ".." << g.X1;
+    }
+}
+
+// Every caption and button of the window holds its text in English, at both screen sizes.
+TEST(TPRecordWindow, InEnglishEveryTextIsEnglishAndHasItsRoom) {
+    const korvex::testing::EnglishInstalled english;
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
+        WindowRig rig(height, width);
+        rig.Add(1, 25.0);
+        rig.Addresses({1, 0, 0, 7});  // no station answers at 7
+        rig.Click(rig.Find<QPushButton>("StartBt"));
+        rig.clock.AdvanceBy(10'000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rig.window.windowTitle(), "Korvex Controller Recorder");
+        EXPECT_EQ(rig.Find<QLabel>("DevicePL3")->text(), "Address 4");
+        EXPECT_EQ(korvex::testing::ChineseLeft(rig.window), std::vector<std::string>{});
+        for (const QWidget* w : rig.window.findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            QString text;
+            if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) text = l->text();
+            if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+            if (text.isEmpty()) continue;
+            EXPECT_LE(w->fontMetrics().horizontalAdvance(text), w->contentsRect().width())
+                << w->objectName().toStdString() << " " << text.toStdString() << " at " << width;
+        }
+        rig.Click(rig.Find<QPushButton>("StartBt"));
     }
 }
 
