@@ -1919,6 +1919,998 @@
         <source></source>
         <translation>[discovery] FastReplyMs = %1 is not a number of milliseconds from 0 to %2; using %3</translation>
     </message>
+    <message id="接收资料愈时 !">
+        <source></source>
+        <translation>No reply (time-out)</translation>
+    </message>
+    <message id="读取资料长度">
+        <source></source>
+        <translation>Words to read</translation>
+    </message>
+    <message id="写入资料内容">
+        <source></source>
+        <translation>Data to write</translation>
+    </message>
+    <message id="读取位长度">
+        <source></source>
+        <translation>Bits to read</translation>
+    </message>
+    <message id="资料内容">
+        <source></source>
+        <translation>Data</translation>
+    </message>
+    <message id="重复传送">
+        <source></source>
+        <translation>Repeat</translation>
+    </message>
+    <message id="Korvex控制器更新软件档案(*.kvc)|*.KVC">
+        <source></source>
+        <translation>Korvex controller firmware files (*.kvc)|*.KVC</translation>
+    </message>
+    <message id="未知">
+        <source></source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="程序检查码错误 !">
+        <source></source>
+        <translation>Program checksum error</translation>
+    </message>
+    <message id="记忆体检查码错误">
+        <source></source>
+        <translation>Memory checksum error</translation>
+    </message>
+    <message id="接收资料检查码错误">
+        <source></source>
+        <translation>Checksum error in the reply</translation>
+    </message>
+    <message id="软件成功更新">
+        <source></source>
+        <translation>Firmware updated</translation>
+    </message>
+    <message id="读取 option byte">
+        <source></source>
+        <translation>Reading the option byte</translation>
+    </message>
+    <message id="清除内存内容">
+        <source></source>
+        <translation>Erasing memory</translation>
+    </message>
+    <message id="验证记忆体检查码">
+        <source></source>
+        <translation>Verifying the memory checksum</translation>
+    </message>
+    <message id="写入资料中 ...">
+        <source></source>
+        <translation>Writing data ...</translation>
+    </message>
+    <message id=" 不存在 !">
+        <source></source>
+        <translation> does not exist</translation>
+    </message>
+    <message id="准备开始更新KVN 软件">
+        <source></source>
+        <translation>Ready to update the KVN firmware</translation>
+    </message>
+    <message id="请稍待一会,KVN正在启动更新程序">
+        <source></source>
+        <translation>Please wait: the KVN is starting its boot loader</translation>
+    </message>
+    <message id="软件已经更新完成且开始动作,谢谢使用Korvex产品">
+        <source></source>
+        <translation>The firmware is updated and running. Thank you for using Korvex products.</translation>
+    </message>
+    <message id="软件更新完成">
+        <source></source>
+        <translation>Firmware update finished</translation>
+    </message>
+    <message id="请关闭Korvex控制器电源并重新开机以使用新的软件">
+        <source></source>
+        <translation>Switch the Korvex controller off and on again to use the new firmware</translation>
+    </message>
+    <message id="请关闭KVN电源,连接KVN2000后重新开机以使用自动设定功能">
+        <source></source>
+        <translation>Switch the KVN off, connect the KVN2000 and switch it on again to use automatic setting</translation>
+    </message>
+    <message id="自动同步功能设定完成...">
+        <source></source>
+        <translation>Automatic synchronisation set...</translation>
+    </message>
+    <message id="设定更改中...">
+        <source></source>
+        <translation>Changing the settings...</translation>
+    </message>
+    <message id="会使用几秒时间,请耐心等候!">
+        <source></source>
+        <translation>This takes a few seconds, please wait.</translation>
+    </message>
+    <message id="覆盖档案 : ">
+        <source></source>
+        <translation>Overwrite file: </translation>
+    </message>
+    <message id="参数存盘完成">
+        <source></source>
+        <translation>Parameters saved</translation>
+    </message>
+    <message id="参数成功读取完成">
+        <source></source>
+        <translation>Parameters read</translation>
+    </message>
+    <message id="成功将参数上载至计算机内存中">
+        <source></source>
+        <translation>Parameters read into the PC</translation>
+    </message>
+    <message id="功能地址错误">
+        <source></source>
+        <translation>Illegal data address</translation>
+    </message>
+    <message id="写入错误 : ">
+        <source></source>
+        <translation>Write error: </translation>
+    </message>
+    <message id="读取错误 : ">
+        <source></source>
+        <translation>Read error: </translation>
+    </message>
+    <message id="未知的错误   !!!">
+        <source></source>
+        <translation>Unknown error</translation>
+    </message>
+    <message id="未知的指令   !!!">
+        <source></source>
+        <translation>Unknown command</translation>
+    </message>
+    <message id="接收资料中检查码错误 !!!">
+        <source></source>
+        <translation>Checksum error in the reply</translation>
+    </message>
+    <message id="接收资料中格式错误 !!!">
+        <source></source>
+        <translation>Format error in the reply</translation>
+    </message>
+    <message id="写入资料比对错误 !!!">
+        <source></source>
+        <translation>Written data does not match</translation>
+    </message>
+    <message id="软件版本 ">
+        <source></source>
+        <translation>Firmware version </translation>
+    </message>
+    <message id="监控机台 ">
+        <source></source>
+        <translation>Monitor slot </translation>
+    </message>
+    <message id="取消联机">
+        <source></source>
+        <translation>Disconnect</translation>
+    </message>
+    <message id=" (联机中)">
+        <source></source>
+        <translation> (connected)</translation>
+    </message>
+    <message id="开始联机">
+        <source></source>
+        <translation>Connect</translation>
+    </message>
+    <message id="请稍待...">
+        <source></source>
+        <translation>Please wait...</translation>
+    </message>
+    <message id="传感器未接">
+        <source></source>
+        <translation>Sensor open</translation>
+    </message>
+    <message id="信号错误">
+        <source></source>
+        <translation>Signal error</translation>
+    </message>
+    <message id="超过范围">
+        <source></source>
+        <translation>Out of range</translation>
+    </message>
+    <message id="内存失效">
+        <source></source>
+        <translation>Memory failure</translation>
+    </message>
+    <message id="非法功能函数或不正确的机种">
+        <source></source>
+        <translation>Illegal function or wrong model</translation>
+    </message>
+    <message id="将会回复出厂设定参数,是否继续执行 ?">
+        <source></source>
+        <translation>The factory settings will be restored. Continue?</translation>
+    </message>
+    <message id="将会清除输入调整参数,是否继续执行 ?">
+        <source></source>
+        <translation>The input adjustments will be cleared. Continue?</translation>
+    </message>
+    <message id="一切正常">
+        <source></source>
+        <translation>All normal</translation>
+    </message>
+    <message id="按此资料开始纪录">
+        <source></source>
+        <translation>Click to start recording</translation>
+    </message>
+    <message id="按此停止资料撷取">
+        <source></source>
+        <translation>Click to stop recording</translation>
+    </message>
+    <message id="Korvex控制器记录档案 (*.rec)|*.REC">
+        <source></source>
+        <translation>Korvex record files (*.rec)|*.REC</translation>
+    </message>
+    <message id="接收资料不正确">
+        <source></source>
+        <translation>Reply not valid</translation>
+    </message>
+    <message id="输入量测位稳定或机台损坏">
+        <source></source>
+        <translation>Input unstable or controller damaged</translation>
+    </message>
+    <message id="按下 [开始] 启动自动侦测">
+        <source></source>
+        <translation>Press [Start] to search for controllers</translation>
+    </message>
+    <message id="通讯端口不存在">
+        <source></source>
+        <translation>The COM port does not exist</translation>
+    </message>
+    <message id="按下设定按键变更KVN通讯协议">
+        <source></source>
+        <translation>Press Set to change the KVN&apos;s link settings</translation>
+    </message>
+    <message id="资料无法储存 !!! 磁盘已满或写保护保护.">
+        <source></source>
+        <translation>The data cannot be saved: the disk is full or write-protected.</translation>
+    </message>
+    <message id=" 通讯地址">
+        <source></source>
+        <translation> Station</translation>
+    </message>
+    <message id=" 通讯协议">
+        <source></source>
+        <translation> Link settings</translation>
+    </message>
+    <message id="资料错误,设定失败">
+        <source></source>
+        <translation>Data error, setting failed</translation>
+    </message>
+    <message id="接收愈时,设定失败">
+        <source></source>
+        <translation>No reply (time-out), setting failed</translation>
+    </message>
+    <message id="预估完成剩余时间:">
+        <source></source>
+        <translation>Estimated time left: </translation>
+    </message>
+    <message id=" 秒">
+        <source></source>
+        <translation> s</translation>
+    </message>
+    <message id="搜寻完毕,发现 ">
+        <source></source>
+        <translation>Search finished, found </translation>
+    </message>
+    <message id="放弃搜寻,发现 ">
+        <source></source>
+        <translation>Search abandoned, found </translation>
+    </message>
+    <message id=" 笔资料">
+        <source></source>
+        <translation> controller(s)</translation>
+    </message>
+    <message id="KVN 通讯协议设定中">
+        <source></source>
+        <translation>Setting the KVN&apos;s link settings</translation>
+    </message>
+    <message id="KVN 通讯协议设定完成">
+        <source></source>
+        <translation>KVN link settings set</translation>
+    </message>
+    <message id="有效步骤">
+        <source></source>
+        <translation>Valid steps</translation>
+    </message>
+    <message id="程序 ">
+        <source></source>
+        <translation>Program </translation>
+    </message>
+    <message id="写入中...">
+        <source></source>
+        <translation>Writing...</translation>
+    </message>
+    <message id="Korvex控制器程序参数设定档案 (*.r$s)|*.R$S">
+        <source></source>
+        <translation>Korvex controller program files (*.r$s)|*.R$S</translation>
+    </message>
+    <message id="步骤数目">
+        <source></source>
+        <translation>Number of steps</translation>
+    </message>
+    <message id="时">
+        <source></source>
+        <translation>h</translation>
+    </message>
+    <message id="Korvex控制器选单参数设定档案 (*.m$s)|*.M$S">
+        <source></source>
+        <translation>Korvex controller menu files (*.m$s)|*.M$S</translation>
+    </message>
+    <message id="读取错误 : %1">
+        <source></source>
+        <translation>Read error: %1</translation>
+    </message>
+    <message id="写入错误 : %1">
+        <source></source>
+        <translation>Write error: %1</translation>
+    </message>
+    <message id="监控机台 %1">
+        <source></source>
+        <translation>Monitor slot %1</translation>
+    </message>
+    <message id="监控机台 %1 (联机中)">
+        <source></source>
+        <translation>Monitor slot %1 (connected)</translation>
+    </message>
+    <message id="非法功能函数 !!!">
+        <source></source>
+        <translation>Illegal function</translation>
+    </message>
+    <message id="非法功能地址 !!!">
+        <source></source>
+        <translation>Illegal data address</translation>
+    </message>
+    <message id="非法资料内容 !!!">
+        <source></source>
+        <translation>Illegal data value</translation>
+    </message>
+    <message id="不合法的指令 !!!">
+        <source></source>
+        <translation>Illegal command</translation>
+    </message>
+    <message id="非法资料封包 !!!">
+        <source></source>
+        <translation>Illegal data packet</translation>
+    </message>
+    <message id="资料量不足   !!!">
+        <source></source>
+        <translation>Too little data</translation>
+    </message>
+    <message id="资料内容过多 !!!">
+        <source></source>
+        <translation>Too much data</translation>
+    </message>
+    <message id="不正确ASCII格式 !!!">
+        <source></source>
+        <translation>Incorrect ASCII format</translation>
+    </message>
+    <message id="接收资料愈时">
+        <source></source>
+        <translation>No reply (time-out)</translation>
+    </message>
+    <message id="启动更新程序功能失败">
+        <source></source>
+        <translation>Starting the boot loader failed</translation>
+    </message>
+    <message id="Option byte 错误">
+        <source></source>
+        <translation>Option byte error</translation>
+    </message>
+    <message id="清除内存动作失败">
+        <source></source>
+        <translation>Erasing memory failed</translation>
+    </message>
+    <message id="写入内存动作失败">
+        <source></source>
+        <translation>Writing memory failed</translation>
+    </message>
+    <message id="目标设定">
+        <source></source>
+        <translation>Target SV</translation>
+    </message>
+    <message id="设定时间">
+        <source></source>
+        <translation>Time</translation>
+    </message>
+    <message id="执行循环">
+        <source></source>
+        <translation>Cycles</translation>
+    </message>
+    <message id="连结程序">
+        <source></source>
+        <translation>Linked program</translation>
+    </message>
+    <message id="读取中...">
+        <source></source>
+        <translation>Reading...</translation>
+    </message>
+    <message id="档案中没有可写入的资料, 无法更新 !">
+        <source></source>
+        <translation>The file holds no data to write: no update</translation>
+    </message>
+    <message id="KVM/KVN软件版本更新程序">
+        <source></source>
+        <translation>KVM/KVN Firmware Update</translation>
+    </message>
+    <message id="开启档案">
+        <source></source>
+        <translation>Open file</translation>
+    </message>
+    <message id="机种名称">
+        <source></source>
+        <translation>Model</translation>
+    </message>
+    <message id="检查码">
+        <source></source>
+        <translation>Checksum</translation>
+    </message>
+    <message id="软件更新">
+        <source></source>
+        <translation>Update</translation>
+    </message>
+    <message id="软件更新进行中, 关闭视窗将中断更新, 控制器可能停在更新程序中. 确定要关闭吗 ?">
+        <source></source>
+        <translation>The firmware update is running. Closing the window stops it and may leave the controller in its boot loader. Close anyway?</translation>
+    </message>
+    <message id="讯息提醒">
+        <source></source>
+        <translation>Notice</translation>
+    </message>
+    <message id="密码">
+        <source></source>
+        <translation>Password</translation>
+    </message>
+    <message id="更新程序有密码保护,请输入密码">
+        <source></source>
+        <translation>The firmware update is protected by a password. Enter the password.</translation>
+    </message>
+    <message id="密码输入">
+        <source></source>
+        <translation>Password</translation>
+    </message>
+    <message id="Option byte 错误: 控制器回应 %1, 设定值 (korvex.conf [controller] OptionBytes) 为 %2, 未清除内存">
+        <source></source>
+        <translation>Option byte error: the controller answered %1, the setting (korvex.conf [controller] OptionBytes) is %2; memory not erased</translation>
+    </message>
+    <message id="软件更新已中断, 控制器可能停在更新程序中, 请重新执行软件更新">
+        <source></source>
+        <translation>Firmware update stopped. The controller may be left in its boot loader: run the firmware update again.</translation>
+    </message>
+    <message id="COM Port %1 不存在 !">
+        <source></source>
+        <translation>COM port %1 does not exist</translation>
+    </message>
+    <message id="站号 %1 是 %2, 不是更新档案的机种 KVN: 未写入任何资料">
+        <source></source>
+        <translation>Station %1 is a %2, not a KVN as the update file needs: nothing written</translation>
+    </message>
+    <message id="站号 %1 的回应不是 KVN 的识别资料: 未写入任何资料">
+        <source></source>
+        <translation>Station %1 did not answer as a KVN: nothing written</translation>
+    </message>
+    <message id="启动更新程序功能失败: %1 设备已断线, 无法切换到更新程序的 38400 8N1">
+        <source></source>
+        <translation>Starting the boot loader failed: %1 was disconnected and cannot switch to the boot loader&apos;s 38400 8N1</translation>
+    </message>
+    <message id="启动更新程序功能失败: %1 无法切换到更新程序的 38400 8N1 (设备不接受此设定或已断线)">
+        <source></source>
+        <translation>Starting the boot loader failed: %1 cannot switch to the boot loader&apos;s 38400 8N1 (the device refuses the setting or was disconnected)</translation>
+    </message>
+    <message id="%1: 不是一般档案, 不读取">
+        <source></source>
+        <translation>%1: not a regular file, not read</translation>
+    </message>
+    <message id="%1: 档案超过 %2 MB, 不读取; 使用预设设定">
+        <source></source>
+        <translation>%1: the file is larger than %2 MB, not read; using the default settings</translation>
+    </message>
+    <message id="%1:%2: 段落标题应写成 [名称], 此行略过">
+        <source></source>
+        <translation>%1:%2: a section heading is written [name]; line skipped</translation>
+    </message>
+    <message id="%1:%2: 应写成 %3名称 = 值%3, 此行略过">
+        <source></source>
+        <translation>%1:%2: write it as %3name = value%3; line skipped</translation>
+    </message>
+    <message id="[%1] %2 = %3 不是0 到 0xFFFF 的数字, 使用 %4">
+        <source></source>
+        <translation>[%1] %2 = %3 is not a number from 0 to 0xFFFF; using %4</translation>
+    </message>
+    <message id="[%1] %2 = %3 不是两个字节 (例如 0xAA,0x55), 使用 %4">
+        <source></source>
+        <translation>[%1] %2 = %3 is not two bytes (such as 0xAA,0x55); using %4</translation>
+    </message>
+    <message id="[%1] %2 为空, 使用默认值">
+        <source></source>
+        <translation>[%1] %2 is empty; using the default</translation>
+    </message>
+    <message id="通讯端口号 %1 (应为 0-%2)">
+        <source></source>
+        <translation>COM port number %1 (must be 0-%2)</translation>
+    </message>
+    <message id="波特率索引 %1 (应为 0-4)">
+        <source></source>
+        <translation>Baud rate index %1 (must be 0-4)</translation>
+    </message>
+    <message id="同位码 3 (应为 0-2)">
+        <source></source>
+        <translation>Parity code 3 (must be 0-2)</translation>
+    </message>
+    <message id="%1 无法使用联机设定: %2 (设定字 %3), 请在 PC 联机设定中重新选择">
+        <source></source>
+        <translation>%1 cannot use the link settings: %2 (settings word %3). Choose them again in the PC link settings.</translation>
+    </message>
+    <message id="波特率 %1, 波特率索引 %2 不在 0-4">
+        <source></source>
+        <translation>baud rate %1, baud rate index %2 not in 0-4</translation>
+    </message>
+    <message id="波特率 %1">
+        <source></source>
+        <translation>baud rate %1</translation>
+    </message>
+    <message id="资料位元 %1, 停止位元 %2">
+        <source></source>
+        <translation>data bits %1, stop bits %2</translation>
+    </message>
+    <message id="装置不接受 %1">
+        <source></source>
+        <translation>the device does not accept %1</translation>
+    </message>
+    <message id="[link] WireCheck = %1 不是 auto, on 或 off, 使用 auto">
+        <source></source>
+        <translation>[link] WireCheck = %1 is not auto, on or off; using auto</translation>
+    </message>
+    <message id="接收资料超过 Modbus 最大长度 256 字节, 已停止接收 !">
+        <source></source>
+        <translation>The reply is longer than Modbus allows (256 bytes): receiving stopped</translation>
+    </message>
+    <message id="接收资料超过 Modbus 最大长度 513 字元, 已停止接收 !">
+        <source></source>
+        <translation>The reply is longer than Modbus allows (513 characters): receiving stopped</translation>
+    </message>
+    <message id="广播指令已送出 (站号 00 不回应)">
+        <source></source>
+        <translation>Broadcast sent (station 00 does not reply)</translation>
+    </message>
+    <message id="回应早于请求送完, 已丢弃">
+        <source></source>
+        <translation>A reply came before the request was sent: dropped</translation>
+    </message>
+    <message id="回应早于请求送完, 已丢弃; 线路另一端若不经实体线路即时回应 (虚拟终端), 请将 korvex.conf [link] WireCheck 设为 off (或 --wire-check off)">
+        <source></source>
+        <translation>A reply came before the request was sent: dropped. If the far end answers at once without a real line (a pseudo-terminal), set korvex.conf [link] WireCheck to off (or --wire-check off)</translation>
+    </message>
+    <message id="[link] RtuGapMs = %1 不是 0 至 %2 的毫秒数, 使用 %3">
+        <source></source>
+        <translation>[link] RtuGapMs = %1 is not a number of milliseconds from 0 to %2; using %3</translation>
+    </message>
+    <message id="磁盘已满">
+        <source></source>
+        <translation>the disk is full</translation>
+    </message>
+    <message id="文件夹不存在">
+        <source></source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message id="没有存取权限">
+        <source></source>
+        <translation>permission denied</translation>
+    </message>
+    <message id="磁盘为只读">
+        <source></source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message id="是文件夹, 不是一般档案">
+        <source></source>
+        <translation>a folder, not a regular file</translation>
+    </message>
+    <message id="不是一般档案">
+        <source></source>
+        <translation>not a regular file</translation>
+    </message>
+    <message id="磁盘读写错误">
+        <source></source>
+        <translation>disk read/write error</translation>
+    </message>
+    <message id="符号链接形成循环">
+        <source></source>
+        <translation>too many levels of symbolic links</translation>
+    </message>
+    <message id="档名过长">
+        <source></source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message id="档案已存在">
+        <source></source>
+        <translation>the file already exists</translation>
+    </message>
+    <message id="档案正被执行, 无法写入">
+        <source></source>
+        <translation>the file is being run and cannot be written</translation>
+    </message>
+    <message id="开启的档案过多">
+        <source></source>
+        <translation>too many open files</translation>
+    </message>
+    <message id="设备忙碌中">
+        <source></source>
+        <translation>the device is busy</translation>
+    </message>
+    <message id="设备不存在">
+        <source></source>
+        <translation>the device does not exist</translation>
+    </message>
+    <message id="不是串口设备">
+        <source></source>
+        <translation>not a serial device</translation>
+    </message>
+    <message id="设备不接受这项设定">
+        <source></source>
+        <translation>the device does not accept this setting</translation>
+    </message>
+    <message id="设备暂时无法使用">
+        <source></source>
+        <translation>the device is not available for now</translation>
+    </message>
+    <message id="设备已关闭">
+        <source></source>
+        <translation>the device is closed</translation>
+    </message>
+    <message id="连线被拒绝">
+        <source></source>
+        <translation>connection refused</translation>
+    </message>
+    <message id="连线被对方中断">
+        <source></source>
+        <translation>the connection was reset by the far end</translation>
+    </message>
+    <message id="连线被中止">
+        <source></source>
+        <translation>the connection was aborted</translation>
+    </message>
+    <message id="没有回应">
+        <source></source>
+        <translation>no response</translation>
+    </message>
+    <message id="无法到达主机">
+        <source></source>
+        <translation>the host cannot be reached</translation>
+    </message>
+    <message id="网络无法到达">
+        <source></source>
+        <translation>the network cannot be reached</translation>
+    </message>
+    <message id="网络无法使用">
+        <source></source>
+        <translation>the network is down</translation>
+    </message>
+    <message id="地址无法使用">
+        <source></source>
+        <translation>the address is not available</translation>
+    </message>
+    <message id="系统错误 %1">
+        <source></source>
+        <translation>system error %1</translation>
+    </message>
+    <message id="其它">
+        <source></source>
+        <translation>Other</translation>
+    </message>
+    <message id="通讯协议设定">
+        <source></source>
+        <translation>Link settings</translation>
+    </message>
+    <message id="参数传输">
+        <source></source>
+        <translation>Parameters</translation>
+    </message>
+    <message id="选单设定">
+        <source></source>
+        <translation>Menu Settings</translation>
+    </message>
+    <message id="机台搜寻">
+        <source></source>
+        <translation>Search</translation>
+    </message>
+    <message id="机台设定变更">
+        <source></source>
+        <translation>Station reconfiguration</translation>
+    </message>
+    <message id="进行中">
+        <source></source>
+        <translation>Running</translation>
+    </message>
+    <message id="检查码错误">
+        <source></source>
+        <translation>Checksum error</translation>
+    </message>
+    <message id="格式错误">
+        <source></source>
+        <translation>Format error</translation>
+    </message>
+    <message id="异常回应">
+        <source></source>
+        <translation>Exception</translation>
+    </message>
+    <message id="回应不符">
+        <source></source>
+        <translation>Echo mismatch</translation>
+    </message>
+    <message id="站号不符">
+        <source></source>
+        <translation>Wrong station</translation>
+    </message>
+    <message id="广播">
+        <source></source>
+        <translation>Broadcast</translation>
+    </message>
+    <message id="丢弃的资料">
+        <source></source>
+        <translation>Dropped data</translation>
+    </message>
+    <message id="未完成">
+        <source></source>
+        <translation>Unfinished</translation>
+    </message>
+    <message id="设备断线">
+        <source></source>
+        <translation>Port lost</translation>
+    </message>
+    <message id="站 %1 读 %2 数量 %3">
+        <source></source>
+        <translation>Station %1 read %2 count %3</translation>
+    </message>
+    <message id="站 %1 读位元 %2 数量 %3">
+        <source></source>
+        <translation>Station %1 read bits %2 count %3</translation>
+    </message>
+    <message id="站 %1 写 %2 值 %3">
+        <source></source>
+        <translation>Station %1 write %2 value %3</translation>
+    </message>
+    <message id="站 %1 写位元 %2 值 %3">
+        <source></source>
+        <translation>Station %1 write bit %2 value %3</translation>
+    </message>
+    <message id="站 %1 写 %2 数量 %3">
+        <source></source>
+        <translation>Station %1 write %2 count %3</translation>
+    </message>
+    <message id="站 %1 写 %2 数量 %3 资料 %4">
+        <source></source>
+        <translation>Station %1 write %2 count %3 data %4</translation>
+    </message>
+    <message id="站 %1 功能 %2">
+        <source></source>
+        <translation>Station %1 function %2</translation>
+    </message>
+    <message id="站 %1 功能 %2 资料 %3">
+        <source></source>
+        <translation>Station %1 function %2 data %3</translation>
+    </message>
+    <message id="站 %1 异常 %2 %3">
+        <source></source>
+        <translation>Station %1 exception %2 %3</translation>
+    </message>
+    <message id="站 %1 位元 %2">
+        <source></source>
+        <translation>Station %1 bits %2</translation>
+    </message>
+    <message id="站 %1 资料 %2">
+        <source></source>
+        <translation>Station %1 data %2</translation>
+    </message>
+    <message id="站 %1 已写 %2 数量 %3">
+        <source></source>
+        <translation>Station %1 written %2 count %3</translation>
+    </message>
+    <message id="站 %1 已写 %2 值 %3">
+        <source></source>
+        <translation>Station %1 written %2 value %3</translation>
+    </message>
+    <message id="写入纪录 长度 %1 标头 %2">
+        <source></source>
+        <translation>Write record length %1 header %2</translation>
+    </message>
+    <message id="校验 检查码 %1">
+        <source></source>
+        <translation>Verify checksum %1</translation>
+    </message>
+    <message id="%1 资料 %2">
+        <source></source>
+        <translation>%1 data %2</translation>
+    </message>
+    <message id="读取选项位元组 回应 %1">
+        <source></source>
+        <translation>Read option bytes reply %1</translation>
+    </message>
+    <message id="%1 状态 0x%2">
+        <source></source>
+        <translation>%1 status 0x%2</translation>
+    </message>
+    <message id="%1 (检查码错误)">
+        <source></source>
+        <translation>%1 (checksum error)</translation>
+    </message>
+    <message id="写入纪录">
+        <source></source>
+        <translation>Write record</translation>
+    </message>
+    <message id="抹除">
+        <source></source>
+        <translation>Erase</translation>
+    </message>
+    <message id="读取选项位元组">
+        <source></source>
+        <translation>Read option bytes</translation>
+    </message>
+    <message id="校验">
+        <source></source>
+        <translation>Verify</translation>
+    </message>
+    <message id="准备写入">
+        <source></source>
+        <translation>Prepare write</translation>
+    </message>
+    <message id="命令 %1">
+        <source></source>
+        <translation>Command %1</translation>
+    </message>
+    <message id="读位元">
+        <source></source>
+        <translation>Read bits</translation>
+    </message>
+    <message id="读取">
+        <source></source>
+        <translation>Read</translation>
+    </message>
+    <message id="写位元">
+        <source></source>
+        <translation>Write bit</translation>
+    </message>
+    <message id="写入">
+        <source></source>
+        <translation>Write</translation>
+    </message>
+    <message id="多笔写入">
+        <source></source>
+        <translation>Write multiple</translation>
+    </message>
+    <message id="控制器读取">
+        <source></source>
+        <translation>Controller read</translation>
+    </message>
+    <message id="控制器写入">
+        <source></source>
+        <translation>Controller write</translation>
+    </message>
+    <message id="自订指令">
+        <source></source>
+        <translation>Custom command</translation>
+    </message>
+    <message id="无法建立通讯记录档 %1 : %2">
+        <source></source>
+        <translation>Cannot create the traffic log file %1: %2</translation>
+    </message>
+    <message id="通讯记录档 %1 写入失败: %2, 之后的通讯记录不再写入">
+        <source></source>
+        <translation>Writing the traffic log file %1 failed: %2; no further traffic is logged</translation>
+    </message>
+    <message id="(标准错误)">
+        <source></source>
+        <translation>(standard error)</translation>
+    </message>
+    <message id="无法解码">
+        <source></source>
+        <translation>Cannot be decoded</translation>
+    </message>
+    <message id="运转阶层">
+        <source></source>
+        <translation>Operation level</translation>
+    </message>
+    <message id="调整阶层">
+        <source></source>
+        <translation>Adjustment level</translation>
+    </message>
+    <message id="设定阶层">
+        <source></source>
+        <translation>Setting level</translation>
+    </message>
+    <message id="运转">
+        <source></source>
+        <translation>Oper</translation>
+    </message>
+    <message id="调整">
+        <source></source>
+        <translation>Adj</translation>
+    </message>
+    <message id="隐藏">
+        <source></source>
+        <translation>Hidden</translation>
+    </message>
+    <message id="显示">
+        <source></source>
+        <translation>Shown</translation>
+    </message>
+    <message id="单一选单设定">
+        <source></source>
+        <translation>Single Menu Item</translation>
+    </message>
+    <message id="选单编号">
+        <source></source>
+        <translation>Menu number</translation>
+    </message>
+    <message id="选单阶层">
+        <source></source>
+        <translation>Menu level</translation>
+    </message>
+    <message id="属性">
+        <source></source>
+        <translation>Attribute</translation>
+    </message>
+    <message id="全选单设定">
+        <source></source>
+        <translation>All Menu Items</translation>
+    </message>
+    <message id="读取全部">
+        <source></source>
+        <translation>Read all</translation>
+    </message>
+    <message id="写入全部">
+        <source></source>
+        <translation>Write all</translation>
+    </message>
+    <message id="阶层">
+        <source></source>
+        <translation>Level</translation>
+    </message>
+    <message id="正在读取">
+        <source></source>
+        <translation>Reading</translation>
+    </message>
+    <message id="正在写入">
+        <source></source>
+        <translation>Writing</translation>
+    </message>
+    <message id="选单设定只适用于KV7: 请先在监控程序中选择一台联机中的KV7机台">
+        <source></source>
+        <translation>Menu settings are for the KV7 only: first choose a connected KV7 in the monitor</translation>
+    </message>
+    <message id="选单读写进行中, 请等候完成">
+        <source></source>
+        <translation>The menu items are being read or written: wait until it is done</translation>
+    </message>
+    <message id="阶层或属性超出范围: %1">
+        <source></source>
+        <translation>Level or attribute out of range: %1</translation>
+    </message>
+    <message id="选单读取中断: %1, %2">
+        <source></source>
+        <translation>Reading the menu stopped at %1: %2</translation>
+    </message>
+    <message id="选单写入中断: %1, %2">
+        <source></source>
+        <translation>Writing the menu stopped at %1: %2</translation>
+    </message>
+    <message id="监控机台已停止或已改选其它机台">
+        <source></source>
+        <translation>The monitor slot was stopped or another station was chosen</translation>
+    </message>
+    <message id="阶层超出范围 (0 至 2): %1 = %2">
+        <source></source>
+        <translation>Level out of range (0 to 2): %1 = %2</translation>
+    </message>
+    <message id="属性超出范围 (0 或 1): %1 = %2">
+        <source></source>
+        <translation>Attribute out of range (0 or 1): %1 = %2</translation>
+    </message>
+    <message id="; 线路另一端若不经实体线路即时回应 (虚拟终端), 请将 korvex.conf [link] WireCheck 设为 off (或 --wire-check off)">
+        <source></source>
+        <translation>. If the far end answers at once without a real line (a pseudo-terminal), set korvex.conf [link] WireCheck to off (or --wire-check off)</translation>
+    </message>
+    <message id="阶层或属性超出范围: ">
+        <source></source>
+        <translation>Level or attribute out of range: </translation>
+    </message>
     <message id="%1: 联机设定字 %2 的栏位超出范围: %3; 这些栏位改用预设值 (使用设定字 %4)">
         <source></source>
         <translation>%1: link settings word %2 has fields out of range: %3; those fields take their defaults (using word %4)</translation>
@@ -1946,14 +2938,6 @@
     <message id="通讯埠无法设定, 未搜寻: %1 (原始串口服务器保持自己的通讯设定, 只搜寻 PC 联机设定 %2 %3%4%5)">
         <source></source>
         <translation>The COM port cannot take these settings, not searched: %1 (a raw device server keeps its own line settings; only the PC&apos;s link settings %2 %3%4%5 are searched)</translation>
-    </message>
-    <message id="读取全部">
-        <source></source>
-        <translation>Read all</translation>
-    </message>
-    <message id="写入全部">
-        <source></source>
-        <translation>Write all</translation>
     </message>
     <message id="档案">
         <source></source>
@@ -2042,14 +3026,6 @@
     <message id="%1 已重新连接, 监控继续">
         <source></source>
         <translation>%1 is back; monitoring goes on</translation>
-    </message>
-    <message id="监控机台 %1">
-        <source></source>
-        <translation>Monitor slot %1</translation>
-    </message>
-    <message id="监控机台 %1 (联机中)">
-        <source></source>
-        <translation>Monitor slot %1 (connected)</translation>
     </message>
     <message id="通讯线路不可靠 (回应重复、延迟或不完整), 传输无法正确完成">
         <source></source>
@@ -2170,10 +3146,6 @@
     <message id="%1, 已停止存盘, 纪录继续">
         <source></source>
         <translation>%1; saving stopped, recording goes on</translation>
-    </message>
-    <message id="不是一般档案">
-        <source></source>
-        <translation>not a regular file</translation>
     </message>
     <message id="档案短于 12 字节, 不是纪录档案">
         <source></source>
@@ -2334,10 +3306,6 @@
     <message id="已导出 %1 笔纪录至 %2">
         <source></source>
         <translation>%1 records exported to %2</translation>
-    </message>
-    <message id="Korvex控制器记录档案 (*.rec)|*.REC">
-        <source></source>
-        <translation>Korvex record files (*.rec)|*.REC</translation>
     </message>
     <message id="MQTT 代理拒绝连线">
         <source></source>

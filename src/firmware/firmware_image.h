@@ -44,7 +44,7 @@ inline constexpr std::uint8_t kModelCodeKvn = 12;
 inline constexpr std::string_view kFileFilter = link::msg::FilterFirmwareFiles;
 // Shown in the status panel for an image that holds no records: it is described, but there
 // is nothing to write, and the boot loader would be told to erase the controller for nothing.
-inline constexpr std::string_view kNoRecordsText = "档案中没有可写入的资料, 无法更新 !";
+inline constexpr std::string_view kNoRecordsText = KX_TR("档案中没有可写入的资料, 无法更新 !");
 
 enum class ImageModel { Kvm, Kvn, Unknown };
 

@@ -138,9 +138,8 @@ bool UpdateEngine::UpDateBtClick(int station) {
         // its own failure names it and says why.
         SetStatus(DevicePathOverride && !failure.Message.empty()
                       ? failure.Message
-                      : std::string(own::ComPortPrefix) +
-                            std::to_string(m_programState.LinkSettings.ComNumber) +
-                            std::string(link::msg::DoesNotExist),
+                      : text::TrArg(own::ComPortMissing,
+                                    {std::to_string(m_programState.LinkSettings.ComNumber)}),
                   PanelColour::White);
         return false;
     }
@@ -256,8 +255,8 @@ void UpdateEngine::SendUpdateStep() {
                 // A device that went away has ended the update with its own report already.
                 if (!m_running) return;
                 const bool lost = !m_router.Port().IsOpen();
-                Abort(std::string(FirmwareError(2)) + ": " + m_router.Port().DeviceName() +
-                      std::string(lost ? own::SwitchLost : own::SwitchRefused));
+                Abort(text::TrArg(lost ? own::SwitchLost : own::SwitchRefusedPattern,
+                                  {m_router.Port().DeviceName()}));
                 return;
             }
             m_stage = stage::OptionBytes;
@@ -378,16 +377,15 @@ void UpdateEngine::HandleIdentification() {
         model = link::IdentifyModel(check.Bytes[1], words);
     }
     if (model != link::kModelKvn) {
-        const std::string station = std::string(own::StationPrefix) + std::to_string(m_station);
-        const std::string text = link::IsKnownModel(model)
-                                     ? station + std::string(own::StationIs) +
-                                           std::string(link::ModelName(model)) +
-                                           std::string(own::NotTheImageFamily)
-                                     : station + std::string(own::NotIdentified);
+        const std::string station = std::to_string(m_station);
+        const std::string refusal =
+            link::IsKnownModel(model)
+                ? text::TrArg(own::StationIsOtherModel, {station, link::ModelName(model)})
+                : text::TrArg(own::StationNotIdentified, {station});
         // The exchange itself may have been good: the log says how it went, the panel why
         // nothing was written.
-        ReportTraffic(link::TrafficOutcomeOf(check.Result, check.StationMismatch), text);
-        Abort(text);
+        ReportTraffic(link::TrafficOutcomeOf(check.Result, check.StationMismatch), refusal);
+        Abort(refusal);
         return;
     }
     ReportTraffic(link::TrafficOutcome::Good);
@@ -411,9 +409,7 @@ void UpdateEngine::HandleBootReply() {
             const std::array<std::uint8_t, 2> got = {reply[3], reply[4]};
             if (reply.size() < 6 || got != expected) {
                 ReportTraffic(link::TrafficOutcome::Exception, FirmwareError(3));
-                Abort(std::string(FirmwareError(3)) + std::string(own::OptionBytesAnswered) +
-                      HexPair(got) + std::string(own::OptionBytesSetting) + HexPair(expected) +
-                      std::string(own::OptionBytesNotErased));
+                Abort(text::TrArg(own::OptionBytesMismatch, {HexPair(got), HexPair(expected)}));
                 return;
             }
             break;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "link/tr.h"
 #include "link/whole_file.h"
 
 namespace korvex::link {
@@ -59,7 +60,7 @@ ConfigFile ConfigFile::Load(const std::filesystem::path& path) {
     const auto status = std::filesystem::status(path, ec);
     if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         ConfigFile cfg;
-        cfg.Warnings.push_back(path.string() + ": 不是一般档案, 不读取");
+        cfg.Warnings.push_back(text::TrArg(KX_TR("%1: 不是一般档案, 不读取"), {path.string()}));
         return cfg;
     }
     std::vector<std::uint8_t> bytes;
@@ -70,9 +71,9 @@ ConfigFile ConfigFile::Load(const std::filesystem::path& path) {
             // A few lines of settings: a file this large was named by mistake or has run away,
             // and reading it would hold up every start of the program.
             ConfigFile cfg;
-            cfg.Warnings.push_back(path.string() + ": 档案超过 " +
-                                   std::to_string(kMaxConfigFileBytes / (1024 * 1024)) +
-                                   " MB, 不读取; 使用预设设定");
+            cfg.Warnings.push_back(
+                text::TrArg(KX_TR("%1: 档案超过 %2 MB, 不读取; 使用预设设定"),
+                            {path.string(), std::to_string(kMaxConfigFileBytes / (1024 * 1024))}));
             return cfg;
         }
         case WholeFileRead::CannotOpen:
@@ -94,8 +95,8 @@ ConfigFile ConfigFile::Parse(const std::string& text, const std::string& origin)
         if (t.empty() || t[0] == '#' || t[0] == ';') continue;
         if (t.front() == '[') {
             if (t.back() != ']' || t.size() < 3) {
-                cfg.Warnings.push_back(origin + ":" + std::to_string(number) +
-                                       ": 段落标题应写成 [名称], 此行略过");
+                cfg.Warnings.push_back(text::TrArg(KX_TR("%1:%2: 段落标题应写成 [名称], 此行略过"),
+                                                   {origin, std::to_string(number)}));
                 continue;
             }
             section = Lower(Trim(t.substr(1, t.size() - 2)));
@@ -103,8 +104,8 @@ ConfigFile ConfigFile::Parse(const std::string& text, const std::string& origin)
         }
         const std::size_t eq = t.find('=');
         if (eq == std::string::npos || Trim(t.substr(0, eq)).empty()) {
-            cfg.Warnings.push_back(origin + ":" + std::to_string(number) +
-                                   ": 应写成 \"名称 = 值\", 此行略过");
+            cfg.Warnings.push_back(text::TrArg(KX_TR("%1:%2: 应写成 %3名称 = 值%3, 此行略过"),
+                                               {origin, std::to_string(number), "\""}));
             continue;
         }
         cfg.m_sections[section][Lower(Trim(t.substr(0, eq)))] = Trim(t.substr(eq + 1));

@@ -3,6 +3,8 @@
 #include <optional>
 #include <sstream>
 
+#include "link/tr.h"
+
 namespace korvex::link {
 
 namespace {
@@ -28,7 +30,7 @@ class WordReader {
             word = static_cast<std::uint16_t>(*v);
             return true;
         }
-        Warn(key, *text, "0 到 0xFFFF 的数字", Hex(word, 4));
+        Warn(KX_TR("[%1] %2 = %3 不是0 到 0xFFFF 的数字, 使用 %4"), key, *text, Hex(word, 4));
         return false;
     }
 
@@ -40,7 +42,8 @@ class WordReader {
             bytes = *parsed;
             return;
         }
-        Warn(kKey, *text, "两个字节 (例如 0xAA,0x55)", Hex(bytes[0], 2) + "," + Hex(bytes[1], 2));
+        Warn(KX_TR("[%1] %2 = %3 不是两个字节 (例如 0xAA,0x55), 使用 %4"), kKey, *text,
+             Hex(bytes[0], 2) + "," + Hex(bytes[1], 2));
     }
 
   private:
@@ -62,11 +65,12 @@ class WordReader {
                                            static_cast<std::uint8_t>(*b)};
     }
 
-    void Warn(const char* key, const std::string& value, const char* expected,
+    // `pattern`: section, key, the value read (in quotes) and the value kept.
+    void Warn(std::string_view pattern, const char* key, const std::string& value,
               const std::string& kept) {
         if (!m_warnings) return;
-        m_warnings->push_back("[" + std::string(kControllerSection) + "] " + key + " = \"" + value +
-                              "\" 不是" + expected + ", 使用 " + kept);
+        m_warnings->push_back(
+            text::TrArg(pattern, {kControllerSection, key, "\"" + value + "\"", kept}));
     }
 
   public:
@@ -79,8 +83,8 @@ class WordReader {
             return;
         }
         if (m_warnings)
-            m_warnings->push_back("[" + std::string(kMonitorSection) + "] " + key +
-                                  " 为空, 使用默认值");
+            m_warnings->push_back(
+                text::TrArg(KX_TR("[%1] %2 为空, 使用默认值"), {kMonitorSection, key}));
     }
 
   private:

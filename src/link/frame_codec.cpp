@@ -193,9 +193,9 @@ std::string_view ExceptionCodeText(std::uint8_t code) {
 
 std::string ExceptionReplyMessage(std::uint8_t function, std::uint8_t code) {
     if (function == 0x83 || function == 0xE7)
-        return std::string(msg::ReadErrorPrefix) + std::string(ExceptionCodeText(code));
+        return text::TrArg(msg::ReadErrorPattern, {text::Tr(ExceptionCodeText(code))});
     if (function == 0x86 || function == 0xE8)
-        return std::string(msg::WriteErrorPrefix) + std::string(ExceptionCodeText(code));
+        return text::TrArg(msg::WriteErrorPattern, {text::Tr(ExceptionCodeText(code))});
     return std::string(msg::UnknownCommand);
 }
 

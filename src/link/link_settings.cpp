@@ -57,13 +57,13 @@ std::vector<std::string> LinkSettingsWordProblems(int word) {
     std::vector<std::string> out;
     const int com = word >> 8;
     if (com < 0 || com > kMaxComNumber + 1)
-        out.push_back("通讯端口号 " + std::to_string(com) + " (应为 0-" +
-                      std::to_string(kMaxComNumber + 1) + ")");
+        out.push_back(text::TrArg(KX_TR("通讯端口号 %1 (应为 0-%2)"),
+                                  {std::to_string(com), std::to_string(kMaxComNumber + 1)}));
     const int baudIndex = (word >> 4) & 7;
     if (baudIndex >= static_cast<int>(kBaudRates.size()))
-        out.push_back("波特率索引 " + std::to_string(baudIndex) + " (应为 0-4)");
+        out.push_back(text::TrArg(KX_TR("波特率索引 %1 (应为 0-4)"), {std::to_string(baudIndex)}));
     const int parity = (word >> 2) & 3;
-    if (parity == 3) out.push_back("同位码 3 (应为 0-2)");
+    if (parity == 3) out.push_back(text::Tr(KX_TR("同位码 3 (应为 0-2)")));
     return out;
 }
 
@@ -85,7 +85,7 @@ bool LoadLinkSettings(LinkSettings& settings, const std::filesystem::path& file,
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        if (problem) *problem = file.string() + ": 不是一般档案, 不读取";
+        if (problem) *problem = text::TrArg(KX_TR("%1: 不是一般档案, 不读取"), {file.string()});
         return false;
     }
     std::ifstream in(file, std::ios::binary);
@@ -185,21 +185,23 @@ std::optional<PortError> ApplyLinkSettings(const LinkSettings& settings, SerialP
         if (e.Device.empty()) e.Device = "COM" + std::to_string(settings.ComNumber);
         const std::string label =
             devicePath.empty() ? ComLabel(settings.ComNumber, ports) : devicePath;
-        e.Message = label + " 无法使用联机设定: " + setting + " (设定字 " +
-                    std::to_string(settings.Word) + "), 请在 PC 联机设定中重新选择";
+        e.Message =
+            text::TrArg(KX_TR("%1 无法使用联机设定: %2 (设定字 %3), 请在 PC 联机设定中重新选择"),
+                        {label, setting, std::to_string(settings.Word)});
         return e;
     };
     if (BaudIndex(settings.Baud) < 0) {
-        std::string setting = "波特率 " + std::to_string(settings.Baud);
         const int baudIndex = (settings.Word >> 4) & 7;
         if (baudIndex >= static_cast<int>(kBaudRates.size()))
-            setting += ", 波特率索引 " + std::to_string(baudIndex) + " 不在 0-4";
-        return refused(setting);
+            return refused(text::TrArg(KX_TR("波特率 %1, 波特率索引 %2 不在 0-4"),
+                                       {std::to_string(settings.Baud), std::to_string(baudIndex)}));
+        return refused(text::TrArg(KX_TR("波特率 %1"), {std::to_string(settings.Baud)}));
     }
     if ((settings.DataBits != 7 && settings.DataBits != 8) ||
         (settings.StopBits != 1 && settings.StopBits != 2))
-        return refused("资料位元 " + std::to_string(settings.DataBits) + ", 停止位元 " +
-                       std::to_string(settings.StopBits));
+        return refused(
+            text::TrArg(KX_TR("资料位元 %1, 停止位元 %2"),
+                        {std::to_string(settings.DataBits), std::to_string(settings.StopBits)}));
 
     PortSettings p = port.Settings();
     p.ComNumber = settings.ComNumber;
@@ -220,7 +222,8 @@ std::optional<PortError> ApplyLinkSettings(const LinkSettings& settings, SerialP
         default:
             break;
     }
-    if (!port.Configure(p)) return refused("装置不接受 " + FormatText(settings));
+    if (!port.Configure(p))
+        return refused(text::TrArg(KX_TR("装置不接受 %1"), {FormatText(settings)}));
     return std::nullopt;
 }
 
@@ -246,8 +249,9 @@ WireCheck LoadWireCheck(const ConfigFile& config, std::vector<std::string>* warn
     if (!value) return WireCheck::Auto;
     if (auto check = ParseWireCheck(*value)) return *check;
     if (warnings)
-        warnings->push_back("[link] WireCheck = \"" + *value +
-                            "\" 不是 auto, on 或 off, 使用 auto");
+        warnings->push_back(
+            text::TrArg(KX_TR("[link] WireCheck = %1 不是 auto, on 或 off, 使用 auto"),
+                        {"\"" + *value + "\""}));
     return WireCheck::Auto;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "link/tr.h"
+
 namespace korvex::link {
 
 int RtuFrameGapMs(const PortSettings& settings) {
@@ -33,9 +35,10 @@ int LoadRtuGapMs(const ConfigFile& config, std::vector<std::string>* warnings) {
     if (!value) return kDefaultRtuGapMs;
     if (auto ms = ParseRtuGapMs(*value)) return *ms;
     if (warnings)
-        warnings->push_back("[link] RtuGapMs = \"" + *value + "\" 不是 0 至 " +
-                            std::to_string(kMaxRtuGapMs) + " 的毫秒数, 使用 " +
-                            std::to_string(kDefaultRtuGapMs));
+        warnings->push_back(
+            text::TrArg(KX_TR("[link] RtuGapMs = %1 不是 0 至 %2 的毫秒数, 使用 %3"),
+                        {"\"" + *value + "\"", std::to_string(kMaxRtuGapMs),
+                         std::to_string(kDefaultRtuGapMs)}));
     return kDefaultRtuGapMs;
 }
 

@@ -8,7 +8,8 @@
 
 namespace korvex::link {
 
-// The reason for `error` (an errno value). A value the table does not know is still named,
+// The reason for `error` (an errno value), in the operator's language (it is always part of a
+// longer message, so it is translated here). A value the table does not know is still named,
 // with its number, so it can be looked up.
 std::string SystemErrorText(int error);
 

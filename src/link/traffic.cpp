@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "link/frame_codec.h"
 #include "link/catalogue.h"
+#include "link/frame_codec.h"
 #include "link/own_texts.h"
 #include "link/serial_port.h"
 
@@ -142,20 +142,33 @@ struct Names {
 
 // In the order of TrafficSource.
 constexpr Names kSourceNames[kTrafficSourceCount] = {
-    {"其它", "other"},           {"单一指令测试", "tester"},   {"通讯协议设定", "link-setup"},
-    {"监控程序", "monitor"},     {"参数传输", "params"},       {"程序规划", "program"},
-    {"选单设定", "menu"},        {"纪录程序", "recorder"},     {"机台搜寻", "scan"},
-    {"机台设定变更", "reconfig"}, {"轫体更新程序", "firmware"},
+    {KX_TR("其它"), "other"},
+    {KX_TR("单一指令测试"), "tester"},
+    {KX_TR("通讯协议设定"), "link-setup"},
+    {KX_TR("监控程序"), "monitor"},
+    {KX_TR("参数传输"), "params"},
+    {KX_TR("程序规划"), "program"},
+    {KX_TR("选单设定"), "menu"},
+    {KX_TR("纪录程序"), "recorder"},
+    {KX_TR("机台搜寻"), "scan"},
+    {KX_TR("机台设定变更"), "reconfig"},
+    {KX_TR("轫体更新程序"), "firmware"},
 };
 
 // In the order of TrafficOutcome.
 constexpr Names kOutcomeNames[kTrafficOutcomeCount] = {
-    {"进行中", "open"},          {"正常", "good"},
-    {"逾时", "timeout"},         {"检查码错误", "checksum"},
-    {"格式错误", "format"},      {"异常回应", "exception"},
-    {"回应不符", "echo-mismatch"}, {"站号不符", "wrong-station"},
-    {"广播", "broadcast"},       {"丢弃的资料", "stale"},
-    {"未完成", "unfinished"},    {"设备断线", "port-lost"},
+    {KX_TR("进行中"), "open"},
+    {KX_TR("正常"), "good"},
+    {KX_TR("逾时"), "timeout"},
+    {KX_TR("检查码错误"), "checksum"},
+    {KX_TR("格式错误"), "format"},
+    {KX_TR("异常回应"), "exception"},
+    {KX_TR("回应不符"), "echo-mismatch"},
+    {KX_TR("站号不符"), "wrong-station"},
+    {KX_TR("广播"), "broadcast"},
+    {KX_TR("丢弃的资料"), "stale"},
+    {KX_TR("未完成"), "unfinished"},
+    {KX_TR("设备断线"), "port-lost"},
 };
 
 const Names& Of(TrafficSource source) {
@@ -293,8 +306,7 @@ void TrafficTap::Received(const SerialPort& port, std::span<const std::uint8_t> 
         return;
     }
     if (!t.HasStale) {
-        Begin(t.Stale, port, TrafficSource::Unknown,
-              t.Framing.value_or(FramingOf(bytes)));
+        Begin(t.Stale, port, TrafficSource::Unknown, t.Framing.value_or(FramingOf(bytes)));
         t.Stale.Outcome = TrafficOutcome::Stale;
         t.HasStale = true;
     }
@@ -313,7 +325,8 @@ void TrafficTap::Received(const SerialPort& port, std::span<const std::uint8_t> 
         keep = kRtuEchoBytes - 1;
     }
     if (keep >= held.size()) keep = 0;
-    const std::vector<std::uint8_t> tail(held.end() - static_cast<std::ptrdiff_t>(keep), held.end());
+    const std::vector<std::uint8_t> tail(held.end() - static_cast<std::ptrdiff_t>(keep),
+                                         held.end());
     held.resize(held.size() - keep);
     EndStale(t);
     if (tail.empty()) return;
@@ -330,12 +343,14 @@ void TrafficTap::Outcome(const SerialPort& port, TrafficOutcome outcome, int tic
     TrafficRecord& r = t.Current;
     r.Outcome = outcome;
     // Ticks tell how long nothing came: only what ended by its timer has them.
-    r.Ticks = outcome == TrafficOutcome::TimeOut || outcome == TrafficOutcome::Broadcast ? ticks : 0;
+    r.Ticks =
+        outcome == TrafficOutcome::TimeOut || outcome == TrafficOutcome::Broadcast ? ticks : 0;
     r.Detail.assign(detail);
     // Nothing was taken, but a reply did come: too soon to be the request's.
-    if (outcome == TrafficOutcome::TimeOut && port.EarlyReplyBytes() > 0 &&
-        !r.Detail.starts_with(own::EarlyReplyDropped))
-        r.Detail = std::string(own::EarlyReplyDropped);
+    if (outcome == TrafficOutcome::TimeOut && port.EarlyReplyBytes() > 0) {
+        const std::string dropped = text::Tr(own::EarlyReplyDropped);
+        if (!r.Detail.starts_with(dropped)) r.Detail = dropped;
+    }
     t.Running = false;
     Emit(r);
 }
@@ -366,10 +381,9 @@ void TrafficTap::OutcomeChecked(const SerialPort& port, bool rtu, int ticks) {
     }
     const ReplyCheck check = CheckReply(rtu, raw, body);
     const TrafficOutcome outcome = TrafficOutcomeOf(check.Result, check.StationMismatch);
-    const std::string detail =
-        check.Message.empty() && outcome != TrafficOutcome::Good
-            ? ExchangeResultText(check.Result)
-            : check.Message;
+    const std::string detail = check.Message.empty() && outcome != TrafficOutcome::Good
+                                   ? ExchangeResultText(check.Result)
+                                   : check.Message;
     Outcome(port, outcome, ticks, detail);
 }
 

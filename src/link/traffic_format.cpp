@@ -13,6 +13,7 @@
 
 #include "link/frame_codec.h"
 #include "link/system_error_text.h"
+#include "link/tr.h"
 
 namespace korvex::link {
 
@@ -23,6 +24,32 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 std::string Hex2(unsigned v) { return {kHexDigits[(v >> 4) & 0xF], kHexDigits[v & 0xF]}; }
 
 std::string Hex4(unsigned v) { return "0x" + Hex2(v >> 8) + Hex2(v); }
+
+std::string Num(unsigned v) { return std::to_string(v); }
+
+// The summaries of a Modbus frame: %1 is always the station.
+namespace summary {
+constexpr const char* Read = KX_TR("站 %1 读 %2 数量 %3");
+constexpr const char* ReadBits = KX_TR("站 %1 读位元 %2 数量 %3");
+constexpr const char* Write = KX_TR("站 %1 写 %2 值 %3");
+constexpr const char* WriteBit = KX_TR("站 %1 写位元 %2 值 %3");
+constexpr const char* WriteMany = KX_TR("站 %1 写 %2 数量 %3");
+constexpr const char* WriteManyData = KX_TR("站 %1 写 %2 数量 %3 资料 %4");
+constexpr const char* Other = KX_TR("站 %1 功能 %2");
+constexpr const char* OtherData = KX_TR("站 %1 功能 %2 资料 %3");
+constexpr const char* Exception = KX_TR("站 %1 异常 %2 %3");
+constexpr const char* Bits = KX_TR("站 %1 位元 %2");
+constexpr const char* Data = KX_TR("站 %1 资料 %2");
+constexpr const char* WrittenMany = KX_TR("站 %1 已写 %2 数量 %3");
+constexpr const char* Written = KX_TR("站 %1 已写 %2 值 %3");
+// A boot-loader frame: %1 is the command's caption where it is not named.
+constexpr const char* BootWrite = KX_TR("写入纪录 长度 %1 标头 %2");
+constexpr const char* BootVerify = KX_TR("校验 检查码 %1");
+constexpr const char* BootData = KX_TR("%1 资料 %2");
+constexpr const char* BootOptionBytes = KX_TR("读取选项位元组 回应 %1");
+constexpr const char* BootStatus = KX_TR("%1 状态 0x%2");
+constexpr const char* CheckError = KX_TR("%1 (检查码错误)");
+}  // namespace summary
 
 // One byte of a frame's body (an ASCII frame's hex pair, an RTU byte) and whether the log hides
 // it.
@@ -122,7 +149,7 @@ std::string ByteWordsText(const std::vector<DecodedWord>& words) {
 
 DecodedFrame Undecodable() {
     DecodedFrame d;
-    d.Summary = kUndecodableText;
+    d.Summary = text::Tr(kUndecodableText);
     return d;
 }
 
@@ -143,13 +170,18 @@ void OtherData(DecodedFrame& d, const std::vector<Cell>& c) {
     const bool words = data % 2 == 0;
     for (std::size_t i = 2; i < c.size(); i += words ? 2 : 1)
         d.Words.push_back(words ? WordAt(c, i) : DecodedWord{c[i].Value, c[i].Hidden});
-    d.Summary += " 功能 " + Hex2(*d.Function);
-    if (!d.Words.empty())
-        d.Summary += " 资料 " + (words ? WordsText(d.Words) : ByteWordsText(d.Words));
+    const std::string station = Num(*d.Station);
+    if (d.Words.empty())
+        d.Summary = text::TrArg(summary::Other, {station, Hex2(*d.Function)});
+    else
+        d.Summary = text::TrArg(
+            summary::OtherData,
+            {station, Hex2(*d.Function), words ? WordsText(d.Words) : ByteWordsText(d.Words)});
 }
 
 bool DecodeModbusRequest(DecodedFrame& d, const std::vector<Cell>& c) {
     const std::uint8_t f = *d.Function;
+    const std::string station = Num(*d.Station);
     if (IsRead(f) || IsSingleWrite(f)) {
         if (c.size() != 6) return false;
         d.Register = PlainWordAt(c, 2);
@@ -157,12 +189,12 @@ bool DecodeModbusRequest(DecodedFrame& d, const std::vector<Cell>& c) {
         if (IsRead(f)) {
             d.Count = PlainWordAt(c, 4);
             if (!d.Count) return false;
-            d.Summary += std::string(f == fn::ReadBits ? " 读位元 " : " 读 ") + Hex4(*d.Register) +
-                         " 数量 " + std::to_string(*d.Count);
+            d.Summary = text::TrArg(f == fn::ReadBits ? summary::ReadBits : summary::Read,
+                                    {station, Hex4(*d.Register), Num(*d.Count)});
         } else {
             d.Value = WordAt(c, 4);
-            d.Summary += std::string(f == fn::WriteBit ? " 写位元 " : " 写 ") + Hex4(*d.Register) +
-                         " 值 " + WordText(*d.Value);
+            d.Summary = text::TrArg(f == fn::WriteBit ? summary::WriteBit : summary::Write,
+                                    {station, Hex4(*d.Register), WordText(*d.Value)});
         }
         return true;
     }
@@ -174,8 +206,12 @@ bool DecodeModbusRequest(DecodedFrame& d, const std::vector<Cell>& c) {
         if (!d.Register || !d.Count || *d.ByteCount % 2 != 0 || c.size() != 7u + *d.ByteCount)
             return false;
         for (std::size_t i = 7; i < c.size(); i += 2) d.Words.push_back(WordAt(c, i));
-        d.Summary += " 写 " + Hex4(*d.Register) + " 数量 " + std::to_string(*d.Count);
-        if (!d.Words.empty()) d.Summary += " 资料 " + WordsText(d.Words);
+        if (d.Words.empty())
+            d.Summary =
+                text::TrArg(summary::WriteMany, {station, Hex4(*d.Register), Num(*d.Count)});
+        else
+            d.Summary = text::TrArg(summary::WriteManyData, {station, Hex4(*d.Register),
+                                                             Num(*d.Count), WordsText(d.Words)});
         return true;
     }
     OtherData(d, c);
@@ -184,11 +220,13 @@ bool DecodeModbusRequest(DecodedFrame& d, const std::vector<Cell>& c) {
 
 bool DecodeModbusReply(DecodedFrame& d, const std::vector<Cell>& c) {
     const std::uint8_t f = *d.Function;
+    const std::string station = Num(*d.Station);
     if (f & 0x80) {
         if (c.size() != 3 || c[2].Hidden) return false;
         d.ExceptionCode = c[2].Value;
         d.ExceptionText = std::string(ExceptionCodeText(c[2].Value));
-        d.Summary += " 异常 " + Hex2(c[2].Value) + " " + d.ExceptionText;
+        d.Summary =
+            text::TrArg(summary::Exception, {station, Hex2(c[2].Value), text::Tr(d.ExceptionText)});
         return true;
     }
     if (IsRead(f)) {
@@ -197,12 +235,12 @@ bool DecodeModbusReply(DecodedFrame& d, const std::vector<Cell>& c) {
         if (c.size() != 3u + *d.ByteCount) return false;
         if (f == fn::ReadBits) {
             for (std::size_t i = 3; i < c.size(); ++i) d.Words.push_back({c[i].Value, c[i].Hidden});
-            d.Summary += " 位元 " + ByteWordsText(d.Words);
+            d.Summary = text::TrArg(summary::Bits, {station, ByteWordsText(d.Words)});
             return true;
         }
         if (*d.ByteCount % 2 != 0) return false;
         for (std::size_t i = 3; i < c.size(); i += 2) d.Words.push_back(WordAt(c, i));
-        d.Summary += " 资料 " + WordsText(d.Words);
+        d.Summary = text::TrArg(summary::Data, {station, WordsText(d.Words)});
         return true;
     }
     if (IsSingleWrite(f) || f == fn::WriteRegisters) {
@@ -212,10 +250,12 @@ bool DecodeModbusReply(DecodedFrame& d, const std::vector<Cell>& c) {
         if (f == fn::WriteRegisters) {
             d.Count = PlainWordAt(c, 4);
             if (!d.Count) return false;
-            d.Summary += " 已写 " + Hex4(*d.Register) + " 数量 " + std::to_string(*d.Count);
+            d.Summary =
+                text::TrArg(summary::WrittenMany, {station, Hex4(*d.Register), Num(*d.Count)});
         } else {
             d.Value = WordAt(c, 4);
-            d.Summary += " 已写 " + Hex4(*d.Register) + " 值 " + WordText(*d.Value);
+            d.Summary =
+                text::TrArg(summary::Written, {station, Hex4(*d.Register), WordText(*d.Value)});
         }
         return true;
     }
@@ -232,7 +272,6 @@ DecodedFrame DecodeModbus(const TrafficFrame& frame, TrafficFraming framing, boo
     DecodedFrame d;
     d.Station = c[0].Value;
     d.Function = c[1].Value;
-    d.Summary = "站 " + std::to_string(c[0].Value);
     if (!(request ? DecodeModbusRequest(d, c) : DecodeModbusReply(d, c))) return Undecodable();
     d.Valid = true;
     d.CheckError = cells->CheckError;
@@ -265,29 +304,30 @@ DecodedFrame DecodeBoot(const TrafficFrame& f, bool request) {
         d.CheckError =
             static_cast<std::uint8_t>(std::accumulate(b.begin(), b.end() - 1, 0u)) != b.back();
     auto plain = [&](std::size_t i) { return !f.IsHidden(3 + i); };
-    d.Summary = FunctionCaption(command, TrafficFraming::BootLoader);
+    const std::string caption = text::Tr(FunctionCaption(command, TrafficFraming::BootLoader));
+    d.Summary = caption;
     if (request) {
         if (command == boot::Write) {
             // The record's data are the controller's program: only its length and header.
             if (n < 3 || !plain(0) || !plain(1) || !plain(2)) return Undecodable();
             d.Count = b[3];
             d.Value = DecodedWord{static_cast<std::uint16_t>(b[4] << 8 | b[5]), false};
-            d.Summary += " 长度 " + std::to_string(b[3]) + " 标头 " + Hex4(d.Value->Value);
+            d.Summary = text::TrArg(summary::BootWrite, {Num(b[3]), Hex4(d.Value->Value)});
         } else if (command == boot::Verify) {
             if (n != 2 || !plain(0) || !plain(1)) return Undecodable();
             d.Value = DecodedWord{static_cast<std::uint16_t>(b[3] | b[4] << 8), false};
-            d.Summary += " 检查码 " + Hex4(d.Value->Value);
+            d.Summary = text::TrArg(summary::BootVerify, {Hex4(d.Value->Value)});
         } else if (n > 0) {
             for (std::size_t i = 0; i < n; ++i) d.Words.push_back({b[3 + i], !plain(i)});
-            d.Summary += " 资料 " + ByteWordsText(d.Words);
+            d.Summary = text::TrArg(summary::BootData, {caption, ByteWordsText(d.Words)});
         }
     } else if (command == boot::OptionBytes) {
         for (std::size_t i = 0; i < n; ++i) d.Words.push_back({b[3 + i], !plain(i)});
-        d.Summary += " 回应 " + ByteWordsText(d.Words);
+        d.Summary = text::TrArg(summary::BootOptionBytes, {ByteWordsText(d.Words)});
     } else if (n > 0) {
         if (!plain(0)) return Undecodable();
         d.Value = DecodedWord{b[3], false};
-        d.Summary += " 状态 0x" + Hex2(b[3]);
+        d.Summary = text::TrArg(summary::BootStatus, {caption, Hex2(b[3])});
     }
     d.Valid = true;
     return d;
@@ -439,7 +479,7 @@ std::string FrameText(const TrafficFrame& frame, TrafficFraming framing) {
 DecodedFrame DecodeTrafficFrame(const TrafficFrame& frame, TrafficFraming framing, bool request) {
     DecodedFrame d = framing == TrafficFraming::BootLoader ? DecodeBoot(frame, request)
                                                            : DecodeModbus(frame, framing, request);
-    if (d.CheckError) d.Summary += " (检查码错误)";
+    if (d.CheckError) d.Summary = text::TrArg(summary::CheckError, {d.Summary});
     return d;
 }
 
@@ -447,36 +487,36 @@ std::string FunctionCaption(std::uint8_t function, TrafficFraming framing) {
     if (framing == TrafficFraming::BootLoader) {
         switch (function) {
             case boot::Write:
-                return "写入纪录";
+                return KX_TR("写入纪录");
             case boot::Erase:
-                return "抹除";
+                return KX_TR("抹除");
             case boot::OptionBytes:
-                return "读取选项位元组";
+                return KX_TR("读取选项位元组");
             case boot::Verify:
-                return "校验";
+                return KX_TR("校验");
             case boot::Prepare:
-                return "准备写入";
+                return KX_TR("准备写入");
         }
-        return "命令 " + Hex2(function);
+        return text::TrArg(KX_TR("命令 %1"), {Hex2(function)});
     }
-    if (function & 0x80) return "异常";
+    if (function & 0x80) return KX_TR("异常");
     switch (function) {
         case fn::ReadBits:
-            return "读位元";
+            return KX_TR("读位元");
         case fn::ReadRegisters:
-            return "读取";
+            return KX_TR("读取");
         case fn::WriteBit:
-            return "写位元";
+            return KX_TR("写位元");
         case fn::WriteRegister:
-            return "写入";
+            return KX_TR("写入");
         case fn::WriteRegisters:
-            return "多笔写入";
+            return KX_TR("多笔写入");
         case fn::ControllerRead:
-            return "控制器读取";
+            return KX_TR("控制器读取");
         case fn::ControllerWrite:
-            return "控制器写入";
+            return KX_TR("控制器写入");
     }
-    return "自订指令";
+    return KX_TR("自订指令");
 }
 
 std::string SettingsText(const PortSettings& s) {
@@ -577,7 +617,9 @@ std::unique_ptr<TraceWriter> TraceWriter::Open(const std::string& path, bool jso
         return std::unique_ptr<TraceWriter>(new TraceWriter(STDERR_FILENO, false, "-", json));
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        if (error) *error = "无法建立通讯记录档 " + path + " : " + FileErrorReason(errno);
+        if (error)
+            *error =
+                text::TrArg(KX_TR("无法建立通讯记录档 %1 : %2"), {path, FileErrorReason(errno)});
         return nullptr;
     }
     return std::unique_ptr<TraceWriter>(new TraceWriter(fd, true, path, json));
@@ -619,8 +661,10 @@ bool TraceWriter::Write(const TrafficRecord& record) {
                     ::lseek(m_fd, static_cast<off_t>(m_written), SEEK_SET);
             }
             const std::string report =
-                "通讯记录档 " + (m_path == "-" ? std::string("(标准错误)") : m_path) +
-                " 写入失败: " + FileErrorReason(e) + ", 之后的通讯记录不再写入\n";
+                text::TrArg(
+                    KX_TR("通讯记录档 %1 写入失败: %2, 之后的通讯记录不再写入"),
+                    {m_path == "-" ? text::Tr(KX_TR("(标准错误)")) : m_path, FileErrorReason(e)}) +
+                "\n";
             [[maybe_unused]] const ssize_t ignored =
                 ::write(STDERR_FILENO, report.data(), report.size());
             return false;

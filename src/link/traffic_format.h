@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "link/tr.h"
 #include "link/traffic.h"
 
 namespace korvex::link {
@@ -43,7 +44,7 @@ struct DecodedFrame {
     std::string Summary;  // "站 1 读 0x1001 数量 2", "无法解码"
 };
 
-inline constexpr const char* kUndecodableText = "无法解码";
+inline constexpr const char* kUndecodableText = KX_TR("无法解码");
 
 DecodedFrame DecodeTrafficFrame(const TrafficFrame& frame, TrafficFraming framing, bool request);
 

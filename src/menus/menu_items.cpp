@@ -1,5 +1,7 @@
 #include "menus/menu_items.h"
 
+#include "link/tr.h"
+
 namespace korvex::menus {
 
 namespace {
@@ -18,10 +20,11 @@ constexpr std::array<std::string_view, kMenuItemCount> kNames{
     "ALA1", "AL1O", "AL1D", "ALA2", "AL2O", "AL2D", "ALA3", "AL3O", "AL3D", "PVC", "OTIN", "RMTP",
     "EXEC", "COSH", "C-SL", "C-NO", "BPS", "LEN", "STOP", "PRTY"};
 
-constexpr std::array<std::string_view, kLevelCount> kLevelChoices{"运转阶层", "调整阶层",
-                                                                  "设定阶层"};
-constexpr std::array<std::string_view, kLevelCount> kLevelCells{"运转", "调整", "设定"};
-constexpr std::array<std::string_view, kHideCount> kHideTexts{"隐藏", "显示"};
+constexpr std::array<std::string_view, kLevelCount> kLevelChoices{
+    KX_TR("运转阶层"), KX_TR("调整阶层"), KX_TR("设定阶层")};
+constexpr std::array<std::string_view, kLevelCount> kLevelCells{KX_TR("运转"), KX_TR("调整"),
+                                                                KX_TR("设定")};
+constexpr std::array<std::string_view, kHideCount> kHideTexts{KX_TR("隐藏"), KX_TR("显示")};
 
 // The last row of each group that a click may select. P3's 32 items end at row 32.
 constexpr std::array<int, 3> kLastClickRow{26, kTableRows - 1, 32};

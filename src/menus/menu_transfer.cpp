@@ -23,6 +23,12 @@ std::vector<std::string> Choices(std::string_view (*text)(int), int count) {
     return items;
 }
 
+// A message of two sentences, one a line: the first a whole text, the second already in the
+// operator's language.
+std::string TwoLines(std::string_view first, const std::string& second) {
+    return korvex::text::Tr(first) + "\n" + second;
+}
+
 }  // namespace
 
 std::string ItemLabel(int index) { return "P" + std::to_string(ItemNumberAt(index)); }
@@ -278,8 +284,8 @@ void MenuTransfer::MenuAbandoned() {
     if (why.empty()) why = text::StationGone;
     const bool writing = m_sequence == MenuSequence::WriteAll;
     const int index = IndexOfItem(m_item).value_or(0);
-    Message(std::string(writing ? text::WriteAbandoned : text::ReadAbandoned) + ItemLabel(index) +
-            ", " + why);
+    Message(korvex::text::TrArg(writing ? text::WriteAbandonedPattern : text::ReadAbandonedPattern,
+                                {ItemLabel(index), korvex::text::Tr(why)}));
     Finish(false);
 }
 
@@ -372,8 +378,9 @@ MenuFileResult MenuTransfer::OpenFile(const std::string& path) {
             Message(text::WrongContent, text::DataErrorCaption);
             return result.Result;
         case MenuFileResult::BadAttribute:
-            Message(std::string(text::WrongContent) + "\n" + std::string(text::BadPair) +
-                        ItemLabel(result.BadIndex.value_or(0)),
+            Message(TwoLines(text::WrongContent,
+                             korvex::text::TrArg(text::BadPairPattern,
+                                                 {ItemLabel(result.BadIndex.value_or(0))})),
                     text::DataErrorCaption);
             return result.Result;
     }
@@ -390,12 +397,12 @@ MenuFileResult MenuTransfer::OpenFile(const std::string& path) {
 
 bool MenuTransfer::SaveAs(const std::string& path) {
     if (const std::optional<int> bad = FirstInvalidIndex(m_table)) {
-        Message(std::string(text::SaveFailed) + "\n" + OutOfRangeText(*bad, m_table));
+        Message(TwoLines(text::SaveFailed, OutOfRangeText(*bad, m_table)));
         return false;
     }
     std::string reason;
     if (!WriteMenuFile(path, m_table, &reason)) {
-        Message(std::string(text::SaveFailed) + "\n" + path + ": " + reason);
+        Message(TwoLines(text::SaveFailed, path + ": " + reason));
         return false;
     }
     return true;
@@ -404,10 +411,10 @@ bool MenuTransfer::SaveAs(const std::string& path) {
 std::string MenuTransfer::OutOfRangeText(int index, const MenuAttributes& from) {
     const auto at = static_cast<std::size_t>(index);
     if (!ValidLevel(from.Level[at]))
-        return std::string(text::LevelOutOfRange) + ItemLabel(index) + " = " +
-               std::to_string(from.Level[at]);
-    return std::string(text::HideOutOfRange) + ItemLabel(index) + " = " +
-           std::to_string(from.Hide[at]);
+        return korvex::text::TrArg(text::LevelOutOfRangePattern,
+                                   {ItemLabel(index), std::to_string(from.Level[at])});
+    return korvex::text::TrArg(text::HideOutOfRangePattern,
+                               {ItemLabel(index), std::to_string(from.Hide[at])});
 }
 
 // --- what the window shows -------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "link/tr.h"
+
 namespace korvex::sim {
 
 SimPort::SimPort(link::Scheduler& scheduler, std::string deviceName)
@@ -129,7 +131,7 @@ void SimPort::Disconnect() {
     link::PortError e;
     e.Kind = link::PortErrorKind::DeviceLost;
     e.Device = m_deviceName;
-    e.Message = m_deviceName + " 设备已断线";
+    e.Message = text::TrArg(KX_TR("%1 设备已断线"), {m_deviceName});
     RaiseError(e);
 }
 

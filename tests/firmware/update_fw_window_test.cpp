@@ -11,10 +11,14 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "../chinese_texts.h"
 #include "../message_box_watch.h"
 #include "firmware/ui/fw_update_window.h"
+#include "firmware/ui/notice_window.h"
+#include "firmware/ui/password_dialog.h"
 #include "image_builder.h"
 #include "link/catalogue.h"
+#include "platform/translation.h"
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/text.h"
 #include "sim/boot_loader.h"
@@ -275,6 +279,73 @@ TEST(FwUpdateWindow, TheCloseQuestionGoesWhenTheUpdateEndsUnderIt) {
     EXPECT_TRUE(rig.window.isVisible());
     EXPECT_EQ(rig.Text("ErrMess"), platform::ToQt(rig.window.Engine().View().ErrMess));
     EXPECT_FALSE(rig.Text("ErrMess").isEmpty());
+}
+
+// English from here to the end of the scope, Chinese again after it.
+struct Language {
+    explicit Language(const char* code) {
+        platform::InstallLanguageCode(*QCoreApplication::instance(), code);
+    }
+    ~Language() { platform::InstallLanguageCode(*QCoreApplication::instance(), "zh"); }
+};
+
+TEST(FwUpdateWindow, InEnglishTheWindowAndItsRefusalHoldNoChinese) {
+    Language english("en");
+    WindowRig rig;
+    rig.line.Add(sim::Family::KV7, 9);
+    rig.Open(KvnImage());
+    rig.Find<QSpinBox>("Addr1")->setValue(9);
+    rig.Click("UpDateBt");
+    ASSERT_TRUE(rig.clock.RunUntil([&] { return !rig.window.Engine().Running(); }, 600'000));
+
+    EXPECT_EQ(rig.Text("ErrMess"),
+              "Station 9 is a KV7, not a KVN as the update file needs: nothing written");
+    EXPECT_EQ(rig.window.windowTitle(), "KVM/KVN Firmware Update");
+    EXPECT_EQ(korvex::testing::ChineseTexts(rig.window), QStringList());
+}
+
+TEST(FwUpdateWindow, InEnglishThePasswordAndEveryNoticeHoldNoChinese) {
+    Language english("en");
+    TPASSWORD password;
+    password.show();
+    EXPECT_EQ(korvex::testing::ChineseTexts(password), QStringList());
+    password.done(0);
+    for (NoticeKind kind : {NoticeKind::BeforeBootLoader, NoticeKind::DoneKvn, NoticeKind::DoneKvm,
+                            NoticeKind::SettingsSynchronised, NoticeKind::SettingsChanging}) {
+        TDISPUPDATE notice(kind);
+        notice.show();
+        EXPECT_EQ(korvex::testing::ChineseTexts(notice), QStringList()) << static_cast<int>(kind);
+        notice.done(0);
+    }
+}
+
+// The controller's option bytes against the setting: one sentence with both pairs in place,
+// the Chinese as it always was.
+TEST(FwUpdateWindow, AnOptionByteMismatchIsOneSentenceInEitherLanguage) {
+    const struct {
+        const char* Code;
+        const char* Text;
+    } cases[] = {
+        {"zh",
+         "Option byte 错误: 控制器回应 AA 55, 设定值 (korvex.conf [controller] OptionBytes) "
+         "为 AA 56, 未清除内存"},
+        {"en",
+         "Option byte error: the controller answered AA 55, the setting (korvex.conf "
+         "[controller] OptionBytes) is AA 56; memory not erased"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Code);
+        Language language(c.Code);
+        WindowRig rig;
+        rig.line.Add(sim::Family::KVM, 1).EnterBootLoader();
+        rig.state.ControllerWords.OptionBytes = {0xAA, 0x56};
+        ImageBuilder kvm = KvnImage();
+        kvm.ModelCode = kModelCodeKvm;
+        rig.Open(kvm);
+        rig.Click("UpDateBt");
+        ASSERT_TRUE(rig.clock.RunUntil([&] { return !rig.window.Engine().Running(); }, 600'000));
+        EXPECT_EQ(rig.Text("ErrMess").toStdString(), c.Text);
+    }
 }
 
 // A file deep in folders does not widen the window past the screen: the field keeps the

@@ -11,10 +11,12 @@
 #include <QTableWidget>
 #include <deque>
 
+#include "../chinese_texts.h"
 #include "../message_box_watch.h"
 #include "menu_rig.h"
 #include "menus/menu_texts.h"
 #include "menus/ui/level_and_hide.h"
+#include "platform/translation.h"
 #include "platform/widgets/file_dialog.h"
 #include "platform/widgets/message_sink.h"
 #include "platform/widgets/text.h"
@@ -95,6 +97,65 @@ class LevelAndHideWindowWithBoxes : public LevelAndHideWindow {
   protected:
     LevelAndHideWindowWithBoxes() : LevelAndHideWindow(true) {}
 };
+
+// A language installed before the window is made, Chinese again after it is gone.
+struct LanguageFirst {
+    explicit LanguageFirst(const char* code) {
+        platform::InstallLanguageCode(*QCoreApplication::instance(), code);
+    }
+    ~LanguageFirst() { platform::InstallLanguageCode(*QCoreApplication::instance(), "zh"); }
+};
+
+class LevelAndHideWindowInEnglish : public LanguageFirst, public LevelAndHideWindow {
+  protected:
+    LevelAndHideWindowInEnglish() : LanguageFirst("en") {}
+    QStringList ChineseCells() {
+        QStringList found;
+        auto* table = Find<QTableWidget>(names::MenuTable);
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                if (korvex::testing::HasChinese(Cell(column, row))) found << Cell(column, row);
+        return found;
+    }
+};
+
+TEST_F(LevelAndHideWindowInEnglish, TheWindowAndItsReadTableHoldNoChinese) {
+    EXPECT_EQ(window.windowTitle(), "Menu Settings");
+    Find<QPushButton>(names::LoadAllMenuInfoBtn)->click();
+    ASSERT_TRUE(Run([&] { return window.Transfer().TableLoaded(); }));
+    EXPECT_EQ(Cell(5, 1), "Adj");
+    EXPECT_EQ(Cell(2, 0), "Level");
+    EXPECT_EQ(korvex::testing::ChineseTexts(window), QStringList());
+    EXPECT_EQ(ChineseCells(), QStringList());
+    // Every level and attribute name fits its column.
+    auto* table = Find<QTableWidget>(names::MenuTable);
+    const QFontMetrics metrics = table->fontMetrics();
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 1; column < table->columnCount(); ++column)
+            EXPECT_LE(metrics.horizontalAdvance(Cell(column, row)), table->columnWidth(column))
+                << Cell(column, row).toStdString();
+}
+
+// A file's attribute out of range: two whole sentences, the item in the second; the Chinese as
+// it always was.
+TEST_F(LevelAndHideWindowInEnglish, ARefusedFileSaysWhichItemInEnglish) {
+    testing::ScratchFolder folder;
+    std::vector<std::uint8_t> hideTwo = testing::MenuFileBytes(testing::SimTable{});
+    hideTwo[2 * 28 + 1] = 2;
+    testing::WriteBytes(folder.File("bad.m$s"), hideTwo);
+    open.Path = folder.File("bad.m$s");
+    Find<QPushButton>(names::MReadFBtn)->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sink.Boxes.size(), 1u);
+    EXPECT_EQ(sink.Boxes[0].Text,
+              "Wrong data or file length\nLevel or attribute out of range: P203");
+
+    platform::InstallLanguageCode(*QCoreApplication::instance(), "zh");
+    Find<QPushButton>(names::MReadFBtn)->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sink.Boxes.size(), 2u);
+    EXPECT_EQ(sink.Boxes[1].Text, "资料内容或档案长度错误 !\n阶层或属性超出范围: P203");
+}
 
 TEST_F(LevelAndHideWindow, TheWindowCarriesItsControlsAndItsTable) {
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("选单设定"));

@@ -55,11 +55,11 @@ TFWUpdate::TFWUpdate(link::ProgramState& state, link::Port1Router& router,
       m_timer1(timer1),
       m_messages(messages) {
     setObjectName("FWUpdate");
-    setWindowTitle(QString::fromUtf8("KVM/KVN软件版本更新程序"));
+    setWindowTitle(platform::ToQt(KX_TR("KVM/KVN软件版本更新程序")));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* fileRow = new QHBoxLayout;
-    m_openBt = new QPushButton(QString::fromUtf8("开启档案"), this);
+    m_openBt = new QPushButton(platform::ToQt(KX_TR("开启档案")), this);
     m_openBt->setObjectName("OpenBt");
     m_fileName = new platform::PathLabel(this);
     m_fileName->setObjectName("FileName");
@@ -69,16 +69,16 @@ TFWUpdate::TFWUpdate(link::ProgramState& state, link::Port1Router& router,
     layout->addLayout(fileRow);
 
     auto* grid = new QGridLayout;
-    const char* captions[] = {"机种名称", "检查码", "软件版本"};
+    const char* captions[] = {KX_TR("机种名称"), KX_TR("检查码"), KX_TR("软件版本")};
     m_modelN = Panel(this, "ModelN");
     m_checksumN = Panel(this, "ChecksumN");
     m_fwVer = Panel(this, "FWVER");
     QLabel* fields[] = {m_modelN, m_checksumN, m_fwVer};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), this), i, 0);
+        grid->addWidget(new QLabel(platform::ToQt(captions[i]), this), i, 0);
         grid->addWidget(fields[i], i, 1);
     }
-    m_addrLb = new QLabel(QString::fromUtf8("通讯地址"), this);
+    m_addrLb = new QLabel(platform::ToQt(KX_TR("通讯地址")), this);
     m_addrLb->setObjectName("AddrLb");
     m_addr1 = new QSpinBox(this);
     m_addr1->setObjectName("Addr1");
@@ -99,9 +99,9 @@ TFWUpdate::TFWUpdate(link::ProgramState& state, link::Port1Router& router,
     layout->addWidget(m_errMess);
 
     auto* buttons = new QHBoxLayout;
-    m_updateBt = new QPushButton(QString::fromUtf8("软件更新"), this);
+    m_updateBt = new QPushButton(platform::ToQt(KX_TR("软件更新")), this);
     m_updateBt->setObjectName("UpDateBt");
-    m_closeBt = new QPushButton(QString::fromUtf8("关闭"), this);
+    m_closeBt = new QPushButton(platform::ToQt(KX_TR("关闭")), this);
     m_closeBt->setObjectName("CloseBt");
     buttons->addStretch();
     buttons->addWidget(m_updateBt);

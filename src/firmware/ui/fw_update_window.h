@@ -32,7 +32,7 @@ namespace korvex::firmware {
 
 // Asked before the window closes on an update that runs.
 inline constexpr std::string_view kCloseWhileUpdating =
-    "软件更新进行中, 关闭视窗将中断更新, 控制器可能停在更新程序中. 确定要关闭吗 ?";
+    KX_TR("软件更新进行中, 关闭视窗将中断更新, 控制器可能停在更新程序中. 确定要关闭吗 ?");
 
 class TFWUpdate final : public QDialog {
   public:

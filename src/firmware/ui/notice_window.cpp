@@ -18,7 +18,7 @@ TDISPUPDATE* g_shown = nullptr;
 TDISPUPDATE::TDISPUPDATE(NoticeKind kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_kind(kind) {
     setObjectName("DISPUPDATE");
-    setWindowTitle(QString::fromUtf8("讯息提醒"));
+    setWindowTitle(platform::ToQt(KX_TR("讯息提醒")));
     setWindowModality(Qt::WindowModal);  // blocks the update window, not the traffic log
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
@@ -39,7 +39,7 @@ TDISPUPDATE::TDISPUPDATE(NoticeKind kind, QWidget* parent)
     QFont bold = m_line1->font();
     bold.setBold(true);
     m_line1->setFont(bold);
-    m_button = new QPushButton(QString::fromUtf8("确定"), frame);
+    m_button = new QPushButton(platform::ToQt(KX_TR("确定")), frame);
     m_button->setObjectName("Button1");
     layout->addWidget(m_button, 0, Qt::AlignHCenter);
     connect(m_button, &QPushButton::clicked, this, [this] { Button1Click(); });

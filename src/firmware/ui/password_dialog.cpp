@@ -8,17 +8,18 @@
 #include <QVBoxLayout>
 
 #include "firmware/firmware_image.h"
+#include "platform/widgets/text.h"
 
 namespace korvex::firmware {
 
 TPASSWORD::TPASSWORD(QWidget* parent) : QDialog(parent) {
     setObjectName("PASSWORD");
-    setWindowTitle(QString::fromUtf8("密码"));
+    setWindowTitle(platform::ToQt(KX_TR("密码")));
     setWindowModality(Qt::WindowModal);  // blocks the update window, not the traffic log
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString::fromUtf8("更新程序有密码保护,请输入密码"), this));
+    layout->addWidget(new QLabel(platform::ToQt(KX_TR("更新程序有密码保护,请输入密码")), this));
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QString::fromUtf8("密码输入"), this));
+    row->addWidget(new QLabel(platform::ToQt(KX_TR("密码输入")), this));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName("PASSEDIT");
     m_edit->setInputMask("9999");
@@ -27,7 +28,7 @@ TPASSWORD::TPASSWORD(QWidget* parent) : QDialog(parent) {
     m_edit->installEventFilter(this);
     row->addWidget(m_edit);
     layout->addLayout(row);
-    m_confirm = new QPushButton(QString::fromUtf8("确定"), this);
+    m_confirm = new QPushButton(platform::ToQt(KX_TR("确定")), this);
     m_confirm->setObjectName("ConfirmBt");
     // Enter in the edit only moves here; Enter on the button then presses it.
     m_confirm->setAutoDefault(true);

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -138,13 +139,14 @@ void TLevelAndHide::Build() {
     auto* editColumn = new QVBoxLayout(edit);
     auto* levels = Named(new QGroupBox(edit), names::LevelChooseBtn);
     levels->setFlat(true);
-    auto* levelColumn = new QHBoxLayout(levels);
+    m_levelGrid = new QGridLayout(levels);
     for (int i = 0; i < kLevelCount; ++i) {
         const std::string name = std::string(names::LevelChooseBtn) + std::to_string(i + 1);
         auto* radio = new QRadioButton(ToQt(LevelChoiceText(i)), levels);
         radio->setObjectName(QString::fromStdString(name));
-        levelColumn->addWidget(radio);
+        m_levelChoices.push_back(radio);
     }
+    PlaceLevelChoices(kLevelCount);
     editColumn->addWidget(levels);
     auto* hides = Named(new QGroupBox(edit), names::HideChooseBtn);
     hides->setFlat(true);
@@ -216,9 +218,43 @@ void TLevelAndHide::showEvent(QShowEvent* event) {
 // scrolls.
 void TLevelAndHide::FitToScreen() {
     m_table->resizeColumnsToContents();
+    // The cells are read after the window is shown: a level or hide column is as wide as the
+    // widest text it can show.
+    const QFontMetrics metrics = m_table->fontMetrics();
+    // The item's text margins as the style draws them, and the grid line.
+    const int padding = 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    auto widest = [&](std::optional<std::string_view> (*text)(int), int count) {
+        int w = 0;
+        for (int i = 0; i < count; ++i)
+            if (const auto t = text(i)) w = std::max(w, metrics.horizontalAdvance(ToQt(*t)));
+        return w + padding;
+    };
+    const int levelWidth = widest(LevelCellText, kLevelCount);
+    const int hideWidth = widest(HideCellText, kHideCount);
+    for (int index = 0; index < kMenuItemCount; ++index) {
+        const int column = LevelCellOf(index).Column;
+        m_table->setColumnWidth(column, std::max(m_table->columnWidth(column), levelWidth));
+        m_table->setColumnWidth(column + 1, std::max(m_table->columnWidth(column + 1), hideWidth));
+    }
     const int frame = 2 * m_table->frameWidth();
     m_table->setMinimumWidth(m_table->horizontalHeader()->length() + frame +
                              m_table->verticalScrollBar()->sizeHint().width());
+    // The three levels side by side, unless that makes the window wider than the screen (the
+    // levels' names are long in some languages): then fewer a row. The edit box counts while
+    // it is still hidden: it shows once a table is read.
+    if (const QScreen* s = screen()) {
+        const int room = s->availableGeometry().width() - 16;
+        const QMargins m = layout()->contentsMargins();
+        const int tableSide = m_table->minimumWidth() + m.left() + m.right() + layout()->spacing();
+        const QWidget* edit = findChild<QWidget*>(names::MenuEditBox);
+        for (int columns = kLevelCount; columns >= 1; --columns) {
+            PlaceLevelChoices(columns);
+            layout()->activate();
+            const int needed = std::max(layout()->sizeHint().width(),
+                                        tableSide + (edit ? edit->sizeHint().width() : 0));
+            if (columns == 1 || needed <= room) break;
+        }
+    }
     adjustSize();
     const QMargins margins = layout()->contentsMargins();
     int height = m_table->verticalHeader()->length() + frame + margins.top() + margins.bottom();
@@ -226,6 +262,19 @@ void TLevelAndHide::FitToScreen() {
     if (const QScreen* s = screen())
         height = std::min(height, s->availableGeometry().height() - 48);
     resize(width(), height);
+}
+
+void TLevelAndHide::PlaceLevelChoices(int columns) {
+    for (QWidget* w : m_levelChoices) m_levelGrid->removeWidget(w);
+    for (int i = 0; i < static_cast<int>(m_levelChoices.size()); ++i)
+        m_levelGrid->addWidget(m_levelChoices[static_cast<std::size_t>(i)], i / columns,
+                               i % columns);
+    // The boxes around keep their sizes until told.
+    for (QWidget* w = m_levelGrid->parentWidget(); w; w = w->parentWidget()) {
+        if (w->layout()) w->layout()->invalidate();
+        w->updateGeometry();
+        if (w == this) break;
+    }
 }
 
 void TLevelAndHide::FormShow() {
@@ -276,7 +325,8 @@ void TLevelAndHide::MSaveFBtnClick() {
     const std::string path = m_saveDialog->Execute(this, text::FileFilter, text::DefaultExtension);
     if (path.empty()) return;
     if (QFileInfo::exists(ToQt(path)) &&
-        (!m_messages || !m_messages->Confirm(this, std::string(text::Overwrite) + path)))
+        (!m_messages ||
+         !m_messages->Confirm(this, korvex::text::TrArg(text::OverwritePattern, {path}))))
         return;
     m_transfer.SaveAs(path);
 }

@@ -15,6 +15,7 @@
 
 class QLineEdit;
 class QTableWidget;
+class QGridLayout;
 
 namespace korvex::monitor {
 class MonitorEngine;
@@ -66,6 +67,8 @@ class TLevelAndHide final : public QWidget {
     void Render();
     void RenderCells();
     void FitToScreen();
+    // The level choices `columns` a row.
+    void PlaceLevelChoices(int columns);
 
     MenuTransfer m_transfer;
     platform::MessageSink* m_messages;
@@ -76,6 +79,8 @@ class TLevelAndHide final : public QWidget {
     platform::FileDialog* m_saveDialog = nullptr;
     QLineEdit* m_menuNumber = nullptr;
     QTableWidget* m_table = nullptr;
+    QGridLayout* m_levelGrid = nullptr;
+    std::vector<QWidget*> m_levelChoices;
     std::set<std::string> m_missing;
     bool m_fitted = false;
 };

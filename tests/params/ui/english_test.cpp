@@ -216,18 +216,19 @@ TEST(ParaPanelEnglish, AListTooNarrowForItsItemShowsItWholeInItsToolTip) {
 // A download the controller refused half way: the message names the item, its register and
 // caption and the controller's answer, in whole sentences of either language.
 TEST(ParaPanelEnglish, AnAbandonedDownloadSaysSoInEitherLanguage) {
-    const std::string why = link::ExceptionReplyMessage(0x86, 0x03);
     struct Case {
         const char* language;
         std::string text;
     };
     const Case cases[] = {
-        {"zh", "参数写入中止 : 第 1 项 (0x4718 输入型式) " + why},
+        {"zh", "参数写入中止 : 第 1 项 (0x4718 输入型式) %1"},
         {"en", "Download stopped at item 1 (0x4718 Input type): %1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         const Language language(c.language);
+        // The controller's answer in the same language as the sentence around it.
+        const std::string why = link::ExceptionReplyMessage(0x86, 0x03);
         testing::ScratchFolder folder;
         testing::TransferRig rig;
         rig.Add(sim::Family::KVM, 1);
