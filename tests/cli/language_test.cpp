@@ -39,8 +39,8 @@ class LanguageTest : public korvex::testing::SimulatedLineFixture {
         SimulatedLineFixture::SetUp();
         const std::string scenario = File("steady.ini");
         std::ofstream(scenario) << "[station 1]\npv = 40.0\nsv = 40.0\npv-noise = off\n"
-                                   "[station 5]\npv-error = 3\n";
-        StartLine({"--scenario", scenario, "1:KVM", "5:KVL"});
+                                   "[station 5]\npv-error = 3\n[station 7]\nexception = 100%\n";
+        StartLine({"--scenario", scenario, "1:KVM", "5:KVL", "7:KVM"});
     }
 };
 
@@ -78,6 +78,30 @@ TEST_F(LanguageTest, AVerbsErrorComesInTheChosenLanguage) {
     }
 }
 
+TEST_F(LanguageTest, APortOrAStationThatFailsIsToldInTheChosenLanguage) {
+    const std::string missing = File("no-such-tty");
+    for (const bool english : {false, true}) {
+        const char* lang = english ? "en" : "zh";
+        const CliRun port = Run({"monitor", "--port", missing, "--station", "1", "--lang", lang});
+        EXPECT_EQ(port.Exit, 1) << port.Err;
+        if (english) {
+            EXPECT_NE(port.Err.find("korvex-cli: " + missing), std::string::npos) << port.Err;
+            EXPECT_FALSE(HasChinese(port.Err)) << port.Err;
+        } else {
+            EXPECT_EQ(port.Err, "korvex-cli: " + missing + " 无法开启: 设备不存在\n");
+        }
+        // Every request refused: the controller's exception text after the station.
+        const CliRun refused =
+            Run({"params", "show", "--port", m_link, "--station", "7", "--lang", lang});
+        EXPECT_EQ(refused.Exit, 1) << refused.Err;
+        EXPECT_NE(refused.Err.find("korvex-cli: station 7: "), std::string::npos) << refused.Err;
+        if (english)
+            EXPECT_FALSE(HasChinese(refused.Err)) << refused.Err;
+        else
+            EXPECT_TRUE(HasChinese(refused.Err)) << refused.Err;
+    }
+}
+
 TEST_F(LanguageTest, MonitorInEnglishKeepsTheLinesFormAndItsJsonIsTheSameInBothLanguages) {
     std::map<int, QJsonObject> json[2];
     std::vector<std::string> text[2];
@@ -92,6 +116,14 @@ TEST_F(LanguageTest, MonitorInEnglishKeepsTheLinesFormAndItsJsonIsTheSameInBothL
         ASSERT_EQ(t.Exit, 0) << t.Err;
         text[english] = Lines(t.Out, "cycle ");
         EXPECT_FALSE(HasChinese(t.Out + t.Err)) << lang << ": " << t.Out << t.Err;
+        // The PV error's words are for the person reading the line.
+        const CliRun e =
+            Run({"monitor", "--port", m_link, "--station", "5", "--count", "1", "--lang", lang});
+        ASSERT_EQ(e.Exit, 0) << e.Err;
+        const std::vector<std::string> line = Lines(e.Out, "cycle 1 slot 1 station 5 KVL  PV ");
+        ASSERT_EQ(line.size(), 1u) << e.Out;
+        EXPECT_EQ(HasChinese(line[0]), !english) << line[0];
+        if (!english) EXPECT_NE(line[0].find("  PV 传感器未接  SV "), std::string::npos) << line[0];
     }
     // What the controller shows for its PV error is a value for scripts: unchanged.
     ASSERT_EQ(json[1].size(), 2u);
