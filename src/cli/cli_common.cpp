@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "cli/cli_texts.h"
 #include "link/config_file.h"
 #include "link/controller_words.h"
 #include "link/link_settings.h"
@@ -24,6 +25,7 @@ QString FromStd(const std::string& s) {
 QString FromStd(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+QString Said(std::string_view text) { return FromStd(korvex::text::Tr(text)); }
 
 void PrintLine(const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -108,15 +110,15 @@ void AddJsonOption(QCommandLineParser& parser) {
 
 std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& setup) {
     const link::ConfigFile config = link::ConfigFile::Load(link::ConfigFilePath());
-    for (const auto& w : config.Warnings) setup.Warnings << FromStd(w);
+    for (const auto& w : config.Warnings) setup.Warnings << Said(w);
     platform::ComPortListing listing = platform::ListComPorts(config);
     setup.State.ComPorts = listing.Table;
-    for (const auto& w : listing.Warnings) setup.Warnings << FromStd(w);
+    for (const auto& w : listing.Warnings) setup.Warnings << Said(w);
     std::vector<std::string> wordWarnings;
     setup.State.ControllerWords = link::LoadControllerWords(config, &wordWarnings);
     setup.State.RtuGapMs = link::LoadRtuGapMs(config, &wordWarnings);
     setup.State.FastReplyMs = setup::LoadFastReplyMs(config, &wordWarnings);
-    for (const auto& w : wordWarnings) setup.Warnings << FromStd(w);
+    for (const auto& w : wordWarnings) setup.Warnings << Said(w);
     // Only the verbs that poll several stations take --rtu-gap.
     if (parser.optionNames().contains("rtu-gap")) {
         const auto ms = link::ParseRtuGapMs(parser.value("rtu-gap").toStdString());
@@ -141,21 +143,17 @@ std::optional<QString> PrepareLink(const QCommandLineParser& parser, LinkSetup& 
     std::error_code ec;
     if (!link::LoadLinkSettingsOrDefault(s, file, setup.State.ComPorts, &problem)) {
         if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
-            setup.Warnings << FromStd(problem) + "; using the default link settings";
+            setup.Warnings << Said(problem) + "; using the default link settings";
     } else if (const auto bad = link::LinkSettingsWordProblems(s.Word); !bad.empty()) {
         // The fields that no port can use take the default's, so that what is shown (the
         // port: line) is what is used.
         QStringList fields;
-        for (const auto& b : bad) fields << FromStd(b);
+        for (const auto& b : bad) fields << Said(b);
         const int used = link::ReplaceUnusableFields(
             s.Word, link::DefaultLinkSettingsWord(setup.State.ComPorts));
-        setup.Warnings << FromStd(file.string()) +
-                              QString(
-                                  ": 联机设定字 %1 的栏位超出范围: %2; 这些栏位改用预设值 "
-                                  "(使用设定字 %3)")
-                                  .arg(s.Word)
-                                  .arg(fields.join(", "))
-                                  .arg(used);
+        setup.Warnings << FromStd(korvex::text::TrArg(
+            text::WordFieldsOutOfRange, {file.string(), std::to_string(s.Word),
+                                         fields.join(", ").toStdString(), std::to_string(used)}));
         s.Word = used;
     }
     link::DecodeLinkSettings(s);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "link/program_state.h"
+#include "link/tr.h"
 
 namespace korvex::cli {
 
@@ -80,6 +81,9 @@ QString Printable(std::string_view bytes);
 void PrintJson(const QJsonObject& object);
 
 QString FromStd(const std::string& s);
+// A text for a person (an engine's message, a caption, a list item), in the operator's
+// language; what is for scripts (JSON keys, values a script compares) stays FromStd.
+QString Said(std::string_view text);
 QString FromStd(std::string_view s);
 
 // "korvex-cli VERB SUB ...": the arguments without the sub-command, for the verb's parser.

@@ -20,7 +20,7 @@ EngineEnding::EngineEnding(monitor::MonitorEngine& engine) : m_engine(engine) {
 }
 
 void EngineEnding::EndOnPortError(const link::PortError& error) {
-    PrintError(FromStd(error.Message));
+    PrintError(Said(error.Message));
     m_stopping = true;
     m_exitCode = kExitFailure;
     QCoreApplication::exit(m_exitCode);
@@ -57,7 +57,7 @@ void EngineEnding::EndOnInterrupt(int code, std::function<QString()> unfinished)
 
 void EngineEnding::WatchOneStation(int address, const QString& port) {
     m_engine.ExchangeFailed = [](int, int station, link::ExchangeResult, const std::string& text) {
-        PrintError(QString("station %1: %2").arg(station).arg(FromStd(text)));
+        PrintError(QString("station %1: %2").arg(station).arg(Said(text)));
     };
     m_engine.DisplayChanged = [this, address, port] {
         m_engine.Display().TakeChanges();

@@ -122,8 +122,7 @@ MqttParse ParseMqttOptions(const QCommandLineParser& parser, const LinkSetup& li
         QString::fromStdString(config.Value("mqtt", "Writes").value_or("")).trimmed().toLower() ==
         "on";
     setup.Writes = parser.isSet("mqtt-writes") && writesAllowed;
-    if (parser.isSet("mqtt-writes") && !writesAllowed)
-        PrintError(QString::fromUtf8(mqtt::texts::kWritesOff));
+    if (parser.isSet("mqtt-writes") && !writesAllowed) PrintError(Said(mqtt::texts::kWritesOff));
     if (const auto ca = setting("mqtt-ca", "CaFile")) setup.Client.CaFile = ToStd(*ca);
     if (const auto file = setting("mqtt-credentials", "Credentials")) {
         const auto credentials = mqtt::LoadCredentials(ToStd(*file), problem);

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "cli/cli_common.h"
 #include "link/register_map.h"
 #include "mqtt/mqtt_texts.h"
 #include "params/parameter_write.h"
@@ -47,7 +48,8 @@ void MqttWrites::Answer(const Pending& p, bool written, const QString& error) {
     o["request"] = p.What;
     o["value"] = p.Value;
     o["result"] = written ? "written" : "refused";
-    o["error"] = written ? QJsonValue() : QJsonValue(error);
+    // The reason is for the person who asked; "result" is what a script tests.
+    o["error"] = written ? QJsonValue() : QJsonValue(Said(error.toStdString()));
     if (Result) Result(p.Station, o);
 }
 

@@ -54,7 +54,7 @@ void DailyRecordFiles::Cycle(const monitor::MonitorEngine& engine) {
     record[23] = static_cast<std::uint8_t>(t.msec() % 256);
     record[24] = recorder::kEndMark;
     if (ready) ready = m_writer.Append(record);
-    if (!ready && !m_failing) PrintError(FromStd(m_writer.LastError()));
+    if (!ready && !m_failing) PrintError(Said(m_writer.LastError()));
     m_failing = !ready;
 }
 

@@ -87,7 +87,8 @@ QJsonObject StationJson(const SlotReport& r) {
     o["alarms"] = QJsonArray{r.Alarms[0], r.Alarms[1], r.Alarms[2]};
     o["program"] = r.Program.isEmpty() ? QJsonValue() : QJsonValue(r.Program);
     o["lamp"] = r.Lamp;
-    o["error"] = r.Message.isEmpty() ? QJsonValue() : QJsonValue(r.Message);
+    // The message is for a person reading the log; "lamp" and "pvError" are what a script tests.
+    o["error"] = r.Message.isEmpty() ? QJsonValue() : QJsonValue(Said(r.Message.toStdString()));
     // Only what the station reported: a consumer tells "not reported" from a value.
     if (r.PvError != 0) {
         o["pvErrorCode"] = PvErrorCode(r.PvError);

@@ -35,7 +35,7 @@ int RunExport(const QStringList& arguments) {
         result = recorder::ExportRecordsAsCsv(recordPath, std::cout);
     }
     if (!result.Ok) {
-        PrintError(FromStd(result.Error));
+        PrintError(Said(result.Error));
         return kExitFailure;
     }
     return kExitOk;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/cli_common.h"
+#include "cli/cli_texts.h"
 #include "cli/verbs.h"
 
 namespace korvex::cli {
@@ -18,7 +19,7 @@ using firmware::OpenVerdict;
 
 // The password from standard input, asked for on a terminal and not echoed.
 std::optional<std::string> ReadPasswordFromInput() {
-    return ReadHiddenLine("更新程序有密码保护,请输入密码: ");
+    return ReadHiddenLine(korvex::text::Tr(cli::text::FirmwarePasswordPrompt));
 }
 
 std::optional<std::string> ReadPasswordFile(const std::string& path) {
@@ -45,18 +46,18 @@ void PrintDescription(const firmware::ImageDescription& d, const firmware::Firmw
         }
         o["updatable"] = d.UpdateEnabled;
         if (!d.UpdateEnabled) {
-            o["message"] = FromStd(!d.BoxText.empty()      ? d.BoxText
-                                   : !d.StatusText.empty() ? d.StatusText
-                                                           : d.FileNameText);
+            o["message"] = Said(!d.BoxText.empty()      ? d.BoxText
+                                : !d.StatusText.empty() ? d.StatusText
+                                                        : d.FileNameText);
         }
         PrintJson(o);
         return;
     }
-    if (!d.ModelText.empty()) PrintLine("model\t" + FromStd(d.ModelText));
-    if (!d.VersionText.empty()) PrintLine("version\t" + FromStd(d.VersionText));
+    if (!d.ModelText.empty()) PrintLine("model\t" + Said(d.ModelText));
+    if (!d.VersionText.empty()) PrintLine("version\t" + Said(d.VersionText));
     if (stored) {
         PrintLine("records\t" + RecordsText(store));
-        PrintLine("checksum\t" + FromStd(d.ChecksumText));
+        PrintLine("checksum\t" + Said(d.ChecksumText));
     }
 }
 
@@ -119,16 +120,16 @@ std::optional<int> OpenImageForVerb(const QCommandLineParser& parser, const std:
         case OpenVerdict::Valid:
             return std::nullopt;
         case OpenVerdict::NoRecords:
-            PrintError(FromStd(description.StatusText));
+            PrintError(Said(description.StatusText));
             break;
         case OpenVerdict::CannotOpen:
         case OpenVerdict::NoMemory:
-            PrintError(FromStd(description.BoxCaption) + ": " + FromStd(description.BoxText) +
-                       " (" + FromStd(path) + ")");
+            PrintError(Said(description.BoxCaption) + ": " + Said(description.BoxText) + " (" +
+                       FromStd(path) + ")");
             break;
         case OpenVerdict::DataLengthError:
         case OpenVerdict::ChecksumMismatch:
-            PrintError(FromStd(description.FileNameText));
+            PrintError(Said(description.FileNameText));
             break;
     }
     return kExitFailure;

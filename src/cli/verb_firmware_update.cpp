@@ -82,7 +82,7 @@ int RunFirmwareUpdate(const QStringList& arguments) {
         return *refused;
     const auto image = firmware::UpdateImageOf(store);
     if (!image || firmware::RefuseImage(*image)) {
-        PrintError(image ? FromStd(*firmware::RefuseImage(*image)) : "the image is not valid");
+        PrintError(image ? Said(*firmware::RefuseImage(*image)) : "the image is not valid");
         return kExitFailure;
     }
     const bool kvn = image->Model == firmware::ImageModel::Kvn;
@@ -99,17 +99,17 @@ int RunFirmwareUpdate(const QStringList& arguments) {
     std::string portFailure;
     engine.PortFailed = [&](const link::PortError& e) {
         portFailure = e.Message;
-        PrintError(FromStd(e.Message));
+        PrintError(Said(e.Message));
     };
     // The notices hold the sequence as long as the window's do: the KVN takes that time to
     // start its boot loader.
     engine.ShowNotice = [](firmware::NoticeKind kind, std::function<void()> closed) {
         const firmware::NoticeText text = firmware::Notice(kind);
-        PrintError(FromStd(text.Line1) + "  " + FromStd(text.Line2));
+        PrintError(Said(text.Line1) + "  " + Said(text.Line2));
         QTimer::singleShot(text.CloseAfterMs, QCoreApplication::instance(), closed);
     };
     engine.Finished = [&](bool verified) {
-        PrintError(FromStd(engine.View().ErrMess));
+        PrintError(Said(engine.View().ErrMess));
         exitCode = verified ? kExitOk : kExitFailure;
         QTimer::singleShot(0, QCoreApplication::instance(),
                            [&] { QCoreApplication::exit(exitCode); });
@@ -124,7 +124,7 @@ int RunFirmwareUpdate(const QStringList& arguments) {
     engine.FormShow();
     engine.SetImage(*image);
     if (!engine.UpDateBtClick(station)) {
-        if (engine.View().ErrMess != portFailure) PrintError(FromStd(engine.View().ErrMess));
+        if (engine.View().ErrMess != portFailure) PrintError(Said(engine.View().ErrMess));
         return kExitFailure;
     }
     QCoreApplication::exec();

@@ -36,9 +36,9 @@ QString ItemLine(int index, const menus::MenuAttributes& a) {
     const auto level = menus::LevelChoiceText(a.Level[at]);
     const auto hide = menus::HideChoiceText(a.Hide[at]);
     return QString("%1\t%2\t%3\t%4")
-        .arg(FromStd(menus::ItemLabel(index)), FromStd(menus::ItemName(index)),
-             level.empty() ? QString::number(a.Level[at]) : FromStd(level),
-             hide.empty() ? QString::number(a.Hide[at]) : FromStd(hide));
+        .arg(Said(menus::ItemLabel(index)), Said(menus::ItemName(index)),
+             level.empty() ? QString::number(a.Level[at]) : Said(level),
+             hide.empty() ? QString::number(a.Hide[at]) : Said(hide));
 }
 
 QJsonObject ItemJson(int index, const menus::MenuAttributes& a) {
@@ -58,7 +58,7 @@ class MenuRun final : public StationRun {
   public:
     explicit MenuRun(LinkSetup& setup) : StationRun(setup), Transfer(m_engine) {
         m_engine.FormShow();
-        Transfer.ShowMessage = [](const menus::MenuNotice& n) { PrintError(FromStd(n.Text)); };
+        Transfer.ShowMessage = [](const menus::MenuNotice& n) { PrintError(Said(n.Text)); };
     }
     ~MenuRun() override { Transfer.Ended = nullptr; }
 
@@ -98,9 +98,12 @@ class MenuRun final : public StationRun {
 int RunMenuRead(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Identify a KV7, read the level and hide attribute of its 93 menu items as the window's "
-        "\"读取全部\" does and save them as a .m$s file (written whole through a temporary "
-        "file). Exit 1 when the station is no KV7, the read is broken off or the save fails.");
+        QString(
+            "Identify a KV7, read the level and hide attribute of its 93 menu items as the "
+            "window's "
+            "\"%1\" does and save them as a .m$s file (written whole through a temporary "
+            "file). Exit 1 when the station is no KV7, the read is broken off or the save fails.")
+            .arg(Said(KX_TR("读取全部"))));
     AddStationToFileOptions(parser, "menu read", ".m$s");
     AddJsonOption(parser);
     int station = 0;
@@ -133,10 +136,12 @@ int RunMenuRead(const QStringList& arguments) {
 int RunMenuWrite(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Open a .m$s file and write its 93 menu items to a KV7 as the window's \"写入全部\" "
-        "does, then read them all back and print every item that differs (item, name, "
-        "written, read). Exit 1 when the file is refused, the station is no KV7, the write or "
-        "the read-back is broken off, or an item differs.");
+        QString(
+            "Open a .m$s file and write its 93 menu items to a KV7 as the window's \"%1\" "
+            "does, then read them all back and print every item that differs (item, name, "
+            "written, read). Exit 1 when the file is refused, the station is no KV7, the write or "
+            "the read-back is broken off, or an item differs.")
+            .arg(Said(KX_TR("写入全部"))));
     parser.addHelpOption();
     parser.addPositionalArgument("menu", "The verb.");
     parser.addPositionalArgument("FILE", "The .m$s file.");
@@ -159,7 +164,7 @@ int RunMenuWrite(const QStringList& arguments) {
     // What the file's open says names the file.
     const auto shown = run.Transfer.ShowMessage;
     run.Transfer.ShowMessage = [&file](const menus::MenuNotice& n) {
-        PrintError(file + ": " + FromStd(n.Text));
+        PrintError(file + ": " + Said(n.Text));
     };
     const bool opened = run.Transfer.OpenFile(file.toStdString()) == menus::MenuFileResult::Good;
     run.Transfer.ShowMessage = shown;
@@ -234,15 +239,15 @@ int RunMenuShow(const QStringList& arguments) {
         case menus::MenuFileResult::Good:
             break;
         case menus::MenuFileResult::CannotOpen:
-            PrintError(file + ": " + FromStd(menus::text::CannotOpen));
+            PrintError(file + ": " + Said(menus::text::CannotOpen));
             return kExitFailure;
         case menus::MenuFileResult::WrongContent:
-            PrintError(file + ": " + FromStd(menus::text::WrongContent));
+            PrintError(file + ": " + Said(menus::text::WrongContent));
             return kExitFailure;
         case menus::MenuFileResult::BadAttribute:
-            PrintError(file + ": " + FromStd(menus::text::WrongContent) + " " +
-                       FromStd(menus::text::BadPair) +
-                       FromStd(menus::ItemLabel(read.BadIndex.value_or(0))));
+            PrintError(file + ": " + Said(menus::text::WrongContent) + " " +
+                       Said(menus::text::BadPair) +
+                       Said(menus::ItemLabel(read.BadIndex.value_or(0))));
             return kExitFailure;
     }
     for (int i = 0; i < menus::kMenuItemCount; ++i) {

@@ -66,12 +66,13 @@ void PrintReport(const SlotReport& r, int cycle, bool json) {
                        .arg(cycle)
                        .arg(r.Slot + 1)
                        .arg(r.Station)
-                       .arg(r.Model, r.Pv, r.Sv, r.Unit, Percent(r.Output1), Percent(r.Output2));
+                       .arg(r.Model, Said(r.Pv.toStdString()), Said(r.Sv.toStdString()), r.Unit,
+                            Percent(r.Output1), Percent(r.Output2));
     line += "  alarms " + AlarmsText(r);
-    if (!r.Program.isEmpty()) line += "  program " + r.Program;
+    if (!r.Program.isEmpty()) line += "  program " + Said(r.Program.toStdString());
     line += QString("  lamp %1  requests %2  errors %3").arg(r.Lamp).arg(r.Requests).arg(r.Errors);
     if (r.CycleMs) line += QString("  cycle-time %1 ms").arg(*r.CycleMs);
-    if (!r.Message.isEmpty()) line += "  error: " + r.Message;
+    if (!r.Message.isEmpty()) line += "  error: " + Said(r.Message.toStdString());
     PrintLine(line);
 }
 
@@ -83,9 +84,9 @@ QString ChangeLine(const SlotReport& r) {
         const QString name = RunStopName(*r.RunStop);
         line += "  " + (name.isEmpty() ? QString("run/stop %1").arg(*r.RunStop) : name);
     }
-    if (r.PvError != 0) line += "  PV " + r.Pv;
+    if (r.PvError != 0) line += "  PV " + Said(r.Pv.toStdString());
     if (!r.Program.isEmpty()) line += "  program";
-    if (!r.Message.isEmpty()) line += "  error: " + r.Message;
+    if (!r.Message.isEmpty()) line += "  error: " + Said(r.Message.toStdString());
     return line;
 }
 
@@ -226,14 +227,14 @@ int RunMonitor(const QStringList& arguments) {
             QJsonObject j;
             j["write"] = what;
             j["echoed"] = good;
-            if (!good) j["error"] = FromStd(link::ExchangeResultText(o.Result));
+            if (!good) j["error"] = Said(link::ExchangeResultText(o.Result));
             PrintJson(j);
         } else {
             // A refusal's reason follows on standard error, with the exchange that failed.
             const QString outcome = good ? "echoed"
                                     : o.Result == link::ExchangeResult::ExceptionReply
                                         ? "refused"
-                                        : FromStd(link::ExchangeResultText(o.Result));
+                                        : Said(link::ExchangeResultText(o.Result));
             PrintLine("write " + what + ": " + outcome);
         }
         if (!good) ending.Fail(kExitFailure);
@@ -243,7 +244,7 @@ int RunMonitor(const QStringList& arguments) {
     engine.ExchangeFailed = [&](int slot, int address, link::ExchangeResult,
                                 const std::string& text) {
         if (writes) writes->OnExchangeFailed(text);
-        PrintError(QString("slot %1 station %2: %3").arg(slot + 1).arg(address).arg(FromStd(text)));
+        PrintError(QString("slot %1 station %2: %3").arg(slot + 1).arg(address).arg(Said(text)));
     };
     // --count counts the cycles attempted: a cycle ends when the walk passes the last status
     // step, or when a station failed for good in it.
@@ -305,9 +306,9 @@ int RunMonitor(const QStringList& arguments) {
     // Unlike the verbs that ask once, the monitor waits for a device that went away and goes on
     // when it is back.
     engine.DeviceLost = [](const link::PortError&, const std::string& text) {
-        PrintError(FromStd(text));
+        PrintError(Said(text));
     };
-    engine.DeviceBack = [](const std::string& text) { PrintError(FromStd(text)); };
+    engine.DeviceBack = [](const std::string& text) { PrintError(Said(text)); };
     // Ctrl+C: the request on the line may finish, but within one tick the program ends; before
     // the first cycle's report nothing was monitored, and a script must not take that for
     // success.

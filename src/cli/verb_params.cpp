@@ -99,7 +99,7 @@ int RunParamsShow(const QStringList& arguments) {
                 o["value"] = FromStd(f.Value);
                 PrintJson(o);
             } else {
-                PrintLine(FromStd(f.Name) + "\t" + FromStd(f.Caption) + "\t" + FromStd(f.Value));
+                PrintLine(Said(f.Name) + "\t" + Said(f.Caption) + "\t" + Said(f.Value));
             }
         }
         printed = true;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/cli_common.h"
+#include "cli/cli_texts.h"
 #include "cli/engine_ending.h"
 #include "cli/interrupt.h"
 #include "link/link_settings.h"
@@ -33,7 +34,7 @@ using params::PasswordOutcome;
 // The password from standard input, asked for on a terminal and not echoed; blanks and a
 // carriage return after it are dropped.
 std::optional<std::string> ReadPasswordLine() {
-    std::optional<std::string> line = ReadHiddenLine("密码 (4 位十六进制数字): ");
+    std::optional<std::string> line = ReadHiddenLine(korvex::text::Tr(cli::text::PasswordPrompt));
     while (line && !line->empty() &&
            (line->back() == '\r' || line->back() == ' ' || line->back() == '\t'))
         line->pop_back();
@@ -60,30 +61,29 @@ void PrintState(const monitor::MonitorStation& station, const params::PasswordOp
                 bool json) {
     const monitor::StationStatus& s = station.Status;
     const int level = link::ProtectionLevelOfCode(s.ProtectionCode);
-    const QString levelText = FromStd(std::string(params::kProtectionLevelItems[level]));
+    const QString levelText = Said(std::string(params::kProtectionLevelItems[level]));
     if (json) {
         QJsonObject o;
         o["station"] = station.Address;
         o["level"] = level;
-        o["levelText"] = levelText;
+        o["levelText"] = FromStd(std::string(params::kProtectionLevelItems[level]));
         QJsonArray passwords;
         for (int n = 0; n < 3; ++n) passwords.append(((s.PasswordBits >> n) & 1) != 0);
         o["passwords"] = passwords;
         o["outcome"] = OutcomeName(op.Outcome());
-        if (!op.Reason().empty()) o["reason"] = FromStd(op.Reason());
+        if (!op.Reason().empty()) o["reason"] = Said(op.Reason());
         PrintJson(o);
         return;
     }
     QString line =
         QString("station %1: level %2 \"%3\"").arg(station.Address).arg(level).arg(levelText);
     for (int n = 0; n < 3; ++n)
-        line +=
-            QString("  password %1 %2")
-                .arg(n + 1)
-                .arg(FromStd(std::string(params::kPasswordListItems[(s.PasswordBits >> n) & 1])));
+        line += QString("  password %1 %2")
+                    .arg(n + 1)
+                    .arg(Said(std::string(params::kPasswordListItems[(s.PasswordBits >> n) & 1])));
     line += "  " + OutcomeName(op.Outcome());
     PrintLine(line);
-    if (!op.Reason().empty()) PrintError(FromStd(op.Reason()));
+    if (!op.Reason().empty()) PrintError(Said(op.Reason()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "cli/cli_common.h"
+#include "cli/cli_texts.h"
 #include "cli/engine_ending.h"
 #include "cli/interrupt.h"
 #include "link/catalogue.h"
@@ -62,8 +63,8 @@ std::optional<EditKind> KindOf(const QString& name) {
 QString RefusalText(params::WriteVerdict verdict) {
     if (verdict == params::WriteVerdict::NoRegister ||
         verdict == params::WriteVerdict::NotPermitted)
-        return FromStd(link::msg::IllegalFunctionOrModel);
-    return FromStd(params::VerdictText(verdict));
+        return Said(link::msg::IllegalFunctionOrModel);
+    return Said(params::VerdictText(verdict));
 }
 
 QString Hex4(std::uint16_t v) { return QString("%1").arg(v, 4, 16, QChar('0')).toUpper(); }
@@ -171,7 +172,7 @@ int RunParamsSet(const QStringList& arguments) {
     EngineEnding ending(engine);
     QString lastFailure;
     engine.ExchangeFailed = [&](int, int, link::ExchangeResult, const std::string& text) {
-        lastFailure = FromStd(text);
+        lastFailure = Said(text);
     };
 
     // One edit at a time: decided once the block has been read, then its write's echo and the
@@ -215,7 +216,10 @@ int RunParamsSet(const QStringList& arguments) {
             if (edit.Kind == EditKind::Typed) {
                 const int max = params::MaxInputLength(name, context.Model, context.DecimalSetting);
                 if (edit.Value.size() > max) {
-                    report(edit, QString("输入超过 %1 个字元").arg(max), false, {}, {}, {}, {});
+                    report(edit,
+                           FromStd(
+                               korvex::text::TrArg(cli::text::InputTooLong, {std::to_string(max)})),
+                           false, {}, {}, {}, {});
                     continue;
                 }
                 d = editor.TypedValue(name, value);
@@ -263,7 +267,7 @@ int RunParamsSet(const QStringList& arguments) {
             } else {
                 const QString why = !lastFailure.isEmpty()
                                         ? lastFailure
-                                        : FromStd(link::ExchangeResultText(outcome->Result));
+                                        : Said(link::ExchangeResultText(outcome->Result));
                 report(edit, "refused by the station: " + why, false, written->Register,
                        written->Value, back,
                        back ? ValueText(edit, context, *back) : QString("not read back"));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cli/cli_common.h"
+#include "cli/cli_texts.h"
 #include "cli/engine_ending.h"
 #include "link/register_map.h"
 #include "monitor/control_names.h"
@@ -57,11 +58,11 @@ std::optional<QString> FileOperand(const QCommandLineParser& parser, const QStri
 QString OpenFailureText(params::FileOpenResult result) {
     switch (result) {
         case params::FileOpenResult::CannotOpen:
-            return FromStd(tt::CannotOpen);
+            return Said(tt::CannotOpen);
         case params::FileOpenResult::CannotRead:
-            return FromStd(tt::CannotRead);
+            return Said(tt::CannotRead);
         default:
-            return FromStd(tt::WrongLength);
+            return Said(tt::WrongLength);
     }
 }
 
@@ -93,7 +94,7 @@ class TransferOutput {
             m_label.clear();
             return;
         }
-        const QString label = FromStd(display.At(names::ProgressLb).Text.value_or(""));
+        const QString label = Said(display.At(names::ProgressLb).Text.value_or(""));
         if (label != m_label) {
             EndProgressLine();
             m_label = label;
@@ -128,10 +129,12 @@ class TransferOutput {
 void PrintReport(const params::TransferReport& r, bool json) {
     const QString kind = FromStd(r.Compare ? tt::CompareCaption : tt::VerifyCaption);
     if (!json)
-        PrintLine(FromStd(text::TrArg(r.Compare ? tt::CompareReportHead : tt::VerifyReportHead,
-                                      {std::to_string(r.Address), link::ModelName(r.Model)})));
+        PrintLine(
+            FromStd(korvex::text::TrArg(r.Compare ? tt::CompareReportHead : tt::VerifyReportHead,
+                                        {std::to_string(r.Address), link::ModelName(r.Model)})));
     for (const params::ReportRow& row : r.Rows) {
         const QString check = FromStd(params::ItemCheckText(row.Check));
+        const QString checkSaid = Said(params::ItemCheckText(row.Check));
         if (json) {
             QJsonObject o;
             o["station"] = r.Address;
@@ -145,8 +148,8 @@ void PrintReport(const params::TransferReport& r, bool json) {
         } else {
             PrintLine(QString("%1\t%2\t%3\t%4\t%5\t%6")
                           .arg(row.Item.Index)
-                          .arg(Hex4(row.Item.Register), FromStd(row.Caption), Hex4(row.Item.Value),
-                               row.Controller ? Hex4(*row.Controller) : QString("-"), check));
+                          .arg(Hex4(row.Item.Register), Said(row.Caption), Hex4(row.Item.Value),
+                               row.Controller ? Hex4(*row.Controller) : QString("-"), checkSaid));
         }
     }
     if (json) {
@@ -158,11 +161,11 @@ void PrintReport(const params::TransferReport& r, bool json) {
         o["clean"] = r.Clean();
         o["differs"] = r.Count(params::ItemCheck::Differs);
         o["refused"] = r.Count(params::ItemCheck::Refused);
-        if (!r.Abandoned.empty()) o["abandoned"] = FromStd(r.Abandoned);
-        o["summary"] = FromStd(r.Summary());
+        if (!r.Abandoned.empty()) o["abandoned"] = Said(r.Abandoned);
+        o["summary"] = Said(r.Summary());
         PrintJson(o);
     } else {
-        PrintLine(FromStd(r.Summary()));
+        PrintLine(Said(r.Summary()));
     }
 }
 
@@ -174,7 +177,7 @@ class TransferRun final : public StationRun {
         : StationRun(setup), m_panel(m_engine.Display()), Transfer(m_engine, &m_panel) {
         WatchBlock(m_panel);
         m_engine.FormShow();
-        Transfer.ShowMessage = [this](const params::Notice& n) { Out.Line(FromStd(n.Text)); };
+        Transfer.ShowMessage = [this](const params::Notice& n) { Out.Line(Said(n.Text)); };
     }
     ~TransferRun() override {
         // The verb's handlers hold its locals, which go first; the transfer and the engine
@@ -267,7 +270,7 @@ class TransferRun final : public StationRun {
 bool OpenNamedFile(TransferRun& run, const QString& file) {
     const auto shown = run.Transfer.ShowMessage;
     run.Transfer.ShowMessage = [&](const params::Notice& n) {
-        run.Out.Line(file + ": " + FromStd(n.Text));
+        run.Out.Line(file + ": " + Said(n.Text));
     };
     const bool good = run.Transfer.OpenFile(file.toStdString()) == params::FileOpenResult::Good;
     run.Transfer.ShowMessage = shown;
@@ -276,7 +279,8 @@ bool OpenNamedFile(TransferRun& run, const QString& file) {
 
 // A question of the window answered from the command line, said on standard error.
 bool Answer(TransferOutput& out, const params::Notice& question, bool yes, const QString& why) {
-    out.Line(FromStd(question.Text) + (yes ? " 是" : " 否") + " (" + why + ")");
+    out.Line(FromStd(korvex::text::TrArg(yes ? cli::text::AnsweredYes : cli::text::AnsweredNo,
+                                         {korvex::text::Tr(question.Text), why.toStdString()})));
     return yes;
 }
 
@@ -325,11 +329,13 @@ std::optional<std::vector<int>> VerifyList(const QCommandLineParser& parser) {
 int RunParamsUpload(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Identify a station, read its parameter block, upload its parameter image as the "
-        "monitor's \"读取监控机台设定值\" does and save it as a .par file (written whole through "
-        "a temporary file: a failed save leaves the old file as it was). Progress and the "
-        "transfer's messages go to standard error; --json prints one object when the file is "
-        "saved. Exit 1 when the upload is abandoned or the save fails.");
+        QString(
+            "Identify a station, read its parameter block, upload its parameter image as the "
+            "monitor's \"%1\" does and save it as a .par file (written whole through "
+            "a temporary file: a failed save leaves the old file as it was). Progress and the "
+            "transfer's messages go to standard error; --json prints one object when the file is "
+            "saved. Exit 1 when the upload is abandoned or the save fails.")
+            .arg(Said(KX_TR("读取监控机台设定值"))));
     AddStationToFileOptions(parser, "params upload", ".par");
     AddJsonOption(parser);
     int station = 0;
@@ -359,12 +365,14 @@ int RunParamsUpload(const QStringList& arguments) {
 int RunParamsDownload(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Open a .par file and write it to a station as the monitor's \"参数值写入监控机台\" "
-        "does: the download table of the station's model, its rules and limits, the unlock "
-        "before the guarded items. The station is then read back and a report printed, one "
-        "line per item: index, register, caption, the value written, the controller's value "
-        "and the check. A file of another model is not written unless --any-model is given. "
-        "Exit 1 when an item differs or was refused, or the download was abandoned.");
+        QString(
+            "Open a .par file and write it to a station as the monitor's \"%1\" "
+            "does: the download table of the station's model, its rules and limits, the unlock "
+            "before the guarded items. The station is then read back and a report printed, one "
+            "line per item: index, register, caption, the value written, the controller's value "
+            "and the check. A file of another model is not written unless --any-model is given. "
+            "Exit 1 when an item differs or was refused, or the download was abandoned.")
+            .arg(Said(KX_TR("参数值写入监控机台"))));
     AddFileVerbOptions(parser);
     parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
     parser.addOption({"no-verify", "Do not read the station back; print only that it ended."});
@@ -421,10 +429,12 @@ int RunParamsDownload(const QStringList& arguments) {
 int RunParamsCompare(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Open a .par file, read a station's parameter image and compare each item a download "
-        "would write with what the station holds, without writing anything (the monitor's "
-        "\"比较档案与监控机台\"). The report as after a download. Exit 0 when all are equal, 1 "
-        "when any differs or the station could not be read.");
+        QString(
+            "Open a .par file, read a station's parameter image and compare each item a download "
+            "would write with what the station holds, without writing anything (the monitor's "
+            "\"%1\"). The report as after a download. Exit 0 when all are equal, 1 "
+            "when any differs or the station could not be read.")
+            .arg(Said(KX_TR("比较档案与监控机台"))));
     AddFileVerbOptions(parser);
     parser.addOption({"station", "Station address 1..247 (decimal).", "ADDR"});
     if (auto done = ParseVerbOptions(parser, WithoutSubCommand(arguments), 1)) return *done;
@@ -461,13 +471,15 @@ int RunParamsCompare(const QStringList& arguments) {
 int RunParamsBroadcast(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Open a .par file and broadcast it to every station on the line (address 0, no "
-        "reply), as the monitor's \"广播写入\" does. The download table follows the model of the "
-        "monitored station: --station, else the first --verify station, else station 1; a file "
-        "of another model is not sent unless --any-model is given. The broadcast question is "
-        "answered yes. Each --verify station (up to four, the monitor's slots, together with "
-        "--station) is then read back and reported as after a download. Exit 1 when any "
-        "differs or could not be read.");
+        QString(
+            "Open a .par file and broadcast it to every station on the line (address 0, no "
+            "reply), as the monitor's \"%1\" does. The download table follows the model of the "
+            "monitored station: --station, else the first --verify station, else station 1; a file "
+            "of another model is not sent unless --any-model is given. The broadcast question is "
+            "answered yes. Each --verify station (up to four, the monitor's slots, together with "
+            "--station) is then read back and reported as after a download. Exit 1 when any "
+            "differs or could not be read.")
+            .arg(Said(KX_TR("广播写入"))));
     AddFileVerbOptions(parser);
     parser.addOption({"station", "The monitored station 1..247 (decimal).", "ADDR"});
     parser.addOption({"verify", "Stations to read back afterwards, e.g. 3,4.", "N,M,..."});
@@ -654,7 +666,7 @@ int RunParamsInfo(const QStringList& arguments) {
         }
         QString line = QString("%1\t%2\t%3\t%4")
                            .arg(p.Item.Index)
-                           .arg(Hex4(p.Item.Register), FromStd(p.Caption), Hex4(p.Item.Value));
+                           .arg(Hex4(p.Item.Register), Said(p.Caption), Hex4(p.Item.Value));
         if (p.PassedOver) line += "\tpassed over";
         if (depends)
             line += "\tdepends on the station: passed over without its remote input option";

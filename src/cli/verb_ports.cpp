@@ -39,7 +39,7 @@ int RunPorts(const QStringList& arguments) {
     if (auto done = ParseVerbOptions(parser, arguments)) return *done;
     const bool json = parser.isSet("json");
     const platform::ComPortListing listing = platform::ListComPorts();
-    for (const auto& w : listing.Warnings) PrintError(FromStd(w));
+    for (const auto& w : listing.Warnings) PrintError(Said(w));
 
     for (int n = 1; n <= link::kMaxComNumber; ++n) {
         const link::ComPortEntry& e = listing.Table.Ports[static_cast<std::size_t>(n)];
@@ -59,7 +59,7 @@ int RunPorts(const QStringList& arguments) {
             (e.DevicePath.empty() ? QString("-") : FromStd(e.DevicePath)).leftJustified(28) +
             (e.Present ? QString("present") : QString("absent")).leftJustified(9);
         if (e.Source != link::ComPortSource::None) line += SourceName(e.Source);
-        if (!e.Description.empty()) line += "  " + FromStd(e.Description);
+        if (!e.Description.empty()) line += "  " + Said(e.Description);
         PrintLine(line.trimmed());
     }
     if (!json) {

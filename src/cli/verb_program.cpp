@@ -40,9 +40,7 @@ class ProgramRun final : public StationRun {
           Transfer(m_engine, setup.State, Set, m_view) {
         WatchBlock(m_panel);
         m_engine.FormShow();
-        Transfer.ShowMessage = [](const programs::ProgramNotice& n) {
-            PrintError(FromStd(n.Text));
-        };
+        Transfer.ShowMessage = [](const programs::ProgramNotice& n) { PrintError(Said(n.Text)); };
         Transfer.Kv7StartReading = [this] {
             return programs::Kv7Start{m_panel.Image().StartPattern, m_panel.Image().StartStep};
         };
@@ -93,36 +91,36 @@ std::optional<ProgramSet> OpenAnyFile(const QString& path) {
         if (result == programs::ProgramFileResult::CannotOpen) break;
     }
     PrintError(path + ": " +
-               FromStd(result == programs::ProgramFileResult::CannotOpen
-                           ? programs::text::CannotOpen
-                           : programs::text::BadContent));
+               Said(result == programs::ProgramFileResult::CannotOpen
+                        ? programs::text::CannotOpen
+                        : programs::text::BadContent));
     return std::nullopt;
 }
 
 void PrintSet(const ProgramSet& set) {
     QString head =
         QString("%1: %2 %3")
-            .arg(FromStd(programs::FamilyName(set.Kind)), FromStd(programs::text::StartProgram))
+            .arg(Said(programs::FamilyName(set.Kind)), Said(programs::text::StartProgram))
             .arg(set.StartProgram);
     if (set.Kind == Family::Kv7)
-        head += QString(", %1 %2").arg(FromStd(programs::text::StartStep)).arg(set.StartStep);
+        head += QString(", %1 %2").arg(Said(programs::text::StartStep)).arg(set.StartStep);
     PrintLine(head);
     for (int p = 0; p < set.Programs(); ++p) {
         const auto pi = static_cast<std::size_t>(p);
         PrintLine(QString("%1: %2 %3, %4 %5, %6 %7")
-                      .arg(FromStd(programs::ProgramTitle(p)), FromStd(programs::text::ValidSteps))
+                      .arg(Said(programs::ProgramTitle(p)), Said(programs::text::ValidSteps))
                       .arg(set.LastStep[pi])
-                      .arg(FromStd(programs::text::Cycles))
+                      .arg(Said(programs::text::Cycles))
                       .arg(set.Cycles[pi])
-                      .arg(FromStd(programs::text::LinkProgram),
-                           FromStd(programs::LinkText(set.Kind, set.Link[pi]))));
+                      .arg(Said(programs::text::LinkProgram),
+                           Said(programs::LinkText(set.Kind, set.Link[pi]))));
         for (int s = 0; s <= set.EffectiveLastStep(p); ++s) {
             const auto k = static_cast<std::size_t>(set.StepIndex(p, s));
             PrintLine(QString("  %1 %2\t%3\t%4")
-                          .arg(FromStd(programs::text::StepPrefix))
+                          .arg(Said(programs::text::StepPrefix))
                           .arg(s)
-                          .arg(FromStd(programs::SetPointText(set.SetPoint[k])),
-                               FromStd(programs::TimeText(set.Time[k]))));
+                          .arg(Said(programs::SetPointText(set.SetPoint[k])),
+                               Said(programs::TimeText(set.Time[k]))));
         }
     }
 }
@@ -154,9 +152,10 @@ int PrintDifferences(const ProgramSet& written, const ProgramSet& read, bool jso
 int Upload(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Read the ramp/soak programs of a station as the program window's \"读取设定\" does "
-        "and save them as a .r$s file (written whole through a temporary file); --json "
-        "prints one object when the file is saved.");
+        QString("Read the ramp/soak programs of a station as the program window's \"%1\" does "
+                "and save them as a .r$s file (written whole through a temporary file); --json "
+                "prints one object when the file is saved.")
+            .arg(Said(KX_TR("读取设定"))));
     AddStationToFileOptions(parser, "program upload", ".r$s");
     AddJsonOption(parser);
     int station = 0;
@@ -171,7 +170,7 @@ int Upload(const QStringList& arguments) {
         std::string error;
         if (end != ProgramTransferEnd::UploadDone) return run.Ending.Finish(kExitFailure);
         if (!programs::WriteProgramFile(output.toStdString(), run.Set, &error))
-            return run.Fail(FromStd(programs::text::SaveFailed) + ": " + FromStd(error));
+            return run.Fail(Said(programs::text::SaveFailed) + ": " + Said(error));
         if (parser.isSet("json")) {
             QJsonObject o = SavedJson(station, output);
             o["family"] = FromStd(programs::FamilyName(run.Set.Kind));
@@ -188,10 +187,11 @@ int Upload(const QStringList& arguments) {
 int Download(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Write a .r$s file to a station as the program window's \"写入设定\" does, then read "
-        "the programs back and compare: one line per register that differs. Exit 1 on a "
-        "difference, a refused write or a file of the other family. --json: one object per "
-        "register that differs and a summary object.");
+        QString("Write a .r$s file to a station as the program window's \"%1\" does, then read "
+                "the programs back and compare: one line per register that differs. Exit 1 on a "
+                "difference, a refused write or a file of the other family. --json: one object per "
+                "register that differs and a summary object.")
+            .arg(Said(KX_TR("写入设定"))));
     parser.addHelpOption();
     parser.addPositionalArgument("program", "The verb.");
     parser.addPositionalArgument("FILE", "The .r$s file.");
@@ -291,8 +291,8 @@ int Plot(const QStringList& arguments) {
     std::string error;
     if (!PaintPng(preview.Width, preview.Height, drawing.Ops, png, error) ||
         !link::WriteWholeFile(output.toStdString(), png, ".korvex-png", &error)) {
-        PrintError(output + ": " + FromStd(programs::text::SaveFailed) +
-                   (error.empty() ? QString() : " (" + FromStd(error) + ")"));
+        PrintError(output + ": " + Said(programs::text::SaveFailed) +
+                   (error.empty() ? QString() : " (" + Said(error) + ")"));
         return kExitFailure;
     }
     return kExitOk;

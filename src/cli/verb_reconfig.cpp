@@ -95,13 +95,13 @@ int RunReconfig(const QStringList& arguments) {
     current.ParityCode = state.LinkSettings.ParityCode;
     current.StopBits = state.LinkSettings.StopBits;
     current.Rtu = state.LinkSettings.Rtu;
-    for (const auto& note : setup::MakeConsistent(current)) PrintError("current: " + FromStd(note));
+    for (const auto& note : setup::MakeConsistent(current)) PrintError("current: " + Said(note));
     setup::ControllerLink next = current;
     if (auto usage = ReadNewSettings(parser, next)) {
         PrintError(*usage);
         return kExitUsage;
     }
-    for (const auto& note : setup::MakeConsistent(next)) PrintError("new: " + FromStd(note));
+    for (const auto& note : setup::MakeConsistent(next)) PrintError("new: " + Said(note));
 
     platform::QtSerialPort port(state.ComPorts);
     platform::QtScheduler clock;
@@ -123,8 +123,8 @@ int RunReconfig(const QStringList& arguments) {
     };
     engine.ShowNotice = [&](setup::ReconfigNotice kind) {
         const bool changing = kind == setup::ReconfigNotice::Changing;
-        PrintLine(FromStd(changing ? link::msg::NoticeChanging1 : link::msg::NoticeSyncSet1) + " " +
-                  FromStd(changing ? link::msg::NoticeChanging2 : link::msg::NoticeSyncSet2));
+        PrintLine(Said(changing ? link::msg::NoticeChanging1 : link::msg::NoticeSyncSet1) + " " +
+                  Said(changing ? link::msg::NoticeChanging2 : link::msg::NoticeSyncSet2));
         // The pause after the settings write lets the controller settle; the closing notice
         // has nobody to wait for here.
         QTimer::singleShot(changing ? setup::kChangingNoticeMs : 0, [&] { engine.NoticeClosed(); });
@@ -132,7 +132,7 @@ int RunReconfig(const QStringList& arguments) {
     engine.Ended = [&](setup::ReconfigEnd end, const std::string& message) {
         if (end != setup::ReconfigEnd::Done) {
             if (end == setup::ReconfigEnd::BadInput) exitCode = kExitUsage;
-            PrintError(checking ? "check: " + FromStd(message) : FromStd(message));
+            PrintError(checking ? "check: " + Said(message) : Said(message));
             QCoreApplication::exit(exitCode);
             return;
         }
@@ -143,7 +143,7 @@ int RunReconfig(const QStringList& arguments) {
             return;
         }
         // Does it answer at its new address and settings?
-        PrintLine(FromStd(message));
+        PrintLine(Said(message));
         checking = true;
         QTimer::singleShot(0, [&] {
             if (!engine.Identify()) QCoreApplication::exit(exitCode);
@@ -151,7 +151,7 @@ int RunReconfig(const QStringList& arguments) {
     };
 
     router.PortLost = [&](const link::PortError& error) { engine.PortLost(error); };
-    PrintLine(FromStd(link::msg::KvnLinkSetting));
+    PrintLine(Said(link::msg::KvnLinkSetting));
     if (!engine.Start()) return exitCode;
     return QCoreApplication::exec();
 }

@@ -98,7 +98,8 @@ int RunRecord(const QStringList& arguments) {
     AddRtuGapOption(parser);
     if (auto done = ParseVerbOptions(parser, arguments)) return *done;
 
-    const std::optional<std::vector<int>> given = StationsOption(parser, recorder::kSlotCount, "one to ten");
+    const std::optional<std::vector<int>> given =
+        StationsOption(parser, recorder::kSlotCount, "one to ten");
     if (!given) return kExitUsage;
     const std::vector<int>& stations = *given;
     int interval = 1;
@@ -176,7 +177,7 @@ int RunRecord(const QStringList& arguments) {
     };
     std::string lastMessage;
     engine.ReplyFailed = [&](int slot, int, const std::string& text, bool dropped) {
-        PrintError(FromStd(text));
+        PrintError(Said(text));
         if (dropped)
             PrintError(QString("slot %1 station %2: three failures, dropped")
                            .arg(slot + 1)
@@ -186,7 +187,7 @@ int RunRecord(const QStringList& arguments) {
     // What else ErrMess says: the device gone and back, the record file failing.
     engine.ViewChanged = [&] {
         const std::string& message = engine.View().ErrMess;
-        if (message != lastMessage && !message.empty()) PrintError(FromStd(message));
+        if (message != lastMessage && !message.empty()) PrintError(Said(message));
         lastMessage = message;
     };
     engine.CycleCompleted = [&](const recorder::CycleReport& report) {

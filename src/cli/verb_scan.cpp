@@ -8,6 +8,7 @@
 #include <set>
 
 #include "cli/cli_common.h"
+#include "cli/cli_texts.h"
 #include "cli/interrupt.h"
 #include "cli/verbs.h"
 #include "link/main_port_router.h"
@@ -194,24 +195,25 @@ int RunScan(const QStringList& arguments) {
                        .arg(CombinationText(lastCombination))
                        .arg(discovery.ProbesSent())
                        .arg(discovery.ExpectedTotal())
-                       .arg(FromStd(discovery.RemainingLine)));
+                       .arg(Said(discovery.RemainingLine)));
     };
     // As the panel names them; a raw device server's line stays at its own set-up, which the
     // PC's link settings stand for.
     discovery.CombinationRefused = [&](int combination) {
-        QString line = "通讯埠无法设定, 未搜寻: " + CombinationText(combination);
-        if (port.KeepsLineSettings())
-            line += QString(" (原始串口服务器保持自己的通讯设定, 只搜寻 PC 联机设定 %1 %2%3%4)")
-                        .arg(state.LinkSettings.Baud)
-                        .arg(state.LinkSettings.DataBits)
-                        .arg(QChar("NEO"[state.LinkSettings.ParityCode % 3]))
-                        .arg(state.LinkSettings.StopBits);
-        PrintError(line);
+        const std::string combinationText = CombinationText(combination).toStdString();
+        const link::LinkSettings& s = state.LinkSettings;
+        PrintError(
+            FromStd(port.KeepsLineSettings()
+                        ? korvex::text::TrArg(
+                              cli::text::CombinationRefusedRaw,
+                              {combinationText, std::to_string(s.Baud), std::to_string(s.DataBits),
+                               std::string(1, "NEO"[s.ParityCode % 3]), std::to_string(s.StopBits)})
+                        : korvex::text::TrArg(cli::text::CombinationRefused, {combinationText})));
     };
     bool portFailed = false;
     discovery.PortMessage = [&](const std::string& m) {
         portFailed = true;
-        PrintError(FromStd(m));
+        PrintError(Said(m));
     };
     discovery.Ended = [&] {
         QCoreApplication::exit(discovery.HitsFound() > 0 && !portFailed ? kExitOk : kExitFailure);
@@ -222,11 +224,11 @@ int RunScan(const QStringList& arguments) {
 
     discovery.SetStartBtClick();
     if (!discovery.Searching()) {
-        PrintError(FromStd(discovery.StatusLine));
+        PrintError(Said(discovery.StatusLine));
         return discovery.HitsFound() > 0 && !portFailed ? kExitOk : kExitFailure;
     }
     const int code = QCoreApplication::exec();
-    PrintError(FromStd(discovery.StatusLine));
+    PrintError(Said(discovery.StatusLine));
     return code;
 }
 

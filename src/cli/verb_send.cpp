@@ -160,7 +160,7 @@ int RunSend(const QStringList& arguments) {
         }
         session.FieldsChanged();
         if (!session.ConversionError.empty()) {
-            PrintError("--count: " + FromStd(session.ConversionError));
+            PrintError("--count: " + Said(session.ConversionError));
             return kExitUsage;
         }
         if (session.SendEdit.empty()) {
@@ -202,23 +202,23 @@ int RunSend(const QStringList& arguments) {
             o["broadcast"] = broadcast;
             o["reply"] =
                 outcome == link::TesterOutcome::Reply ? FromStd(session.RcvEdit) : QString();
-            if (timedOut && !broadcastSent) o["message"] = FromStd(link::msg::TesterReceiveTimeOut);
-            if (broadcastSent) o["message"] = FromStd(link::own::BroadcastSent);
-            if (tooLong) o["message"] = FromStd(session.RcvEdit);
+            if (timedOut && !broadcastSent) o["message"] = Said(link::msg::TesterReceiveTimeOut);
+            if (broadcastSent) o["message"] = Said(link::own::BroadcastSent);
+            if (tooLong) o["message"] = Said(session.RcvEdit);
             PrintJson(o);
         } else if (broadcastSent) {
-            PrintLine(FromStd(link::own::BroadcastSent));
+            PrintLine(Said(link::own::BroadcastSent));
         } else if (tooLong) {
-            PrintError(FromStd(session.RcvEdit));
+            PrintError(Said(session.RcvEdit));
         } else if (timedOut) {
-            PrintLine(FromStd(session.RcvEdit));
+            PrintLine(Said(session.RcvEdit));
         } else {
             PrintLine("reply: " + Printable(session.RcvEdit));
         }
         if (!session.Repeating()) QCoreApplication::exit(exitCode);
     };
     session.PortFailed = [&](const link::PortError& error) {
-        PrintError(FromStd(error.Message));
+        PrintError(Said(error.Message));
         exitCode = kExitFailure;
         QCoreApplication::exit(exitCode);
     };

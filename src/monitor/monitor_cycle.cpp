@@ -293,17 +293,17 @@ std::string MonitorEngine::ErrorText() const {
             // expects another unlock word.
             if (IsWriteException(m_replyFunction) && m_writeAfterUnlock &&
                 m_replyCode == kNotAllowedNow)
-                text += std::string(text::CheckUnlockWord);
+                return korvex::text::TrArg(text::CheckUnlockWord, {korvex::text::Tr(text)});
             return text;
         }
         case ExchangeResult::TimeOut:
             // A reply did come, too soon to be this request's; when nothing else came for as
             // long as it takes to drop a station, the line may have no wire at all.
             if (m_port.EarlyReplyBytes() > 0)
-                return std::string(link::own::EarlyReplyDropped) +
-                       (m_port.EarlyReplyRun() > kTimeOutLimit
-                            ? std::string(link::own::EarlyReplyHint)
-                            : std::string());
+                return m_port.EarlyReplyRun() > kTimeOutLimit
+                           ? korvex::text::Tr(link::own::EarlyReplyDropped) +
+                                 korvex::text::Tr(link::own::EarlyReplyHint)
+                           : std::string(link::own::EarlyReplyDropped);
             return std::string(link::msg::ReceiveTimeOut);
         case ExchangeResult::EchoMismatch:
             return std::string(link::msg::WriteEchoMismatch);

@@ -18,7 +18,8 @@ void MonitorEngine::WaitForDevice(const link::PortError& error) {
     m_programState.PortOwner = link::owner::Monitor;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (SlotRunning(slot)) SetSlotLed(m_display, slot, Colour::Red);
-    const std::string text = error.Message + std::string(text::DeviceGoneSuffix);
+    const std::string text =
+        korvex::text::TrArg(text::DeviceGone, {korvex::text::Tr(error.Message)});
     m_display.SetColour(names::ErrMessage, Colour::Red);
     m_display.SetText(names::ErrMessage, text);
     // The operator must see why every lamp went red, counters panel or not.
@@ -31,7 +32,7 @@ void MonitorEngine::RetryDevice() {
     if (!m_deviceReturn.Reopen(m_port)) return;
     m_programState.PortOwner = link::owner::Monitor;
     if (m_timer == link::SerialPort::kNoTimer) m_timer = m_port.AddTimer();
-    const std::string text = m_port.DeviceName() + std::string(text::DeviceBackSuffix);
+    const std::string text = korvex::text::TrArg(text::DeviceBack, {m_port.DeviceName()});
     m_display.SetColour(names::ErrMessage, Colour::Green);
     m_display.SetText(names::ErrMessage, text);
     m_display.SetVisible(names::ErrMessage, m_state.CountersPanelShown);

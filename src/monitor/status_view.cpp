@@ -281,8 +281,8 @@ void ResetSlotDisplay(DisplayData& d, int slot) {
 
 void ShowSlotConnection(DisplayData& d, int slot, bool on) {
     const std::string number = std::to_string(slot + 1);
-    std::string item = std::string(link::msg::MonitoredUnitPrefix) + number;
-    if (on) item += link::msg::ConnectedSuffix;
+    const std::string item =
+        korvex::text::TrArg(on ? text::MonitorItemConnected : text::MonitorItem, {number});
     d.SetText(names::RunBt(slot), on ? link::msg::CaptionDisconnect : link::msg::CaptionConnect);
     d.SetText(names::MonitorItem(slot), item);
     d.SetColour(names::AdrLb(slot), on ? Colour::SkyBlue : Colour::Grey);

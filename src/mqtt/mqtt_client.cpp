@@ -40,7 +40,7 @@ bool Client::Start(std::string& problem) {
     m_mosq = mosquitto_new(m_options.ClientId.empty() ? nullptr : m_options.ClientId.c_str(), true,
                            this);
     if (!m_mosq) {
-        problem = std::string(texts::kCannotConnect) + " " + BrokerLabel();
+        problem = korvex::text::TrArg(texts::kCannotConnect, {BrokerLabel()});
         return false;
     }
     mosquitto_threaded_set(m_mosq, true);
@@ -60,7 +60,8 @@ bool Client::Start(std::string& problem) {
         const char* caPath = caFile ? nullptr : "/etc/ssl/certs";
         const int rc = mosquitto_tls_set(m_mosq, caFile, caPath, nullptr, nullptr, nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
-            problem = std::string(texts::kTlsSetup) + ": " + ResultText(rc, errno) +
+            problem = korvex::text::Tr(texts::kTlsSetup) + ": " +
+                      korvex::text::Tr(ResultText(rc, errno)) +
                       (caFile ? std::string(" (") + caFile + ")" : std::string());
             return false;
         }
@@ -116,7 +117,7 @@ void Client::Run() {
                     m_connected = true;
                     wasConnected = true;
                     retryS = kFirstRetryS;
-                    Tell(ClientEvent::Connected, std::string(texts::kConnected) + " " + label);
+                    Tell(ClientEvent::Connected, korvex::text::TrArg(texts::kConnected, {label}));
                 } else if (connack > 0) {
                     break;
                 }
@@ -132,19 +133,22 @@ void Client::Run() {
         }
         const int connack = m_connack;
         if (connack == kBadUserOrPassword || connack == kNotAuthorised) {
-            Tell(ClientEvent::LoginRefused, std::string(texts::kLoginRefused) + ": " + label);
+            Tell(ClientEvent::LoginRefused, korvex::text::Tr(texts::kLoginRefused) + ": " + label);
             return;
         }
         std::string why;
         if (connack > 0)
-            why = std::string(texts::kRefused) + " " + label + ": " + ConnackText(connack);
+            why = korvex::text::TrArg(texts::kRefusedBy, {label}) + ": " +
+                  korvex::text::Tr(ConnackText(connack));
         else if (wasConnected)
-            why = std::string(texts::kConnectionLost) + " " + label + ": " + ResultText(rc, error);
+            why = korvex::text::TrArg(texts::kConnectionLost, {label}) + ": " +
+                  korvex::text::Tr(ResultText(rc, error));
         else
-            why = std::string(texts::kCannotConnect) + " " + label + ": " +
-                  (timedOut ? std::string(texts::kNoAnswer) : ResultText(rc, error));
+            why =
+                korvex::text::TrArg(texts::kCannotConnect, {label}) + ": " +
+                korvex::text::Tr(timedOut ? std::string(texts::kNoAnswer) : ResultText(rc, error));
         Tell(wasConnected ? ClientEvent::ConnectionLost : ClientEvent::CannotConnect,
-             why + ", " + std::to_string(retryS) + " " + texts::kRetryIn);
+             korvex::text::TrArg(texts::kRetryIn, {why, std::to_string(retryS)}));
         WaitRetry(retryS);
         if (!wasConnected) retryS = std::min(retryS * 2, kLongestRetryS);
     }

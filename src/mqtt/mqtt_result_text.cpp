@@ -60,7 +60,7 @@ std::string ResultText(int result, int error) {
             return texts::kAdministrative;
         default:
             // A newer library's code: its number and its words are what can be looked up.
-            return text::Arg(texts::kLibraryError, {std::to_string(result)}) + ": " +
+            return text::TrArg(texts::kLibraryError, {std::to_string(result)}) + ": " +
                    mosquitto_strerror(result);
     }
 }
@@ -78,7 +78,7 @@ std::string ConnackText(int code) {
         case 5:
             return texts::kConnackNotAuthorised;
         default:
-            return text::Arg(texts::kConnackOther, {std::to_string(code)});
+            return text::TrArg(texts::kConnackOther, {std::to_string(code)});
     }
 }
 

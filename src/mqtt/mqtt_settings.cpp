@@ -39,7 +39,7 @@ std::optional<BrokerAddress> ParseBrokerAddress(const std::string& text, std::st
         a.Port = kDefaultTlsPort;
         rest = text.substr(8);
     } else {
-        problem = std::string(texts::kBadUrl) + ": " + text;
+        problem = korvex::text::Tr(texts::kBadUrl) + ": " + text;
         return std::nullopt;
     }
     const auto slash = rest.find('/');
@@ -50,14 +50,14 @@ std::optional<BrokerAddress> ParseBrokerAddress(const std::string& text, std::st
     if (!hostPort.empty() && hostPort.front() == '[') {
         const auto close = hostPort.find(']');
         if (close == std::string::npos) {
-            problem = std::string(texts::kBadUrl) + ": " + text;
+            problem = korvex::text::Tr(texts::kBadUrl) + ": " + text;
             return std::nullopt;
         }
         a.Host = hostPort.substr(1, close - 1);
         const std::string after = hostPort.substr(close + 1);
         if (!after.empty()) {
             if (after.front() != ':') {
-                problem = std::string(texts::kBadUrl) + ": " + text;
+                problem = korvex::text::Tr(texts::kBadUrl) + ": " + text;
                 return std::nullopt;
             }
             portText = after.substr(1);
@@ -71,11 +71,11 @@ std::optional<BrokerAddress> ParseBrokerAddress(const std::string& text, std::st
     }
     if (rest.substr(0, slash).find('@') != std::string::npos) {
         // A password in the address would stand in the process list; it is not repeated here.
-        problem = texts::kLoginInUrl;
+        problem = korvex::text::Tr(texts::kLoginInUrl);
         return std::nullopt;
     }
     if (a.Host.empty()) {
-        problem = std::string(texts::kBadUrl) + ": " + text;
+        problem = korvex::text::Tr(texts::kBadUrl) + ": " + text;
         return std::nullopt;
     }
     if (!portText.empty()) {
@@ -88,17 +88,17 @@ std::optional<BrokerAddress> ParseBrokerAddress(const std::string& text, std::st
             port = port * 10 + (c - '0');
         }
         if (port < 1 || port > 65535) {
-            problem = std::string(texts::kBadPort) + ": " + text;
+            problem = korvex::text::Tr(texts::kBadPort) + ": " + text;
             return std::nullopt;
         }
         a.Port = port;
     }
     if (a.Prefix.empty()) {
-        problem = std::string(texts::kNoPrefix) + ": " + text;
+        problem = korvex::text::Tr(texts::kNoPrefix) + ": " + text;
         return std::nullopt;
     }
     if (a.Prefix.find_first_of("+#") != std::string::npos) {
-        problem = std::string(texts::kBadPrefix) + ": " + text;
+        problem = korvex::text::Tr(texts::kBadPrefix) + ": " + text;
         return std::nullopt;
     }
     return a;
@@ -109,24 +109,25 @@ std::optional<Credentials> LoadCredentials(const std::filesystem::path& path,
     const std::string name = path.string();
     struct stat st {};
     if (::stat(name.c_str(), &st) != 0) {
-        problem = std::string(texts::kCredentialsUnreadable) + ": " + name;
+        problem = korvex::text::Tr(texts::kCredentialsUnreadable) + ": " + name;
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-        problem = std::string(texts::kCredentialsNotRegular) + ": " + name;
+        problem = korvex::text::Tr(texts::kCredentialsNotRegular) + ": " + name;
         return std::nullopt;
     }
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         std::ostringstream mode;
         mode << std::oct << (st.st_mode & 0777);
-        problem = std::string(texts::kCredentialsOpen) + ": " + name + " (0" + mode.str() + ")";
+        problem =
+            korvex::text::Tr(texts::kCredentialsOpen) + ": " + name + " (0" + mode.str() + ")";
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     std::string content(static_cast<std::size_t>(kMaxCredentialsBytes) + 1, '\0');
     in.read(content.data(), static_cast<std::streamsize>(content.size()));
     if (in.bad() || in.gcount() > kMaxCredentialsBytes) {
-        problem = std::string(texts::kCredentialsUnreadable) + ": " + name;
+        problem = korvex::text::Tr(texts::kCredentialsUnreadable) + ": " + name;
         return std::nullopt;
     }
     content.resize(static_cast<std::size_t>(in.gcount()));
@@ -146,13 +147,13 @@ std::optional<Credentials> LoadCredentials(const std::filesystem::path& path,
             c.Password = Trimmed(t.substr(eq + 1));
         } else {
             // The line itself may hold the secret: only its number is told.
-            problem =
-                std::string(texts::kCredentialsLine) + ": " + name + ":" + std::to_string(number);
+            problem = korvex::text::Tr(texts::kCredentialsLine) + ": " + name + ":" +
+                      std::to_string(number);
             return std::nullopt;
         }
     }
     if (c.User.empty()) {
-        problem = std::string(texts::kCredentialsNoUser) + ": " + name;
+        problem = korvex::text::Tr(texts::kCredentialsNoUser) + ": " + name;
         return std::nullopt;
     }
     return c;

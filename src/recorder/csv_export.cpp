@@ -33,8 +33,9 @@ std::string OpenFailure(const RecordReader& reader, const std::string& path) {
     const fs::path file(path);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::exists(file, ec) && fs::is_directory(folder, ec))
-        return reader.LastError() + ": " + path + ": " + std::string(own::ReasonNotFound);
-    return reader.LastError() + ": " + reader.LastReason();
+        return korvex::text::Tr(reader.LastError()) + ": " + path + ": " +
+               korvex::text::Tr(own::ReasonNotFound);
+    return korvex::text::Tr(reader.LastError()) + ": " + reader.LastReason();
 }
 
 // Rows are composed in one buffer and written a block at a time: a million records make some
@@ -129,7 +130,7 @@ CsvExportResult ExportRecordsAsCsv(const std::string& recordPath, std::ostream& 
     for (std::int64_t n = 0; n < reader.Total(); ++n) {
         if (!reader.InWindow(n) && !reader.LoadRecordWindow(n)) {
             writeBlock();
-            result.Error = reader.LastError() + ": " + reader.LastReason();
+            result.Error = korvex::text::Tr(reader.LastError()) + ": " + reader.LastReason();
             return result;
         }
         const RecordTime time = reader.Time(n);
@@ -152,7 +153,7 @@ CsvExportResult ExportRecordsAsCsv(const std::string& recordPath, std::ostream& 
     writeBlock();
     out.flush();
     if (!out) {
-        result.Error = std::string(own::CsvWriteFailed);
+        result.Error = korvex::text::Tr(own::CsvWriteFailed);
         return result;
     }
     result.Ok = true;
@@ -160,12 +161,12 @@ CsvExportResult ExportRecordsAsCsv(const std::string& recordPath, std::ostream& 
 }
 
 CsvExportResult ExportRecordsAsCsvFile(const std::string& recordPath, const std::string& csvPath) {
-    const std::string writeFailed = std::string(own::CsvWriteFailed) + " " + csvPath;
+    const std::string writeFailed = korvex::text::TrArg(own::CsvFileWriteFailed, {csvPath});
     CsvExportResult result;
     std::string temp = csvPath + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        result.Error = writeFailed + ": " + link::SystemErrorText(errno);
+        result.Error = writeFailed + ": " + korvex::text::Tr(link::SystemErrorText(errno));
         return result;
     }
     // The file gets the permissions of any new file, not the temporary file's 0600.
@@ -193,10 +194,11 @@ CsvExportResult ExportRecordsAsCsvFile(const std::string& recordPath, const std:
     if (!result.Ok) {
         std::remove(temp.c_str());
         // A failure of the record file keeps its own message.
-        if (result.Error.empty() || result.Error == own::CsvWriteFailed)
+        if (result.Error.empty() || result.Error == korvex::text::Tr(own::CsvWriteFailed))
             result.Error =
-                writeFailed +
-                (systemError != 0 ? ": " + link::SystemErrorText(systemError) : std::string());
+                writeFailed + (systemError != 0
+                                   ? ": " + korvex::text::Tr(link::SystemErrorText(systemError))
+                                   : std::string());
     }
     return result;
 }

@@ -100,7 +100,7 @@ std::string OverwriteQuestion(const std::string& path) {
 RecordWriter::~RecordWriter() { Close(); }
 
 bool RecordWriter::Fail(std::string_view what, int error) {
-    m_error = std::string(what) + m_path + ": " + Reason(error);
+    m_error = korvex::text::TrArg(what, {m_path, korvex::text::Tr(Reason(error))});
     Close();
     return false;
 }
@@ -165,19 +165,19 @@ bool RecordReader::Fail(std::string_view reason) {
 bool RecordReader::OpenRecordFile(const std::string& path) {
     // Non-blocking: a FIFO or device named by mistake must not hang the open.
     Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (fd.Value < 0) return Fail(path + ": " + Reason(errno));
+    if (fd.Value < 0) return Fail(path + ": " + korvex::text::Tr(Reason(errno)));
     struct stat st {};
-    if (::fstat(fd.Value, &st) != 0) return Fail(path + ": " + Reason(errno));
-    if (!S_ISREG(st.st_mode)) return Fail(path + ": " + std::string(own::ReasonNotAFile));
+    if (::fstat(fd.Value, &st) != 0) return Fail(path + ": " + korvex::text::Tr(Reason(errno)));
+    if (!S_ISREG(st.st_mode)) return Fail(path + ": " + korvex::text::Tr(own::ReasonNotAFile));
     const std::int64_t total = RecordCountForSize(st.st_size);
-    if (total < 0) return Fail(path + ": " + std::string(own::ReasonTooShort));
+    if (total < 0) return Fail(path + ": " + korvex::text::Tr(own::ReasonTooShort));
     HeaderBytes header{};
     if (!ReadAt(fd.Value, header.data(), header.size(), 0))
-        return Fail(path + ": " + Reason(errno ? errno : EIO));
+        return Fail(path + ": " + korvex::text::Tr(Reason(errno ? errno : EIO)));
     const std::int64_t count = total < kWindowRecords ? total : kWindowRecords;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kRecordSize);
     if (!ReadAt(fd.Value, bytes.data(), bytes.size(), kHeaderSize))
-        return Fail(path + ": " + std::string(own::ReasonShrunk));
+        return Fail(path + ": " + korvex::text::Tr(own::ReasonShrunk));
     m_path = path;
     m_open = true;
     m_header = DecodeHeader(header);
@@ -188,23 +188,23 @@ bool RecordReader::OpenRecordFile(const std::string& path) {
 }
 
 bool RecordReader::LoadRecordWindow(std::int64_t first) {
-    if (!m_open) return Fail(std::string(own::ReasonNotFound));
+    if (!m_open) return Fail(korvex::text::Tr(own::ReasonNotFound));
     if (first < 0 || first >= m_total)
-        return Fail(m_path + ": " + std::string(own::ReasonOutsideFile));
+        return Fail(m_path + ": " + korvex::text::Tr(own::ReasonOutsideFile));
     const std::int64_t count = first + kWindowRecords < m_total ? kWindowRecords : m_total - first;
     Fd fd{::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (fd.Value < 0) return Fail(m_path + ": " + std::string(own::ReasonShrunk));
+    if (fd.Value < 0) return Fail(m_path + ": " + korvex::text::Tr(own::ReasonShrunk));
     struct stat st {};
     if (::fstat(fd.Value, &st) != 0 || !S_ISREG(st.st_mode))
-        return Fail(m_path + ": " + std::string(own::ReasonShrunk));
+        return Fail(m_path + ": " + korvex::text::Tr(own::ReasonShrunk));
     const std::int64_t needed = static_cast<std::int64_t>(kHeaderSize) +
                                 (first + count) * static_cast<std::int64_t>(kRecordSize);
-    if (st.st_size < needed) return Fail(m_path + ": " + std::string(own::ReasonShrunk));
+    if (st.st_size < needed) return Fail(m_path + ": " + korvex::text::Tr(own::ReasonShrunk));
     m_bytes.resize(static_cast<std::size_t>(count) * kRecordSize);
     if (!ReadAt(fd.Value, m_bytes.data(), m_bytes.size(),
                 static_cast<std::int64_t>(kHeaderSize) +
                     first * static_cast<std::int64_t>(kRecordSize)))
-        return Fail(m_path + ": " + std::string(own::ReasonShrunk));
+        return Fail(m_path + ": " + korvex::text::Tr(own::ReasonShrunk));
     return ReadWindow(first, count);
 }
 

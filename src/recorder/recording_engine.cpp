@@ -212,7 +212,7 @@ void RecordingEngine::StopSaving(const std::string& message) {
     m_writer.Close();
     m_savingArmed = false;
     m_view.SaveBtDown = false;
-    ShowError(message + std::string(own::SavingStopped));
+    ShowError(korvex::text::TrArg(own::SavingStopped, {message}));
     if (FileFailed) FileFailed(message);
 }
 
@@ -511,7 +511,7 @@ void RecordingEngine::OnPortLost(const link::PortError& error) {
     m_deviceReturn.Lost(m_router.Port(), error);
     // The recording goes on and keeps its claim on the line.
     m_programState.PortOwner = link::owner::Recorder;
-    ShowError(error.Message + std::string(own::DeviceGoneSuffix));
+    ShowError(korvex::text::TrArg(own::DeviceGone, {korvex::text::Tr(error.Message)}));
     // The cycle under way ends now; the stations it had not read get the mark.
     if (m_cycleOpen) CompleteSampleCycle(true);
     Publish();
@@ -521,7 +521,7 @@ void RecordingEngine::TryReopen() {
     link::PortError error;
     // The same device path with the same settings; then the recorder's claims on the port.
     if (m_deviceReturn.Reopen(m_router.Port(), &error) && OpenRecorderPort(&error)) {
-        ShowError(m_router.Port().DeviceName() + std::string(own::DeviceBackSuffix));
+        ShowError(korvex::text::TrArg(own::DeviceBack, {m_router.Port().DeviceName()}));
         m_currentSlot = NextActiveSlot(0);
         SendSampleRequest();
     } else {

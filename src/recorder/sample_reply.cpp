@@ -5,6 +5,7 @@
 #include "link/catalogue.h"
 #include "link/frame_codec.h"
 #include "link/own_texts.h"
+#include "recorder/recorder_texts.h"
 #include "recorder/recording_engine.h"
 
 namespace korvex::recorder {
@@ -84,8 +85,8 @@ std::string_view StatusText(int code) {
 }
 
 std::string SlotErrorText(int slot, int code) {
-    return std::string(link::msg::MonitoredUnitPrefix) + " " + std::to_string(slot + 1) +
-           std::string(StatusText(code));
+    return korvex::text::TrArg(own::SlotError,
+                               {std::to_string(slot + 1), korvex::text::Tr(StatusText(code))});
 }
 
 std::string LoopCountText(std::int64_t count) {

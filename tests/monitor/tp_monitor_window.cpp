@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,11 +13,14 @@
 #include <QScreen>
 #include <QSpinBox>
 
+#include "../english_texts.h"
 #include "link/catalogue.h"
 #include "link/clock.h"
+#include "monitor/control_names.h"
 #include "monitor/ui/display_renderer.h"
 #include "monitor/ui/lamp.h"
 #include "monitor/ui/tp_monitor.h"
+#include "platform/translation.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/message_sink.h"
 #include "sim/line.h"
@@ -127,6 +131,33 @@ TEST(TPMonitorWindow, EveryControlTheEngineSetsExistsInTheWindow) {
     EXPECT_GE(rig.window.Engine().Display().Names().size(), 120u);
     EXPECT_EQ(rig.window.MissingControls(), std::vector<std::string>{});
     EXPECT_FALSE(rig.Child<QWidget>("DebugPL")->isHidden());
+}
+
+TEST(TPMonitorWindow, InEnglishTheMonitorsOwnTextsAreEnglishAndItsNoticesWholeSentences) {
+    const korvex::testing::EnglishInstalled english;
+    {
+        WindowRig rig;
+        rig.line.Add(sim::Family::KVM, 3).SetPvError(3);
+        rig.line.Add(sim::Family::KV7, 4);
+        rig.window.show();
+        rig.window.Engine().SetCountersPanelVisible(true);
+        // Slot 2 polls a station nobody is: the poll drops it and the slot says so.
+        const int addresses[] = {3, 4, 9};
+        for (int slot = 0; slot < 3; ++slot) {
+            rig.Child<QSpinBox>(("ComAddr" + std::to_string(slot)).c_str())
+                ->setValue(addresses[slot]);
+            rig.Child<QPushButton>(("RunBt" + std::to_string(slot)).c_str())->click();
+        }
+        rig.clock.RunUntil([&] { return !rig.window.Engine().Station(2).Running; }, 120'000);
+        rig.clock.RunUntil([&] { return rig.port.Writes.size() >= 300; }, 120'000);
+        EXPECT_EQ(rig.Child<QLabel>("DropLb2")->text(),
+                  "Station 9 does not answer: polling stopped");
+        EXPECT_EQ(rig.window.findChild<QAction*>(names::MonitorItem(0).c_str())->text(),
+                  "Monitor slot 1 (connected)");
+        EXPECT_EQ(rig.window.findChild<QAction*>(names::MonitorItem(3).c_str())->text(),
+                  "Monitor slot 4");
+        EXPECT_EQ(korvex::testing::ChineseLeft(rig.window), std::vector<std::string>{});
+    }
 }
 
 TEST(TPMonitorWindow, ClosingDuringAnExchangeWaitsForTheReply) {

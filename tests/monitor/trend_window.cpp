@@ -16,6 +16,7 @@
 #include "monitor/control_names.h"
 #include "monitor/ui/tp_monitor.h"
 #include "monitor/ui/trend_chart.h"
+#include "platform/translation.h"
 #include "sim/line.h"
 #include "sim/sim_port.h"
 #include "test_support.h"
@@ -174,6 +175,9 @@ TEST(TrendWindow, TheScaleIsReadableAtEveryWindowSize) {
 TEST(TrendWindow, PictureForTheDocumentation) {
     const QByteArray folder = qgetenv("KORVEX_DOCS_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "KORVEX_DOCS_DIR not set";
+    // KORVEX_DOCS_LANG=en takes the English picture.
+    const bool english = qgetenv("KORVEX_DOCS_LANG") == "en";
+    if (english) platform::InstallLanguageCode(*QCoreApplication::instance(), "en");
     TrendRig rig;
     sim::Controller& c = rig.Add(1, 25.0);
     rig.window.Engine().RunBt0Click(0);
@@ -183,7 +187,9 @@ TEST(TrendWindow, PictureForTheDocumentation) {
         rig.Seconds(60);
     }
     QCoreApplication::processEvents();
-    EXPECT_TRUE(rig.window.grab().save(QDir(folder).filePath("trend.png"), "PNG"));
+    EXPECT_TRUE(rig.window.grab().save(
+        QDir(folder).filePath(english ? "trend-en.png" : "trend.png"), "PNG"));
+    platform::InstallLanguageCode(*QCoreApplication::instance(), "zh");
 }
 
 }  // namespace

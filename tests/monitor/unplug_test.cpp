@@ -76,7 +76,7 @@ TEST(DeviceGone, TheSlotsWaitUncountedAndPollingGoesOnWhereItWasWhenTheDeviceIsB
     rig.clock.AdvanceBy(link::kDeviceRetryMs);
     ASSERT_FALSE(rig.engine.DeviceGone());
     ASSERT_EQ(rig.Back.size(), 1u);
-    EXPECT_TRUE(Contains(rig.View("ErrMessage").Text, text::DeviceBackSuffix));
+    EXPECT_TRUE(Contains(rig.View("ErrMessage").Text, " 已重新连接, 监控继续"));
     EXPECT_EQ(rig.View("ErrMessage").Visible, false) << "hidden again with the counters panel";
     rig.RunRequests(sent + 20);
     const auto after = rig.Wire(sent);

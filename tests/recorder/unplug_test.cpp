@@ -49,7 +49,7 @@ TEST(RecorderUnplug, TheCycleGoesOnWithTheMarkAndResumesWhenTheDeviceIsBack) {
     rig.port.FailOpenWith(link::PortErrorKind::None);
     ASSERT_TRUE(rig.RunCycles(9));
     EXPECT_FALSE(rig.engine.DeviceGone());
-    EXPECT_NE(rig.engine.View().ErrMess.find(own::DeviceBackSuffix), std::string::npos);
+    EXPECT_NE(rig.engine.View().ErrMess.find(" 已重新连接, 纪录继续"), std::string::npos);
     for (std::size_t n = 7; n < 9; ++n) {
         EXPECT_FALSE(rig.Cycles[n].DeviceGone);
         EXPECT_NE(Word(rig.Cycles[n].Record, 0), kNoValueWord);

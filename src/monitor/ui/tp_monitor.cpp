@@ -290,7 +290,7 @@ void TPMonitor::BuildMenus(QMenuBar& bar) {
     const Qt::Key keys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4};
     for (int slot = 0; slot < kSlotCount; ++slot) {
         QAction* a = item(monitor, names::MonitorItem(slot),
-                          std::string(link::msg::MonitoredUnitPrefix) + std::to_string(slot + 1));
+                          korvex::text::TrArg(text::MonitorItem, {std::to_string(slot + 1)}));
         a->setShortcut(QKeySequence(Qt::CTRL | keys[slot]));
         connect(a, &QAction::triggered, this, [this, slot] { RunClick(slot); });
     }

@@ -37,9 +37,10 @@ using platform::ToQt;
 
 constexpr int kDesignHeight = 600;
 constexpr int kDesignWidth = 800;
-constexpr const char* kColourNames[16] = {"黑", "褐红", "绿",   "橄榄", "海军蓝", "紫",
-                                          "青", "灰",   "银",   "红",   "黄绿",   "黄",
-                                          "蓝", "紫红", "水绿", "白"};
+constexpr const char* kColourNames[16] = {
+    KX_TR("黑"), KX_TR("褐红"), KX_TR("绿"),   KX_TR("橄榄"), KX_TR("海军蓝"), KX_TR("紫"),
+    KX_TR("青"), KX_TR("灰"),   KX_TR("银"),   KX_TR("红"),   KX_TR("黄绿"),   KX_TR("黄"),
+    KX_TR("蓝"), KX_TR("紫红"), KX_TR("水绿"), KX_TR("白")};
 
 QString Css(chart::Rgb c) { return QColor(c.R, c.G, c.B).name(); }
 
@@ -78,7 +79,7 @@ QLabel* Caption(std::string_view text, QWidget* parent) {
     return label;
 }
 
-QString SlotCaption(int slot) { return QString("通讯地址 %1").arg(slot + 1); }
+QString SlotCaption(int slot) { return ToQt(KX_TR("通讯地址 %1")).arg(slot + 1); }
 
 }  // namespace
 
@@ -90,7 +91,7 @@ TPRecord::TPRecord(link::ProgramState& state, link::Port1Router& router, link::S
       m_replay(m_engine, m_chart, scheduler),
       m_messages(messages) {
     setObjectName("PRecord");
-    setWindowTitle(ToQt("Korvex控制器记录程序"));
+    setWindowTitle(ToQt(KX_TR("Korvex控制器记录程序")));
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
@@ -132,12 +133,12 @@ QWidget* TPRecord::BuildCommandRow() {
     auto* row = new QWidget(this);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    m_saveBt = ToolButton(row, "SaveBt", QStyle::SP_DialogSaveButton, "纪录资料存盘", true);
+    m_saveBt = ToolButton(row, "SaveBt", QStyle::SP_DialogSaveButton, KX_TR("纪录资料存盘"), true);
     m_rePlayBt =
-        ToolButton(row, "RePlayBt", QStyle::SP_FileDialogContentsView, "显示记录资料", true);
+        ToolButton(row, "RePlayBt", QStyle::SP_FileDialogContentsView, KX_TR("显示记录资料"), true);
     m_exportBt = Named(new QToolButton(row), "ExportCsvBt");
-    m_exportBt->setText(ToQt("导出CSV"));
-    m_exportBt->setToolTip(ToQt("把重播中的纪录档案导出为 CSV 档案"));
+    m_exportBt->setText(ToQt(KX_TR("导出CSV")));
+    m_exportBt->setToolTip(ToQt(KX_TR("把重播中的纪录档案导出为 CSV 档案")));
     h->addWidget(m_saveBt);
     h->addWidget(m_rePlayBt);
     h->addWidget(m_exportBt);
@@ -150,7 +151,7 @@ QWidget* TPRecord::BuildCommandRow() {
     start->addWidget(m_startBt);
     h->addWidget(m_backGndP);
 
-    h->addWidget(Caption("取样时间", row));
+    h->addWidget(Caption(KX_TR("取样时间"), row));
     // SampleEdit "0.5" stands over the spin box when its value is 0.
     auto* sample = new QWidget(row);
     auto* stack = new QGridLayout(sample);
@@ -163,7 +164,7 @@ QWidget* TPRecord::BuildCommandRow() {
     stack->addWidget(m_sampleEdit, 0, 0, Qt::AlignLeft);
     h->addWidget(sample);
 
-    h->addWidget(Named(Caption("执行次数", row), "ExecCntLb"));
+    h->addWidget(Named(Caption(KX_TR("执行次数"), row), "ExecCntLb"));
     m_loopCnt = Named(new QLineEdit(row), "LoopCnt");
     m_loopCnt->setMaxLength(9);
     m_loopCnt->installEventFilter(this);
@@ -172,15 +173,16 @@ QWidget* TPRecord::BuildCommandRow() {
     m_playPl = Named(new QFrame(row), "PlayPL");
     auto* play = new QHBoxLayout(m_playPl);
     play->setContentsMargins(0, 0, 0, 0);
-    m_playBt = ToolButton(m_playPl, "PlayBt", QStyle::SP_MediaPlay, "播放", false);
-    m_pauseBt = ToolButton(m_playPl, "PauseBt", QStyle::SP_MediaPause, "暂停", false);
-    m_stopBt = ToolButton(m_playPl, "StopBt", QStyle::SP_MediaStop, "停止", false);
+    m_playBt = ToolButton(m_playPl, "PlayBt", QStyle::SP_MediaPlay, KX_TR("播放"), false);
+    m_pauseBt = ToolButton(m_playPl, "PauseBt", QStyle::SP_MediaPause, KX_TR("暂停"), false);
+    m_stopBt = ToolButton(m_playPl, "StopBt", QStyle::SP_MediaStop, KX_TR("停止"), false);
     play->addWidget(m_playBt);
     play->addWidget(m_pauseBt);
     play->addWidget(m_stopBt);
     h->addWidget(m_playPl);
     h->addStretch();
-    m_exitBt3 = ToolButton(row, "ExitBt3", QStyle::SP_DialogCloseButton, "离开温度记录程序", false);
+    m_exitBt3 =
+        ToolButton(row, "ExitBt3", QStyle::SP_DialogCloseButton, KX_TR("离开温度记录程序"), false);
     h->addWidget(m_exitBt3);
     return row;
 }
@@ -189,22 +191,22 @@ QWidget* TPRecord::BuildOptionRow() {
     auto* row = new QWidget(this);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(Caption("显示方式", row));
+    h->addWidget(Caption(KX_TR("显示方式"), row));
     m_displayMd = Named(new QComboBox(row), "DisplayMd");
-    m_displayMd->addItems({ToQt("自动刻度"), ToQt("固定刻度")});
+    m_displayMd->addItems({ToQt(KX_TR("自动刻度")), ToQt(KX_TR("固定刻度"))});
     m_displayMd->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     h->addWidget(m_displayMd);
-    h->addWidget(Caption("最大刻度", row));
+    h->addWidget(Caption(KX_TR("最大刻度"), row));
     m_maxScale = Named(new QLineEdit(ToQt(m_chart.MaxScale), row), "MaxScale");
     h->addWidget(m_maxScale);
-    h->addWidget(Caption("最小刻度", row));
+    h->addWidget(Caption(KX_TR("最小刻度"), row));
     m_minScale = Named(new QLineEdit(ToQt(m_chart.MinScale), row), "MinScale");
     h->addWidget(m_minScale);
     for (QLineEdit* e : {m_maxScale, m_minScale}) {
         e->setMaxLength(6);
         e->setMaximumWidth(70);
     }
-    h->addWidget(Caption("背景颜色", row));
+    h->addWidget(Caption(KX_TR("背景颜色"), row));
     m_bgColor = Named(new QComboBox(row), "BGColor");
     for (int i = 0; i < 16; ++i) {
         QPixmap swatch(14, 14);
@@ -404,7 +406,7 @@ void TPRecord::SaveBtClick(bool down) {
         Render();
         return;
     }
-    const std::string path = Choose(true, kRecordFileFilter, "rec");
+    const std::string path = Choose(true, ToQt(kRecordFileFilter), "rec");
     if (path.empty() || !m_engine.ArmSaving(path)) m_engine.DisarmSaving();
     Render();
 }
@@ -415,7 +417,7 @@ void TPRecord::RePlayBtClick(bool down) {
         return;
     }
     m_engine.EnterReplay();
-    const std::string path = Choose(false, kRecordFileFilter, "rec");
+    const std::string path = Choose(false, ToQt(kRecordFileFilter), "rec");
     if (path.empty()) {
         m_replay.Leave();
         return;
@@ -446,7 +448,8 @@ void TPRecord::ExportCsvClick() {
     if (path.empty()) return;
     const CsvExportResult result = ExportRecordsAsCsvFile(m_replay.Reader().Path(), path);
     if (!result.Ok) return ShowMessage(result.Error);
-    ShowStatus("已导出 " + std::to_string(result.Rows) + " 笔纪录至 " + path);
+    ShowStatus(
+        korvex::text::TrArg(KX_TR("已导出 %1 笔纪录至 %2"), {std::to_string(result.Rows), path}));
 }
 
 void TPRecord::ScaleTo(int height, int width) {

@@ -15,6 +15,7 @@
 #include "link/clock.h"
 #include "link/port1_router.h"
 #include "link/program_state.h"
+#include "link/tr.h"
 #include "platform/widgets/file_dialog.h"
 #include "recorder/recording_engine.h"
 #include "recorder/ui/recording_chart.h"
@@ -39,7 +40,7 @@ class RecdIme;
 
 // The record file dialogs' filter.
 // As the file dialogs take them: "text|pattern".
-inline constexpr const char* kRecordFileFilter = "Korvex控制器记录档案 (*.rec)|*.REC";
+inline constexpr const char* kRecordFileFilter = KX_TR("Korvex控制器记录档案 (*.rec)|*.REC");
 inline constexpr const char* kCsvFileFilter = "CSV (*.csv)|*.csv";
 
 class TPRecord final : public QDialog {

@@ -16,8 +16,10 @@
 #include <QToolButton>
 #include <fstream>
 
+#include "../../english_texts.h"
 #include "../../message_box_watch.h"
 #include "../recorder_rig.h"
+#include "platform/translation.h"
 #include "platform/widgets/message_sink.h"
 #include "recorder/ui/recd_ime.h"
 #include "recorder/ui/tp_record.h"
@@ -307,11 +309,40 @@ TEST(TPRecordWindow, ThePlotRunsAcrossTheWindowAtEveryScreenShape) {
     }
 }
 
+// Every caption and button of the window holds its text in English, at both screen sizes.
+TEST(TPRecordWindow, InEnglishEveryTextIsEnglishAndHasItsRoom) {
+    const korvex::testing::EnglishInstalled english;
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
+        WindowRig rig(height, width);
+        rig.Add(1, 25.0);
+        rig.Addresses({1, 0, 0, 7});  // no station answers at 7
+        rig.Click(rig.Find<QPushButton>("StartBt"));
+        rig.clock.AdvanceBy(10'000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rig.window.windowTitle(), "Korvex Controller Recorder");
+        EXPECT_EQ(rig.Find<QLabel>("DevicePL3")->text(), "Address 4");
+        EXPECT_EQ(korvex::testing::ChineseLeft(rig.window), std::vector<std::string>{});
+        for (const QWidget* w : rig.window.findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            QString text;
+            if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) text = l->text();
+            if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+            if (text.isEmpty()) continue;
+            EXPECT_LE(w->fontMetrics().horizontalAdvance(text), w->contentsRect().width())
+                << w->objectName().toStdString() << " " << text.toStdString() << " at " << width;
+        }
+        rig.Click(rig.Find<QPushButton>("StartBt"));
+    }
+}
+
 // With KORVEX_DOCS_DIR set, a quarter of an hour of four stations is recorded and the window
 // saved there as recorder.png (and at 1920 x 1080 as recorder-1080.png).
 TEST(TPRecordWindow, PictureForTheDocumentation) {
     const QByteArray folder = qgetenv("KORVEX_DOCS_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "KORVEX_DOCS_DIR not set";
+    // KORVEX_DOCS_LANG=en takes the English pictures.
+    const bool english = qgetenv("KORVEX_DOCS_LANG") == "en";
+    if (english) platform::InstallLanguageCode(*QCoreApplication::instance(), "en");
     for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
         WindowRig rig(height, width);
         const double pv[] = {25.0, 48.5, 61.0, 80.2};
@@ -324,10 +355,12 @@ TEST(TPRecordWindow, PictureForTheDocumentation) {
             rig.clock.AdvanceBy(60'000);
         }
         QCoreApplication::processEvents();
-        const QString name = height == 600 ? "recorder.png" : "recorder-1080.png";
+        const QString name = QString(height == 600 ? "recorder%1.png" : "recorder-1080%1.png")
+                                 .arg(english ? "-en" : "");
         EXPECT_TRUE(rig.window.grab().save(QDir(folder).filePath(name), "PNG"));
         rig.Click(rig.Find<QPushButton>("StartBt"));
     }
+    platform::InstallLanguageCode(*QCoreApplication::instance(), "zh");
 }
 
 }  // namespace
