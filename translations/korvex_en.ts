@@ -2903,14 +2903,6 @@
         <source></source>
         <translation>Attribute out of range (0 or 1): %1 = %2</translation>
     </message>
-    <message id="; 线路另一端若不经实体线路即时回应 (虚拟终端), 请将 korvex.conf [link] WireCheck 设为 off (或 --wire-check off)">
-        <source></source>
-        <translation>. If the far end answers at once without a real line (a pseudo-terminal), set korvex.conf [link] WireCheck to off (or --wire-check off)</translation>
-    </message>
-    <message id="阶层或属性超出范围: ">
-        <source></source>
-        <translation>Level or attribute out of range: </translation>
-    </message>
     <message id="%1: 联机设定字 %2 的栏位超出范围: %3; 这些栏位改用预设值 (使用设定字 %4)">
         <source></source>
         <translation>%1: link settings word %2 has fields out of range: %3; those fields take their defaults (using word %4)</translation>

@@ -246,8 +246,9 @@ int RunMenuShow(const QStringList& arguments) {
             return kExitFailure;
         case menus::MenuFileResult::BadAttribute:
             PrintError(file + ": " + Said(menus::text::WrongContent) + " " +
-                       Said(menus::text::BadPair) +
-                       Said(menus::ItemLabel(read.BadIndex.value_or(0))));
+                       FromStd(korvex::text::TrArg(
+                           menus::text::BadPairPattern,
+                           {menus::ItemLabel(read.BadIndex.value_or(0))})));
             return kExitFailure;
     }
     for (int i = 0; i < menus::kMenuItemCount; ++i) {

@@ -116,9 +116,8 @@ void PrintSet(const ProgramSet& set) {
                            Said(programs::LinkText(set.Kind, set.Link[pi]))));
         for (int s = 0; s <= set.EffectiveLastStep(p); ++s) {
             const auto k = static_cast<std::size_t>(set.StepIndex(p, s));
-            PrintLine(QString("  %1 %2\t%3\t%4")
-                          .arg(Said(programs::text::StepPrefix))
-                          .arg(s)
+            PrintLine(QString("  %1\t%2\t%3")
+                          .arg(Said(programs::StepTitle(s)))
                           .arg(Said(programs::SetPointText(set.SetPoint[k])),
                                Said(programs::TimeText(set.Time[k]))));
         }

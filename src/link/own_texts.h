@@ -18,11 +18,7 @@ inline constexpr std::string_view BroadcastSent = KX_TR("广播指令已送出 (
 // A reply came before the request could have left the wire and was dropped as a stale one;
 // on a line without a wire (a pseudo-terminal) a program on the far side answers that soon.
 inline constexpr std::string_view EarlyReplyDropped = KX_TR("回应早于请求送完, 已丢弃");
-// What to change when only such replies came: what follows EarlyReplyDropped, and the whole
-// sentence of both, to show as one text.
-inline constexpr std::string_view EarlyReplyHint = KX_TR(
-    "; 线路另一端若不经实体线路即时回应 (虚拟终端), 请将 korvex.conf [link] WireCheck 设为 "
-    "off (或 --wire-check off)");
+// The same, with what to change when only such replies came.
 inline constexpr std::string_view EarlyReplyDroppedWithHint = KX_TR(
     "回应早于请求送完, 已丢弃; 线路另一端若不经实体线路即时回应 (虚拟终端), 请将 korvex.conf "
     "[link] WireCheck 设为 off (或 --wire-check off)");

@@ -55,9 +55,7 @@ inline constexpr std::string_view HideOutOfRangePattern = KX_TR("属性超出范
 // The file name of an overwrite question.
 inline constexpr std::string_view OverwritePattern = KX_TR("覆盖档案 : %1");
 
-// The beginnings of the sentences above: what korvex-cli puts the item after, and what a reader
-// of the Chinese looks for.
-inline constexpr std::string_view BadPair = KX_TR("阶层或属性超出范围: ");
+// The beginnings of the sentences above: what a reader of the Chinese looks for.
 inline constexpr std::string_view ReadAbandoned = KX_NOTR("选单读取中断: ");
 inline constexpr std::string_view WriteAbandoned = KX_NOTR("选单写入中断: ");
 

@@ -301,8 +301,7 @@ std::string MonitorEngine::ErrorText() const {
             // long as it takes to drop a station, the line may have no wire at all.
             if (m_port.EarlyReplyBytes() > 0)
                 return m_port.EarlyReplyRun() > kTimeOutLimit
-                           ? korvex::text::Tr(link::own::EarlyReplyDropped) +
-                                 korvex::text::Tr(link::own::EarlyReplyHint)
+                           ? std::string(link::own::EarlyReplyDroppedWithHint)
                            : std::string(link::own::EarlyReplyDropped);
             return std::string(link::msg::ReceiveTimeOut);
         case ExchangeResult::EchoMismatch:

@@ -13,8 +13,6 @@ namespace msg = link::msg;
 
 inline constexpr std::string_view Caption = KX_TR("程序规划");
 inline constexpr std::string_view ProgramPrefix = msg::ProgramPrefix;  // "程序 "
-// The command line's listing still writes a step's number after it.
-inline constexpr std::string_view StepPrefix = KX_NOTR("步骤 ");
 inline constexpr std::string_view ValidSteps = msg::ValidSteps;
 inline constexpr std::string_view TargetSetting = msg::kRampSoakTexts[0];
 inline constexpr std::string_view SetTime = msg::kRampSoakTexts[1];

@@ -114,6 +114,16 @@ TEST_F(InstantSlaveTest, WithTheCheckOnAnEarlyReplyIsReportedAsEarly) {
         ASSERT_NE(hint, std::string::npos) << r.Err;
         EXPECT_LT(hint, dropped) << r.Err;
     }
+    // In English the early reply and what to change about it are one sentence.
+    Configure("[link]\nWireCheck = on\n");
+    const CliRun en = Verb({"monitor", "--station", "1", "--count", "1", "--lang", "en"}, {});
+    EXPECT_EQ(en.Exit, 1) << en.Err;
+    EXPECT_NE(en.Err.find("A reply came before the request was sent: dropped. If the far end "
+                          "answers at once without a real line (a pseudo-terminal), set "
+                          "korvex.conf [link] WireCheck to off"),
+              std::string::npos)
+        << en.Err;
+    EXPECT_EQ(en.Err.find("WireCheck 设为"), std::string::npos) << en.Err;
 }
 
 // The recorder says it the same way: its failed samples name the early reply, not a time-out.
