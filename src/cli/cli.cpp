@@ -188,7 +188,10 @@ int RunCli(const QStringList& given) {
                                   link::ConfigFile::Load(link::ConfigFilePath()),
                                   platform::QtTexts::Left);
     if (!language.Problem.empty() && !languageCode.isEmpty()) {
-        PrintError("--lang takes zh or en, not '" + languageCode + "'");
+        QStringList codes{"zh"};
+        for (const std::string& code : platform::ShippedLanguages())
+            codes << QString::fromStdString(code);
+        PrintError("--lang takes " + codes.join(", ") + ", not '" + languageCode + "'");
         return kExitUsage;
     }
     if (!language.Problem.empty())

@@ -66,6 +66,10 @@ TEST_F(LanguageTest, AVerbsErrorComesInTheChosenLanguage) {
             EXPECT_EQ(r.Err, english ? c.English : c.Chinese);
         }
     }
+    // A language we have no catalogue for is bad usage, and the message names those we have.
+    const CliRun unknown = Run({"ports", "--lang", "xx"});
+    EXPECT_EQ(unknown.Exit, 2);
+    EXPECT_NE(unknown.Err.find("--lang takes zh, en, not 'xx'"), std::string::npos) << unknown.Err;
     // A value the box cannot take: the sentence of korvex-cli's own, in each language.
     for (const bool english : {false, true}) {
         const CliRun r = Run({"params", "set", "--port", m_link, "--station", "1", "SV", "1234567",
