@@ -1745,11 +1745,11 @@
     </message>
     <message id="读取监控机台设定值">
         <source></source>
-        <translation>Reading the station&apos;s settings</translation>
+        <translation>Read parameters from the station</translation>
     </message>
     <message id="参数值写入监控机台">
         <source></source>
-        <translation>Downloading parameters to the station</translation>
+        <translation>Download parameters to the station</translation>
     </message>
     <message id="广播写入">
         <source></source>
