@@ -294,6 +294,8 @@ int main(int argc, char** argv) {
 
     KorvexApplication app(argc, argv);
     platform::NameApplication(KORVEX_VERSION);
+    // The settings are read once here for the language alone: the warnings of the reading that
+    // Run() makes must be composed in the language chosen.
     const platform::LanguageSetup language = platform::InstallLanguage(
         app, parser.value(lang).toStdString(), link::ConfigFile::Load(link::ConfigFilePath()));
     if (!language.Problem.empty())

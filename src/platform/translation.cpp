@@ -9,12 +9,11 @@
 
 #include "link/config_file.h"
 #include "link/tr.h"
+#include "translations.h"
 
 namespace korvex::platform {
 
 namespace {
-
-constexpr const char* kCatalogues = ":/i18n";
 
 std::unique_ptr<QTranslator>& Ours() {
     static std::unique_ptr<QTranslator> translator;
@@ -43,9 +42,8 @@ std::string Env(const char* name) {
 std::vector<std::string> ShippedLanguages() {
     std::vector<std::string> codes;
     const QStringList files =
-        QDir(kCatalogues).entryList({"korvex_*.qm"}, QDir::Files, QDir::Name);
-    for (const QString& file : files)
-        codes.push_back(file.mid(7, file.size() - 10).toStdString());
+        QDir(translations::CatalogueFolder()).entryList({"korvex_*.qm"}, QDir::Files, QDir::Name);
+    for (const QString& file : files) codes.push_back(file.mid(7, file.size() - 10).toStdString());
     return codes;
 }
 
@@ -58,7 +56,8 @@ bool InstallLanguageCode(QCoreApplication& app, const std::string& code, QtTexts
     // Qt's own texts: English is built in; Chinese and the others come from Debian's catalogue.
     if (code != "en" && qtTexts == QtTexts::Installed) {
         auto qt = std::make_unique<QTranslator>();
-        const QString qtCode = code == "zh" ? QStringLiteral("zh_CN") : QString::fromStdString(code);
+        const QString qtCode =
+            code == "zh" ? QStringLiteral("zh_CN") : QString::fromStdString(code);
         if (qt->load("qtbase_" + qtCode, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             app.installTranslator(qt.get());
             Qts() = std::move(qt);
@@ -66,7 +65,8 @@ bool InstallLanguageCode(QCoreApplication& app, const std::string& code, QtTexts
     }
     if (code == "zh") return true;  // the texts' own language
     auto ours = std::make_unique<QTranslator>();
-    if (!ours->load(QString::fromStdString("korvex_" + code), kCatalogues)) return false;
+    if (!ours->load(QString::fromStdString("korvex_" + code), translations::CatalogueFolder()))
+        return false;
     app.installTranslator(ours.get());
     Ours() = std::move(ours);
     text::SetLookup(&LookUp);
